@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace kestrane::ui {
+
+enum class BoxIcon { Information, Error, Warning, Question };
+
+// Every user-facing message is two lines in the message window, every question
+// two lines in the question window; the engine's error boxes carry a title.
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    // Shows two lines and returns when the user presses "Ok".
+    virtual void affiche_message(const std::string& ligne1, const std::string& ligne2) = 0;
+    // Asks a yes/no question; true for "Oui".
+    virtual bool demande_confirmation(const std::string& ligne1, const std::string& ligne2) = 0;
+    // A system message box with an icon and a title.
+    virtual void message_box(const std::string& text, const std::string& title, BoxIcon icon) = 0;
+};
+
+}  // namespace kestrane::ui

@@ -1,0 +1,134 @@
+#pragma once
+
+// Recording implementations of the interface abstractions, for tests.
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "ui/canvas.h"
+#include "ui/message_service.h"
+#include "ui/report_list.h"
+
+namespace kestrane::testing {
+
+class RecordingReportList : public ui::ReportList {
+public:
+    explicit RecordingReportList(std::size_t capacity = 1000000) : capacity_(capacity) {}
+    bool add_line(const std::string& text) override {
+        if (lines.size() >= capacity_) return false;
+        lines.push_back(text);
+        return true;
+    }
+    void remove_last_line() override {
+        if (!lines.empty()) lines.pop_back();
+    }
+    void clear() override { lines.clear(); }
+    std::size_t line_count() const override { return lines.size(); }
+
+    std::vector<std::string> lines;
+
+private:
+    std::size_t capacity_;
+};
+
+class RecordingProgressLabel : public ui::ProgressLabel {
+public:
+    void set_caption(const std::string& text) override {
+        text_ = text;
+        ++updates;
+    }
+    std::string caption() const override { return text_; }
+    int updates = 0;
+
+private:
+    std::string text_;
+};
+
+class CountingEventPump : public ui::EventPump {
+public:
+    void yield() override { ++yields; }
+    int yields = 0;
+};
+
+struct DrawCall {
+    enum class Kind { Clear, Background, Scale, Line, Rectangle, Circle, Text } kind;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ui::Colour colour{};
+    bool filled = false;
+    std::string text;
+};
+
+class RecordingCanvas : public ui::Canvas {
+public:
+    RecordingCanvas(double width = 1000, double height = 1000) : width_(width), height_(height) {}
+    double width() const override { return width_; }
+    double height() const override { return height_; }
+    void set_user_scale(double left, double top, double right, double bottom) override {
+        calls.push_back({DrawCall::Kind::Scale, left, top, right, bottom, {}, false, {}});
+    }
+    void clear() override { calls.push_back({DrawCall::Kind::Clear, 0, 0, 0, 0, {}, false, {}}); }
+    void set_background(ui::Colour colour) override {
+        calls.push_back({DrawCall::Kind::Background, 0, 0, 0, 0, colour, false, {}});
+    }
+    void line(double x1, double y1, double x2, double y2, ui::Colour colour) override {
+        calls.push_back({DrawCall::Kind::Line, x1, y1, x2, y2, colour, false, {}});
+    }
+    void rectangle(double x1, double y1, double x2, double y2, ui::Colour colour, bool filled) override {
+        calls.push_back({DrawCall::Kind::Rectangle, x1, y1, x2, y2, colour, filled, {}});
+    }
+    void circle(double cx, double cy, double radius, ui::Colour colour) override {
+        calls.push_back({DrawCall::Kind::Circle, cx, cy, radius, 0, colour, false, {}});
+    }
+    void text(double x, double y, const std::string& text, ui::Colour colour) override {
+        calls.push_back({DrawCall::Kind::Text, x, y, 0, 0, colour, false, text});
+    }
+    std::size_t count(DrawCall::Kind kind) const {
+        std::size_t n = 0;
+        for (const auto& c : calls) n += c.kind == kind;
+        return n;
+    }
+
+    std::vector<DrawCall> calls;
+
+private:
+    double width_;
+    double height_;
+};
+
+// Records messages and answers questions from a queue (default answer when empty).
+class RecordingMessageService : public ui::MessageService {
+public:
+    struct Shown {
+        std::string first;
+        std::string second;
+        bool question = false;
+    };
+    struct Box {
+        std::string text;
+        std::string title;
+        ui::BoxIcon icon;
+    };
+
+    void affiche_message(const std::string& ligne1, const std::string& ligne2) override {
+        shown.push_back({ligne1, ligne2, false});
+    }
+    bool demande_confirmation(const std::string& ligne1, const std::string& ligne2) override {
+        shown.push_back({ligne1, ligne2, true});
+        if (answers.empty()) return default_answer;
+        bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void message_box(const std::string& text, const std::string& title, ui::BoxIcon icon) override {
+        boxes.push_back({text, title, icon});
+    }
+
+    std::vector<Shown> shown;
+    std::vector<Box> boxes;
+    std::deque<bool> answers;
+    bool default_answer = true;
+};
+
+}  // namespace kestrane::testing
