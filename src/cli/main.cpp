@@ -1,0 +1,73 @@
+// kestrane-cli: runs the program's jobs from a terminal.
+//   kestrane-cli [--app-dir DIR] COMMAND [ARGUMENTS...]
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cli/command_registry.h"
+
+namespace {
+
+using kestrane::cli::CommandRegistry;
+
+// The application folder defaults to the folder of the executable, where the
+// distribution build puts the delivered files.
+std::filesystem::path executable_folder(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || self.empty()) self = std::filesystem::absolute(argv0 ? argv0 : ".", ec);
+    return self.parent_path();
+}
+
+void print_usage(std::ostream& os) {
+    os << "usage: kestrane-cli [--app-dir DIR] COMMAND [ARGUMENTS...]\n\ncommands:\n";
+    for (const auto* command : CommandRegistry::instance().all()) {
+        os << "  " << command->name;
+        if (!command->summary.empty()) os << std::string(command->name.size() < 12 ? 12 - command->name.size() : 1, ' ') << command->summary;
+        os << '\n';
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::filesystem::path app_dir = executable_folder(argc > 0 ? argv[0] : nullptr);
+
+    std::size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const auto& a = args[i];
+        if (a == "--app-dir") {
+            if (i + 1 >= args.size()) {
+                std::cerr << "kestrane-cli: --app-dir needs a folder\n";
+                print_usage(std::cerr);
+                return kestrane::cli::kExitUsage;
+            }
+            app_dir = args[++i];
+        } else if (a.rfind("--app-dir=", 0) == 0) {
+            app_dir = a.substr(10);
+        } else if (a == "--help" || a == "-h") {
+            print_usage(std::cout);
+            return kestrane::cli::kExitOk;
+        } else {
+            break;
+        }
+    }
+    if (i >= args.size()) {
+        print_usage(std::cerr);
+        return kestrane::cli::kExitUsage;
+    }
+
+    const auto* command = CommandRegistry::instance().find(args[i]);
+    if (!command) {
+        std::cerr << "kestrane-cli: unknown command \"" << args[i] << "\"\n";
+        print_usage(std::cerr);
+        return kestrane::cli::kExitUsage;
+    }
+    std::vector<std::string> command_args(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    kestrane::cli::CommandContext context{app_dir, std::cout, std::cerr, std::cin};
+    return command->run(command_args, context);
+}
