@@ -1,0 +1,79 @@
+#include "forecast/atomic_file.h"
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+namespace kestrane::forecast {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path chemin_temporaire(const fs::path& cible) {
+    static std::atomic<unsigned> compteur{0};
+    fs::path temp = cible;
+    temp += ".tmp" + std::to_string(compteur.fetch_add(1));
+    return temp;
+}
+
+}  // namespace
+
+bool ecrit_fichier_atomique(const fs::path& cible, std::string_view contenu) {
+    const fs::path temp = chemin_temporaire(cible);
+    {
+        std::ofstream sortie(temp, std::ios::binary | std::ios::trunc);
+        if (!sortie) return false;
+        sortie.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
+        sortie.flush();
+        if (!sortie) {
+            sortie.close();
+            std::error_code ignore;
+            fs::remove(temp, ignore);
+            return false;
+        }
+    }
+    std::error_code erreur;
+    fs::rename(temp, cible, erreur);
+    if (erreur) {
+        std::error_code ignore;
+        fs::remove(temp, ignore);
+        return false;
+    }
+    return true;
+}
+
+bool lit_fichier(const fs::path& source, std::string& contenu) {
+    std::ifstream entree(source, std::ios::binary);
+    if (!entree) return false;
+    contenu.assign(std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>());
+    return !entree.bad();
+}
+
+std::vector<std::string> lit_lignes(const fs::path& source) {
+    std::vector<std::string> lignes;
+    std::string contenu;
+    if (!lit_fichier(source, contenu)) return lignes;
+    std::size_t debut = 0;
+    while (debut < contenu.size()) {
+        std::size_t fin = contenu.find('\n', debut);
+        if (fin == std::string::npos) fin = contenu.size();
+        std::string ligne = contenu.substr(debut, fin - debut);
+        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+        lignes.push_back(std::move(ligne));
+        debut = fin + 1;
+    }
+    return lignes;
+}
+
+std::string joint_lignes_crlf(const std::vector<std::string>& lignes) {
+    std::string texte;
+    for (const auto& ligne : lignes) {
+        texte += ligne;
+        texte += "\r\n";
+    }
+    return texte;
+}
+
+}  // namespace kestrane::forecast

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrane::forecast {
+
+// Writes the whole content to a temporary file beside the target, then renames
+// it over the target, so a failure never leaves the target cut short.
+// Returns false (and leaves the target as it was) when any step fails.
+bool ecrit_fichier_atomique(const std::filesystem::path& cible, std::string_view contenu);
+
+// Reads a whole file as bytes; false when it cannot be opened.
+bool lit_fichier(const std::filesystem::path& source, std::string& contenu);
+
+// The lines of a text file, without their CR LF or LF ends; a last line
+// without an end counts. An absent file gives no lines.
+std::vector<std::string> lit_lignes(const std::filesystem::path& source);
+
+// Joins lines, each ended by CR LF.
+std::string joint_lignes_crlf(const std::vector<std::string>& lignes);
+
+}  // namespace kestrane::forecast
