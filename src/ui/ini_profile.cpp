@@ -1,0 +1,235 @@
+#include "ui/ini_profile.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+#include <vector>
+
+namespace kestrane::ui {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+std::string_view trim(std::string_view text) {
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    }
+    return true;
+}
+
+// Cuts to at most `limit` bytes without splitting a UTF-8 sequence.
+std::string cut_value(std::string_view value, std::size_t limit) {
+    if (value.size() <= limit) return std::string(value);
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+    return std::string(value.substr(0, end));
+}
+
+std::string_view unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// One line of the file, classified; `text` has no line ending.
+struct Line {
+    enum class Kind { Other, Section, Entry } kind = Kind::Other;
+    std::string text;
+    std::string name;   // section or key name, trimmed
+    std::string value;  // entry value, trimmed and unquoted
+};
+
+struct ParsedFile {
+    std::vector<Line> lines;
+    std::string eol = "\r\n";
+};
+
+void classify(Line& line, bool first_line) {
+    std::string_view view = line.text;
+    if (first_line && view.starts_with(kUtf8Bom)) view.remove_prefix(kUtf8Bom.size());
+    view = trim(view);
+    if (view.empty() || view.front() == ';') return;
+    if (view.front() == '[') {
+        view.remove_prefix(1);
+        const auto close = view.find(']');
+        line.kind = Line::Kind::Section;
+        line.name = std::string(trim(view.substr(0, close)));
+        return;
+    }
+    const auto equals = view.find('=');
+    if (equals == std::string_view::npos) return;
+    line.kind = Line::Kind::Entry;
+    line.name = std::string(trim(view.substr(0, equals)));
+    line.value = std::string(unquote(trim(view.substr(equals + 1))));
+}
+
+ParsedFile parse(std::string content) {
+    ParsedFile parsed;
+    if (content.find("\r\n") == std::string::npos && content.find('\n') != std::string::npos) parsed.eol = "\n";
+    std::size_t start = 0;
+    while (start < content.size()) {
+        auto end = content.find('\n', start);
+        if (end == std::string::npos) end = content.size();
+        std::string text = content.substr(start, end - start);
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        parsed.lines.push_back(Line{Line::Kind::Other, std::move(text), {}, {}});
+        start = end + 1;
+    }
+    for (std::size_t i = 0; i < parsed.lines.size(); ++i) classify(parsed.lines[i], i == 0);
+    return parsed;
+}
+
+// Reads the whole file; nothing when it does not exist or cannot be read.
+std::optional<std::string> read_file(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return content;
+}
+
+// Index of the first header of the section, or lines.size().
+std::size_t find_section(const std::vector<Line>& lines, std::string_view section) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind == Line::Kind::Section && same_name(lines[i].name, section)) return i;
+    }
+    return lines.size();
+}
+
+std::size_t section_end(const std::vector<Line>& lines, std::size_t header) {
+    std::size_t i = header + 1;
+    while (i < lines.size() && lines[i].kind != Line::Kind::Section) ++i;
+    return i;
+}
+
+bool has_line_break(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool replace_file(const std::filesystem::path& file, const std::string& content) {
+    std::random_device device;
+    std::filesystem::path temp = file;
+    temp += ".tmp" + std::to_string(device() % 1000000u);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> find_profile_string(const std::filesystem::path& file, std::string_view section,
+                                               std::string_view key) {
+    auto content = read_file(file);
+    if (!content) return std::nullopt;
+    const ParsedFile parsed = parse(std::move(*content));
+    const auto wanted_section = trim(section);
+    const auto wanted_key = trim(key);
+    const auto header = find_section(parsed.lines, wanted_section);
+    if (header == parsed.lines.size()) return std::nullopt;
+    const auto end = section_end(parsed.lines, header);
+    for (std::size_t i = header + 1; i < end; ++i) {
+        const Line& line = parsed.lines[i];
+        if (line.kind == Line::Kind::Entry && same_name(line.name, wanted_key)) {
+            return cut_value(line.value, kMaxProfileValue);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string read_profile_string(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                                std::string_view default_value) {
+    if (auto value = find_profile_string(file, section, key)) return std::move(*value);
+    return cut_value(default_value, kMaxProfileValue);
+}
+
+bool write_profile_string(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                          std::string_view value) {
+    const auto section_name = trim(section);
+    const auto key_name = trim(key);
+    if (section_name.empty() || key_name.empty()) return false;
+    if (has_line_break(section) || has_line_break(key) || has_line_break(value)) return false;
+    if (section_name.find(']') != std::string_view::npos) return false;
+    if (key_name.find('=') != std::string_view::npos || key_name.front() == '[' || key_name.front() == ';') {
+        return false;
+    }
+
+    std::string content;
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(file, ec);
+    if (ec) return false;
+    if (exists) {
+        auto read = read_file(file);
+        if (!read) return false;
+        content = std::move(*read);
+    }
+
+    ParsedFile parsed = parse(std::move(content));
+    std::vector<std::string> out;
+    out.reserve(parsed.lines.size() + 2);
+    for (const Line& line : parsed.lines) out.push_back(line.text);
+
+    std::string entry = std::string(key_name) + "=" + std::string(value);
+    const auto header = find_section(parsed.lines, section_name);
+    if (header == parsed.lines.size()) {
+        out.push_back("[" + std::string(section_name) + "]");
+        out.push_back(std::move(entry));
+    } else {
+        const auto end = section_end(parsed.lines, header);
+        std::size_t found = end;
+        std::size_t last_content = header;
+        for (std::size_t i = header + 1; i < end; ++i) {
+            const Line& line = parsed.lines[i];
+            if (line.kind == Line::Kind::Entry && same_name(line.name, key_name)) {
+                found = i;
+                break;
+            }
+            if (!trim(line.text).empty()) last_content = i;
+        }
+        if (found != end) {
+            out[found] = std::move(entry);
+        } else {
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(last_content + 1), std::move(entry));
+        }
+    }
+
+    std::string joined;
+    for (const auto& text : out) {
+        joined += text;
+        joined += parsed.eol;
+    }
+    return replace_file(file, joined);
+}
+
+}  // namespace kestrane::ui
