@@ -1,0 +1,127 @@
+#include "ui/graph_helpers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace kestrane::ui {
+
+namespace {
+
+constexpr double kLargeur = 1110.0;
+constexpr double kHauteurPrix = 1100.0;
+
+// Leading decimal number of a text ("." as separator); 0 when there is none.
+double valeur_texte(std::string_view texte) {
+    std::size_t debut = 0;
+    while (debut < texte.size() && texte[debut] == ' ') ++debut;
+    texte.remove_prefix(debut);
+    double v = 0.0;
+    const char* premier = texte.data();
+    const char* dernier = texte.data() + texte.size();
+    if (premier != dernier && *premier == '+') ++premier;
+    auto [fin, erreur] = std::from_chars(premier, dernier, v, std::chars_format::fixed);
+    (void)fin;
+    return erreur == std::errc() ? v : 0.0;
+}
+
+// Number formed by the first k characters of the text.
+double prefixe(std::string_view texte, std::size_t k) {
+    return valeur_texte(texte.substr(0, std::min(k, texte.size())));
+}
+
+std::string_view sans_blancs(std::string_view texte) {
+    while (!texte.empty() && texte.front() == ' ') texte.remove_prefix(1);
+    while (!texte.empty() && texte.back() == ' ') texte.remove_suffix(1);
+    return texte;
+}
+
+}  // namespace
+
+double Abscisse_graphique(double n, double i) {
+    if (n == 0.0) return 0.0;
+    return kLargeur * i / n;
+}
+
+long long Indice_graphique(double n, double x) {
+    const double r = x * n / kLargeur;
+    if (!std::isfinite(r)) return 0;
+    // Decided on the fifteen significant digits of the written number, so that
+    // 50.4999999999999 read from 50.5 still rounds up.
+    char tampon[64];
+    std::snprintf(tampon, sizeof tampon, "%.14e", std::fabs(r));
+    const int exposant = std::atoi(tampon + 17);
+    if (exposant < 0) return 0;
+    // Digits are tampon[0] then tampon[2..15].
+    auto chiffre = [&](int k) { return k == 0 ? tampon[0] : tampon[1 + k]; };
+    long long entier = 0;
+    for (int k = 0; k <= std::min(exposant, 14); ++k) entier = entier * 10 + (chiffre(k) - '0');
+    for (int k = 15; k <= exposant; ++k) entier *= 10;
+    const bool arrondi = exposant < 14 && chiffre(exposant + 1) >= '5';
+    return (r < 0 ? -entier : entier) + (arrondi ? 1 : 0);
+}
+
+double Ordonnee_graphique(double haut, double bas, double v) {
+    if (haut == bas) return 0.0;
+    return (v - bas) * kHauteurPrix / (haut - bas);
+}
+
+double Graduation_basse(std::string_view texte) {
+    texte = sans_blancs(texte);
+    const double v = valeur_texte(texte);
+    if (v > 0 && v < 10) return prefixe(texte, 1);
+    if (v >= 10 && v < 100) return prefixe(texte, 1) * 10;
+    if (v >= 100 && v < 1000) return prefixe(texte, 2) * 10;
+    if (v >= 1000 && v < 10000) return prefixe(texte, 2) * 100;
+    if (v >= 10000 && v < 100000) return prefixe(texte, 3) * 100;
+    return 0.0;
+}
+
+double Graduation_haute(std::string_view texte) {
+    texte = sans_blancs(texte);
+    const double v = valeur_texte(texte);
+    if (v >= 0 && v < 10) return prefixe(texte, 1) + 1;
+    if (v >= 10 && v < 100) return (prefixe(texte, 1) + 1) * 10;
+    if (v >= 100 && v < 1000) return (prefixe(texte, 2) + 1) * 10;
+    if (v >= 1000 && v < 10000) return (prefixe(texte, 2) + 1) * 100;
+    if (v >= 10000 && v < 100000) return (prefixe(texte, 3) + 1) * 100;
+    if (v >= 100000 && v < 1000000) return (prefixe(texte, 4) + 1) * 100;
+    if (v >= 1000000 && v < 10000000) return (prefixe(texte, 4) + 1) * 1000;
+    return 0.0;
+}
+
+int Compte_depassements(double x1, double x2, double x3, double x4, double x5,
+                        double s1, double s2, double s3, double s4, double s5) {
+    int compte = 0;
+    compte -= x1 >= s1;
+    compte -= x2 >= s2;
+    compte -= x3 >= s3;
+    compte -= x4 >= s4;
+    compte -= x5 >= s5;
+    return compte;
+}
+
+namespace {
+
+template <typename Choisir>
+double extreme_serie(std::span<const double> serie, long long n, Choisir choisir) {
+    if (serie.size() < 2) return 0.0;
+    const long long dernier = std::clamp<long long>(n, 1, static_cast<long long>(serie.size()) - 1);
+    double resultat = serie[1];
+    for (long long i = 2; i <= dernier; ++i) resultat = choisir(resultat, serie[static_cast<std::size_t>(i)]);
+    return resultat;
+}
+
+}  // namespace
+
+double Minimum_serie(std::span<const double> serie, long long n) {
+    return extreme_serie(serie, n, [](double a, double b) { return b < a ? b : a; });
+}
+
+double Maximum_serie(std::span<const double> serie, long long n) {
+    return extreme_serie(serie, n, [](double a, double b) { return b > a ? b : a; });
+}
+
+}  // namespace kestrane::ui
