@@ -1,9 +1,9 @@
 #include "ui/graph_helpers.h"
 
+#include "ui/number_text.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace kestrane::ui {
@@ -13,23 +13,9 @@ namespace {
 constexpr double kLargeur = 1110.0;
 constexpr double kHauteurPrix = 1100.0;
 
-// Leading decimal number of a text ("." as separator); 0 when there is none.
-double valeur_texte(std::string_view texte) {
-    std::size_t debut = 0;
-    while (debut < texte.size() && texte[debut] == ' ') ++debut;
-    texte.remove_prefix(debut);
-    double v = 0.0;
-    const char* premier = texte.data();
-    const char* dernier = texte.data() + texte.size();
-    if (premier != dernier && *premier == '+') ++premier;
-    auto [fin, erreur] = std::from_chars(premier, dernier, v, std::chars_format::fixed);
-    (void)fin;
-    return erreur == std::errc() ? v : 0.0;
-}
-
 // Number formed by the first k characters of the text.
 double prefixe(std::string_view texte, std::size_t k) {
-    return valeur_texte(texte.substr(0, std::min(k, texte.size())));
+    return valeur_nombre(texte.substr(0, std::min(k, texte.size())));
 }
 
 std::string_view sans_blancs(std::string_view texte) {
@@ -48,19 +34,16 @@ double Abscisse_graphique(double n, double i) {
 long long Indice_graphique(double n, double x) {
     const double r = x * n / kLargeur;
     if (!std::isfinite(r)) return 0;
-    // Decided on the fifteen significant digits of the written number, so that
-    // 50.4999999999999 read from 50.5 still rounds up.
-    char tampon[64];
-    std::snprintf(tampon, sizeof tampon, "%.14e", std::fabs(r));
-    const int exposant = std::atoi(tampon + 17);
-    if (exposant < 0) return 0;
-    // Digits are tampon[0] then tampon[2..15].
-    auto chiffre = [&](int k) { return k == 0 ? tampon[0] : tampon[1 + k]; };
-    long long entier = 0;
-    for (int k = 0; k <= std::min(exposant, 14); ++k) entier = entier * 10 + (chiffre(k) - '0');
-    for (int k = 15; k <= exposant; ++k) entier *= 10;
-    const bool arrondi = exposant < 14 && chiffre(exposant + 1) >= '5';
-    return (r < 0 ? -entier : entier) + (arrondi ? 1 : 0);
+    // Decided on the written number, so that 50.4999999999999 computed for
+    // 50.5 still rounds up.
+    const std::string texte = texte_nombre(r);
+    const std::size_t point = texte.find('.');
+    if (point == std::string::npos || point == 0 || est_forme_exposant(texte)) {
+        return static_cast<long long>(std::trunc(r));
+    }
+    const long long entier = static_cast<long long>(valeur_nombre(texte.substr(0, point)));
+    const bool arrondi = point + 1 < texte.size() && texte[point + 1] >= '5';
+    return entier + (arrondi ? 1 : 0);
 }
 
 double Ordonnee_graphique(double haut, double bas, double v) {
@@ -70,7 +53,7 @@ double Ordonnee_graphique(double haut, double bas, double v) {
 
 double Graduation_basse(std::string_view texte) {
     texte = sans_blancs(texte);
-    const double v = valeur_texte(texte);
+    const double v = valeur_nombre(texte);
     if (v > 0 && v < 10) return prefixe(texte, 1);
     if (v >= 10 && v < 100) return prefixe(texte, 1) * 10;
     if (v >= 100 && v < 1000) return prefixe(texte, 2) * 10;
@@ -81,7 +64,7 @@ double Graduation_basse(std::string_view texte) {
 
 double Graduation_haute(std::string_view texte) {
     texte = sans_blancs(texte);
-    const double v = valeur_texte(texte);
+    const double v = valeur_nombre(texte);
     if (v >= 0 && v < 10) return prefixe(texte, 1) + 1;
     if (v >= 10 && v < 100) return (prefixe(texte, 1) + 1) * 10;
     if (v >= 100 && v < 1000) return (prefixe(texte, 2) + 1) * 10;
