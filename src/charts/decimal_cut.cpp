@@ -1,0 +1,32 @@
+#include "charts/decimal_cut.h"
+
+#include <cmath>
+
+#include "ui/number_format.h"
+#include "ui/number_text.h"
+
+namespace kestrane::charts {
+
+std::string texte_coupe(double v, int decimales) {
+    std::string texte = ui::texte_nombre(v);
+    if (ui::est_forme_exposant(texte)) return std::fabs(v) < 1.0 ? "0" : texte;
+    const auto point = texte.find('.');
+    if (point == std::string::npos) return texte;
+    const auto garde = point + 1 + static_cast<std::size_t>(decimales);
+    if (texte.size() > garde) texte.resize(garde);
+    if (decimales <= 0) texte.resize(point);
+    if (texte.empty() || texte == "-") return "0";
+    return texte;
+}
+
+std::string texte_prix_coupe(double v) { return texte_coupe(v, v > 3 ? 1 : 2); }
+
+double coupe_deux_decimales(double v) { return ui::valeur_nombre(texte_coupe(v, 2)); }
+
+double arrondi_deux_decimales(double v) {
+    return ui::valeur_nombre(ui::Format_avec_separateurs(v, "###0.00", '.', ""));
+}
+
+std::string format_une_decimale(double v) { return ui::Format(v, "#0.0"); }
+
+}  // namespace kestrane::charts
