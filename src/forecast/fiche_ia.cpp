@@ -1,0 +1,225 @@
+#include "forecast/fiche_ia.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/perceptron.h"
+
+namespace kestrane::forecast {
+
+// The window's hidden list: it keeps the report of the last run, up to the
+// capacity of a list box, and refuses lines beyond it.
+class Fiche_IA::ListeCachee : public ui::ReportList {
+public:
+    static constexpr std::size_t kCapacite = 32767;
+    bool add_line(const std::string& text) override {
+        if (lignes_.size() >= kCapacite) return false;
+        lignes_.push_back(text);
+        return true;
+    }
+    void remove_last_line() override {
+        if (!lignes_.empty()) lignes_.pop_back();
+    }
+    void clear() override { lignes_.clear(); }
+    std::size_t line_count() const override { return lignes_.size(); }
+
+private:
+    std::vector<std::string> lignes_;
+};
+
+// LblAvancement as the network's progress label.
+class Fiche_IA::EtiquetteAvancement : public ui::ProgressLabel {
+public:
+    explicit EtiquetteAvancement(Controle& label) : label_(label) {}
+    void set_caption(const std::string& text) override { label_.set_texte(text); }
+    std::string caption() const override { return label_.texte(); }
+
+private:
+    Controle& label_;
+};
+
+// The hidden picture box: the run draws into it, nobody looks.
+class Fiche_IA::CanevasCache : public ui::Canvas {
+public:
+    double width() const override { return 9000; }
+    double height() const override { return 2700; }
+    void set_user_scale(double, double, double, double) override {}
+    void clear() override {}
+    void set_background(ui::Colour) override {}
+    void line(double, double, double, double, ui::Colour) override {}
+    void rectangle(double, double, double, double, ui::Colour, bool) override {}
+    void circle(double, double, double, ui::Colour) override {}
+    void text(double, double, const std::string&, ui::Colour) override {}
+};
+
+void Controle::notifie() { fiche_->notifie(champ_, index_); }
+
+void Controle::set_texte(const std::string& texte) {
+    if (texte_ == texte) return;
+    texte_ = texte;
+    notifie();
+}
+
+void Controle::set_actif(bool actif) {
+    if (actif_ == actif) return;
+    actif_ = actif;
+    notifie();
+}
+
+void Controle::set_visible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    notifie();
+}
+
+Fiche_IA::Fiche_IA(ContexteFiche contexte)
+    : txtCodeSicovam(*this, Champ::txtCodeSicovam, 0, "13000", true, false),
+      txtCodeSicovamGraph(*this, Champ::txtCodeSicovamGraph, 0, "", true, false),
+      lblCodeSico(*this, Champ::lblCodeSico, 0, ""),
+      lblNomAction(*this, Champ::lblNomAction, 0, ""),
+      txtdate1(*this, Champ::txtdate1, 0, ""),
+      txtDate2(*this, Champ::txtDate2, 0, ""),
+      Command1(*this, Champ::Command1, 0, "Prévision"),
+      Command2(*this, Champ::Command2, 0, "--"),
+      Command3(*this, Champ::Command3, 0, "Nouveau"),
+      Command4(*this, Champ::Command4, 0, "--"),
+      txtNombreJour(*this, Champ::txtNombreJour, 0, "", true, false),
+      txtNbreCour(*this, Champ::txtNbreCour, 0, "0"),
+      txtDernierCours(*this, Champ::txtDernierCours, 0, "", true, false),
+      boite_txtCoursPrev(*this, Champ::txtCoursPrev, 0, "", true, false),
+      txtValeurpredite(*this, Champ::txtValeurpredite, 0, "", true, false),
+      txtTauxpredit(*this, Champ::txtTauxpredit, 0, ""),
+      LblAvancement(*this, Champ::LblAvancement, 0, "", true, false),
+      txtResultat(*this, Champ::txtResultat, 0, "0"),
+      txtErreur(*this, Champ::txtErreur, 0, "0"),
+      txtNbrejourPeriode(*this, Champ::txtNbrejourPeriode, 0, "1", true, false),
+      txtNbrNeurones(*this, Champ::txtNbrNeurones, 0, "15"),
+      txtTauxresultatMin(*this, Champ::txtTauxresultatMin, 0, "70"),
+      txtToleranceErr(*this, Champ::txtToleranceErr, 0, "15"),
+      txtNbrNeuronesEntree(*this, Champ::txtNbrNeuronesEntree, 0, "1", false),
+      poui(*this, Champ::poui, 0, "", true, false),
+      pnon(*this, Champ::pnon, 0, "", true, true),
+      PanneauA(*this, Champ::PanneauA, 0, "", true, true),
+      PanneauB(*this, Champ::PanneauB, 0, "", true, false),
+      PanneauC(*this, Champ::PanneauC, 0, "", true, false),
+      ImVariation2(*this, Champ::ImVariation2, 0, "", true, false),
+      ImVariation3(*this, Champ::ImVariation3, 0, "", true, false),
+      CoursPrevision{Controle(*this, Champ::CoursPrevision, 0, "Aucune"),
+                     Controle(*this, Champ::CoursPrevision, 1, "Aucune"),
+                     Controle(*this, Champ::CoursPrevision, 2, "Aucune"),
+                     Controle(*this, Champ::CoursPrevision, 3, "Aucune"),
+                     Controle(*this, Champ::CoursPrevision, 4, "Aucune"),
+                     Controle(*this, Champ::CoursPrevision, 5, "Aucune"),
+                     Controle(*this, Champ::CoursPrevision, 6, "Aucune"),
+                     Controle(*this, Champ::CoursPrevision, 7, "Aucune"),
+                     Controle(*this, Champ::CoursPrevision, 8, "Aucune")},
+      contexte_(std::move(contexte)),
+      liste_cachee_(std::make_unique<ListeCachee>()),
+      etiquette_(std::make_unique<EtiquetteAvancement>(LblAvancement)),
+      canevas_cache_(std::make_unique<CanevasCache>()),
+      liste_(liste_cachee_.get()),
+      canevas_(canevas_cache_.get()) {}
+
+Fiche_IA::~Fiche_IA() = default;
+
+void Fiche_IA::notifie(Champ champ, int index) {
+    if (observateur_) observateur_->champ_modifie(champ, index);
+}
+
+void Fiche_IA::set_ImVariation2(const std::filesystem::path& picture) {
+    ImVariation2.set_texte(picture.string());
+    ImVariation2.set_visible(true);
+}
+
+void Fiche_IA::set_Gauge1(int valeur) {
+    if (gauge_ == valeur) return;
+    gauge_ = valeur;
+    notifie(Champ::Gauge1);
+}
+
+void Fiche_IA::selectionne_horizon(OptionHorizon option) {
+    if (horizon_ == option) return;
+    horizon_ = option;
+    notifie(Champ::Horizon);
+}
+
+void Fiche_IA::clic_horizon(OptionHorizon option) {
+    selectionne_horizon(option);
+    switch (option) {
+        case OptionHorizon::J1: txtNbrejourPeriode.set_texte("1"); break;
+        case OptionHorizon::J5: txtNbrejourPeriode.set_texte("5"); break;
+        case OptionHorizon::J15: txtNbrejourPeriode.set_texte("15"); break;
+        case OptionHorizon::J30: txtNbrejourPeriode.set_texte("30"); break;
+        case OptionHorizon::Aucune: break;
+    }
+}
+
+void Fiche_IA::passe_etat_modele(EtatModele etat) {
+    if (etat_modele_ != etat) {
+        etat_modele_ = etat;
+        notifie(Champ::EtatModele);
+    }
+    const bool oui = etat == EtatModele::Oui;
+    poui.set_visible(oui);
+    pnon.set_visible(!oui);
+    set_Prevision_de_courbe(oui);
+    txtdate1.set_actif(!oui);
+    txtNombreJour.set_actif(!oui);
+    txtNbrNeurones.set_actif(!oui);
+    txtTauxresultatMin.set_actif(!oui);
+    txtToleranceErr.set_actif(!oui);
+    // "non" leaves the input width as it is: it stays disabled by design.
+    if (oui) txtNbrNeuronesEntree.set_actif(false);
+}
+
+void Fiche_IA::set_Prevision_de_courbe(bool valeur) {
+    if (prevision_de_courbe_ == valeur) return;
+    prevision_de_courbe_ = valeur;
+    notifie(Champ::Prevision_de_courbe);
+}
+
+void Fiche_IA::set_Grid1(std::vector<LigneGrille> lignes) {
+    grille_ = std::move(lignes);
+    notifie(Champ::Grid1);
+}
+
+void Fiche_IA::donne_focus(Champ champ) {
+    focus_ = champ;
+    notifie(Champ::Focus);
+}
+
+void Fiche_IA::set_bCalculEnCours(bool valeur) {
+    if (calcul_en_cours_ == valeur) return;
+    calcul_en_cours_ = valeur;
+    notifie(Champ::CalculEnCours);
+}
+
+void Fiche_IA::txtNbrNeuronesEntree_LostFocus() {
+    if (std::atof(txtNbrNeuronesEntree.texte().c_str()) >= 10) txtNbrNeuronesEntree.set_texte("10");
+}
+
+void Fiche_IA::vide_boite_date(Controle& boite) { boite.set_texte(""); }
+
+engine::ClsPerceptronMC& Fiche_IA::perceptron() {
+    if (!perceptron_) {
+        perceptron_ = std::make_unique<engine::ClsPerceptronMC>();
+    }
+    return *perceptron_;
+}
+
+ui::ProgressLabel& Fiche_IA::etiquette_avancement() { return *etiquette_; }
+
+void Fiche_IA::remplace_ListResultats(ui::ReportList* liste) { liste_ = liste ? liste : liste_cachee_.get(); }
+
+void Fiche_IA::remplace_PicboxGraphique(ui::Canvas* canevas) { canevas_ = canevas ? canevas : canevas_cache_.get(); }
+
+bool Fiche_IA::Form_Unload() {
+    if (calcul_en_cours_) {
+        if (perceptron_) perceptron_->bStop(true);
+        return false;
+    }
+    perceptron_.reset();
+    return true;
+}
+
+}  // namespace kestrane::forecast

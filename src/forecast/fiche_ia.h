@@ -1,0 +1,223 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/forecast_window_fields.h"
+#include "forecast/trading_days.h"
+#include "ui/canvas.h"
+#include "ui/message_service.h"
+#include "ui/report_list.h"
+
+namespace kestrane::engine {
+class ClsPerceptronMC;
+}
+
+namespace kestrane::forecast {
+
+// Every control of the forecasting window that the workflow reads or writes.
+enum class Champ {
+    txtCodeSicovam, txtCodeSicovamGraph, lblCodeSico, lblNomAction,
+    txtdate1, txtDate2, Command1, Command2, Command3, Command4,
+    txtNombreJour, txtNbreCour, txtDernierCours, txtCoursPrev, txtValeurpredite, txtTauxpredit,
+    LblAvancement, txtResultat, txtErreur,
+    txtNbrejourPeriode, txtNbrNeurones, txtTauxresultatMin, txtToleranceErr, txtNbrNeuronesEntree,
+    poui, pnon, PanneauA, PanneauB, PanneauC, ImVariation2, ImVariation3,
+    CoursPrevision,
+    // Controls that are not text boxes or labels.
+    Gauge1, Horizon, EtatModele, Prevision_de_courbe, Grid1, Focus, CalculEnCours,
+};
+
+// Told of every change of a control, so that a window can follow the model.
+class FicheIAObserver {
+public:
+    virtual ~FicheIAObserver() = default;
+    // index: the CoursPrevision label (0..8); 0 for every other control.
+    virtual void champ_modifie(Champ champ, int index) = 0;
+};
+
+class Fiche_IA;
+
+// A text box, label, button, panel or image: its text (a caption, or a
+// picture's path for an image), and its enabled and visible states.
+class Controle {
+public:
+    const std::string& texte() const { return texte_; }
+    bool actif() const { return actif_; }
+    bool visible() const { return visible_; }
+    void set_texte(const std::string& texte);
+    void set_actif(bool actif);
+    void set_visible(bool visible);
+
+private:
+    friend class Fiche_IA;
+    Controle(Fiche_IA& fiche, Champ champ, int index, std::string texte, bool actif = true, bool visible = true)
+        : fiche_(&fiche), champ_(champ), index_(index), texte_(std::move(texte)), actif_(actif), visible_(visible) {}
+    void notifie();
+
+    Fiche_IA* fiche_;
+    Champ champ_;
+    int index_;
+    std::string texte_;
+    bool actif_;
+    bool visible_;
+};
+
+// The horizon option buttons J1, J5, J15, J30 (none selected is possible).
+enum class OptionHorizon { Aucune, J1, J5, J15, J30 };
+
+// The hidden option buttons of the model-available state: Option1 "oui", Option2 "non".
+enum class EtatModele { Oui, Non };
+
+// One row of Grid1 below its header: "Date", "dernier", "Var.", "Prévisions", "Var.".
+using LigneGrille = std::array<std::string, 5>;
+
+// Where the window runs and whom it talks to; set by the host before use.
+struct ContexteFiche {
+    std::filesystem::path dossier_application;
+    ui::MessageService* messages = nullptr;
+    ui::EventPump* pompe = nullptr;
+    // Iterations of a training; the window trains with 2000. Tests lower it
+    // to keep a run short.
+    std::int32_t lNbIterations = 2000;
+};
+
+// The forecasting window without a toolkit: its controls, its option groups,
+// its busy flag and the one network it owns. A window on screen is a thin view
+// over this object and listens through FicheIAObserver.
+class Fiche_IA : public engine::ForecastWindowFields {
+public:
+    explicit Fiche_IA(ContexteFiche contexte);
+    ~Fiche_IA() override;
+    Fiche_IA(const Fiche_IA&) = delete;
+    Fiche_IA& operator=(const Fiche_IA&) = delete;
+
+    const ContexteFiche& contexte() const { return contexte_; }
+    void set_observateur(FicheIAObserver* observateur) { observateur_ = observateur; }
+
+    // engine::ForecastWindowFields
+    void set_txtCoursPrev(const std::string& text) override { boite_txtCoursPrev.set_texte(text); }
+    std::string txtCoursPrev() const override { return boite_txtCoursPrev.texte(); }
+    void set_txtTauxpredit(const std::string& caption) override { txtTauxpredit.set_texte(caption); }
+    void set_ImVariation2(const std::filesystem::path& picture) override;
+
+    // Controls (names of the window).
+    Controle txtCodeSicovam;
+    Controle txtCodeSicovamGraph;
+    Controle lblCodeSico;
+    Controle lblNomAction;
+    Controle txtdate1;
+    Controle txtDate2;
+    Controle Command1;  // "Prévision"
+    Controle Command2;  // "--" beside the start date
+    Controle Command3;  // "Nouveau"
+    Controle Command4;  // "--" beside the end date
+    Controle txtNombreJour;
+    Controle txtNbreCour;
+    Controle txtDernierCours;
+    // txtCoursPrev: the interface above names its text, this is the box itself.
+    Controle boite_txtCoursPrev;
+    Controle txtValeurpredite;
+    Controle txtTauxpredit;
+    Controle LblAvancement;
+    Controle txtResultat;
+    Controle txtErreur;
+    Controle txtNbrejourPeriode;
+    Controle txtNbrNeurones;
+    Controle txtTauxresultatMin;
+    Controle txtToleranceErr;
+    Controle txtNbrNeuronesEntree;
+    Controle poui;
+    Controle pnon;
+    Controle PanneauA;
+    Controle PanneauB;
+    Controle PanneauC;
+    Controle ImVariation2;
+    Controle ImVariation3;
+    std::array<Controle, 9> CoursPrevision;
+
+    int Gauge1() const { return gauge_; }
+    void set_Gauge1(int valeur);
+
+    OptionHorizon horizon() const { return horizon_; }
+    // Selecting an option by code, as the window's own code does (no click).
+    void selectionne_horizon(OptionHorizon option);
+    // A click on J1, J5, J15 or J30: writes the horizon text, nothing else.
+    void clic_horizon(OptionHorizon option);
+
+    EtatModele etat_modele() const { return etat_modele_; }
+    // Option1 / Option2 click: the model-available state and what it locks.
+    void passe_etat_modele(EtatModele etat);
+
+    bool Prevision_de_courbe() const { return prevision_de_courbe_; }
+    void set_Prevision_de_courbe(bool valeur);
+
+    const std::vector<LigneGrille>& Grid1() const { return grille_; }
+    void set_Grid1(std::vector<LigneGrille> lignes);
+
+    // The control that has the focus (after a refused date, the refused box).
+    Champ focus() const { return focus_; }
+    void donne_focus(Champ champ);
+
+    // The busy flag bCalculEnCours.
+    bool bCalculEnCours() const { return calcul_en_cours_; }
+    void set_bCalculEnCours(bool valeur);
+
+    // txtNbrNeuronesEntree losing the focus: the sliding window is at most 10 wide.
+    void txtNbrNeuronesEntree_LostFocus();
+
+    // Clears a masked date box: mask removed, text emptied, mask restored.
+    void vide_boite_date(Controle& boite);
+
+    // The trading-day arrays of the current build or read.
+    SeriesJours& series() { return series_; }
+    const SeriesJours& series() const { return series_; }
+
+    // The network, created on first use and kept until the window unloads.
+    engine::ClsPerceptronMC& perceptron();
+    bool a_un_perceptron() const { return perceptron_ != nullptr; }
+
+    // The hidden report list, progress label and drawing area handed to the
+    // network. The host may put its own list and canvas in place of the
+    // window's hidden ones (the command-line tool writes the report to a file).
+    ui::ReportList& ListResultats() { return *liste_; }
+    ui::ProgressLabel& etiquette_avancement();
+    ui::Canvas& PicboxGraphique() { return *canevas_; }
+    void remplace_ListResultats(ui::ReportList* liste);
+    void remplace_PicboxGraphique(ui::Canvas* canevas);
+
+    // Window unload: refused while a run is in progress (the run is told to
+    // stop instead); otherwise the network is released. True when it unloads.
+    bool Form_Unload();
+
+private:
+    friend class Controle;
+    void notifie(Champ champ, int index = 0);
+
+    ContexteFiche contexte_;
+    FicheIAObserver* observateur_ = nullptr;
+    int gauge_ = 0;
+    OptionHorizon horizon_ = OptionHorizon::J1;
+    EtatModele etat_modele_ = EtatModele::Non;
+    bool prevision_de_courbe_ = false;
+    std::vector<LigneGrille> grille_;
+    Champ focus_ = Champ::txtCodeSicovam;
+    bool calcul_en_cours_ = false;
+    SeriesJours series_;
+    std::unique_ptr<engine::ClsPerceptronMC> perceptron_;
+
+    class ListeCachee;
+    class EtiquetteAvancement;
+    class CanevasCache;
+    std::unique_ptr<ListeCachee> liste_cachee_;
+    std::unique_ptr<EtiquetteAvancement> etiquette_;
+    std::unique_ptr<CanevasCache> canevas_cache_;
+    ui::ReportList* liste_ = nullptr;
+    ui::Canvas* canevas_ = nullptr;
+};
+
+}  // namespace kestrane::forecast

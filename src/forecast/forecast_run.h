@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "forecast/fiche_ia.h"
+
+namespace kestrane::forecast {
+
+// How a "Prévision" ended.
+enum class IssuePrevision {
+    Refusee,             // no stock, a refused code, "Prévision" disabled, or a run already in progress
+    SansDonnees,         // no learning data could be built for the period
+    EchecApprentissage,  // the first step left no trained model
+    Interrompue,         // the user stopped the run
+    Reussie,             // every step appended its forecast
+};
+
+// "Prévision" (Command1): trains (or reuses the stock's model) and forecasts
+// the horizon in txtNbrejourPeriode one trading day at a time, each forecast
+// appended to the learning file and feeding the next step.
+IssuePrevision Command1_Click(Fiche_IA& fiche);
+
+// One training and forecast step: k inputs, n lines of learning data, step i.
+// False when the step did not run (a run already in progress, or a network
+// that could not be dimensioned).
+bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t i);
+
+// How "Nouveau" ended.
+enum class IssueNouveau { SansModele, NonConfirme, Refuse, Effectue };
+
+// "Nouveau" (Command3): after confirmation deletes the stock's weights,
+// parameter, learning and dates files and returns the window to "non".
+IssueNouveau Command3_Click(Fiche_IA& fiche);
+
+}  // namespace kestrane::forecast

@@ -1,0 +1,122 @@
+#include "forecast/forecasts_view.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "forecast/atomic_file.h"
+#include "forecast/stock_files.h"
+#include "quotes/file_probe.h"
+#include "ui/date_text.h"
+#include "ui/number_text.h"
+#include "ui/rounding.h"
+
+namespace kestrane::forecast {
+
+namespace {
+
+std::string texte(double v) { return ui::texte_nombre(v); }
+
+// V(a, b): the change from a to b in percent, from their number texts.
+double variation(double a, double b) { return ui::Variation_pourcent(texte(a), texte(b)); }
+
+std::string date_jma(std::int32_t amj) { return ui::DateAMJ_vers_JMA(texte(amj)); }
+
+std::vector<double> valeurs(const std::vector<std::string>& lignes) {
+    std::vector<double> v;
+    v.reserve(lignes.size());
+    for (const auto& l : lignes) v.push_back(nombre_de(l));
+    return v;
+}
+
+void montre_onglet(Fiche_IA& fiche, int onglet) {
+    fiche.PanneauA.set_visible(onglet == 0);
+    fiche.PanneauB.set_visible(onglet == 1);
+    fiche.PanneauC.set_visible(onglet == 2);
+}
+
+}  // namespace
+
+void LabelongletA_Click(Fiche_IA& fiche) { montre_onglet(fiche, 0); }
+
+void LabelongletC_Click(Fiche_IA& fiche) {
+    montre_onglet(fiche, 2);
+    // The chart title follows the chosen stock; the chart itself is drawn elsewhere.
+}
+
+void LabelongletB_Click(Fiche_IA& fiche) {
+    fiche.set_Grid1({});
+    for (auto& label : fiche.CoursPrevision) label.set_texte("Aucune");
+    montre_onglet(fiche, 1);
+
+    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
+    if (!fichiers || !quotes::Fichier_present(fichiers->parametres)) return;
+    const auto parametres = lit_lignes(fichiers->parametres);
+    long n = parametres.empty() ? 0 : entier_de(parametres.front());
+    if (!quotes::Fichier_present(fichiers->apprentissage) || !quotes::Fichier_present(fichiers->dates)) return;
+
+    const std::vector<double> dates = valeurs(lit_lignes(fichiers->dates));
+    const std::vector<double> cours = valeurs(lit_lignes(fichiers->apprentissage));
+    // Files edited or cut by hand may disagree with the count of the
+    // parameter file: show only the days that all three describe.
+    n = std::min<long>({n, static_cast<long>(dates.size()), static_cast<long>(cours.size())});
+    if (n <= 0) return;
+    const long m = static_cast<long>(cours.size());
+
+    SeriesJours& series = fiche.series();
+    series.Serie_dates.assign(static_cast<std::size_t>(std::max(m, n)) + 1, 0.0);
+    series.Serie_dernier.assign(static_cast<std::size_t>(m) + 1, 0.0);
+    for (long l = 1; l <= n; ++l) series.Serie_dates[static_cast<std::size_t>(l)] = dates[static_cast<std::size_t>(l - 1)];
+    for (long l = 1; l <= m; ++l) series.Serie_dernier[static_cast<std::size_t>(l)] = cours[static_cast<std::size_t>(l - 1)];
+    auto valeur = [&](long l) { return series.Serie_dernier[static_cast<std::size_t>(l)]; };
+
+    fiche.ImVariation2.set_visible(false);
+    fiche.ImVariation3.set_visible(false);
+
+    std::vector<LigneGrille> grille(static_cast<std::size_t>(m));
+    auto rangee = [&](long l) -> LigneGrille& { return grille[static_cast<std::size_t>(m - l)]; };
+    for (long l = 1; l <= n; ++l) {
+        LigneGrille& r = rangee(l);
+        r[0] = date_jma(static_cast<std::int32_t>(series.Serie_dates[static_cast<std::size_t>(l)]));
+        r[1] = texte(valeur(l));
+        if (l > 1) r[2] = texte(variation(valeur(l - 1), valeur(l)));
+    }
+    // Each forecast is dated the weekday after the one before; a date that is
+    // not a calendar date leaves the forecast dates empty.
+    std::int32_t date_prevue = static_cast<std::int32_t>(series.Serie_dates[static_cast<std::size_t>(n)]);
+    for (long l = n + 1; l <= m; ++l) {
+        LigneGrille& r = rangee(l);
+        const auto suivante = date_prevue > 0 ? ui::Jour_ouvre_suivant(date_prevue) : std::nullopt;
+        date_prevue = suivante.value_or(0);
+        if (date_prevue > 0) r[0] = date_jma(date_prevue);
+        r[3] = texte(valeur(l));
+        r[4] = texte(variation(valeur(l - 1), valeur(l)));
+    }
+    fiche.set_Grid1(std::move(grille));
+
+    fiche.CoursPrevision[8].set_texte(texte(valeur(n)));
+    const long f = m - n;
+    const auto tendance = [&](Controle& image, double change) {
+        const auto dossier = fiche.contexte().dossier_application / "mod";
+        image.set_texte((dossier / (change >= 0 ? "haut.bmp" : "bas.bmp")).string());
+        image.set_visible(true);
+    };
+    struct Horizon {
+        long jours;
+        std::size_t valeur, change;
+        Controle* image;
+    };
+    const Horizon horizons[] = {{1, 0, 1, nullptr},
+                                {5, 2, 3, &fiche.ImVariation2},
+                                {15, 4, 5, &fiche.ImVariation3},
+                                {30, 6, 7, nullptr}};
+    for (const auto& h : horizons) {
+        if (f < h.jours) break;
+        const double change = variation(valeur(n), valeur(n + h.jours));
+        fiche.CoursPrevision[h.valeur].set_texte(texte(valeur(n + h.jours)));
+        fiche.CoursPrevision[h.change].set_texte(texte(change));
+        if (h.image) tendance(*h.image, change);
+    }
+    fiche.set_Prevision_de_courbe(true);
+}
+
+}  // namespace kestrane::forecast

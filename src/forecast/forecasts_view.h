@@ -1,0 +1,21 @@
+#pragma once
+
+#include <array>
+
+#include "forecast/fiche_ia.h"
+
+namespace kestrane::forecast {
+
+// "Prévisions" tab click: rebuilds Grid1 (closes and forecasts, newest first,
+// with their changes) and the summary labels from the stock's stored files,
+// and shows that tab.
+void LabelongletB_Click(Fiche_IA& fiche);
+
+// "Paramètres" and "Graphique" tab clicks: show their panel, hide the others.
+void LabelongletA_Click(Fiche_IA& fiche);
+void LabelongletC_Click(Fiche_IA& fiche);
+
+// The header texts of Grid1.
+inline constexpr std::array<const char*, 5> kEntetesGrid1 = {"Date", "dernier", "Var.", "Prévisions", "Var."};
+
+}  // namespace kestrane::forecast

@@ -1,0 +1,291 @@
+#include "forecast/learning_data_builder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "forecast/atomic_file.h"
+#include "forecast/data_key.h"
+#include "forecast/scrambler.h"
+#include "forecast/stock_files.h"
+#include "quotes/file_probe.h"
+#include "quotes/readers.h"
+#include "quotes/stock_code.h"
+#include "ui/date_text.h"
+#include "ui/number_text.h"
+#include "ui/price_conversion.h"
+#include "ui/rounding.h"
+#include "ui/process_settings.h"
+
+namespace kestrane::forecast {
+
+namespace {
+
+constexpr std::size_t kLignesDiffusionMax = 800;
+
+void message(Fiche_IA& fiche, const std::string& ligne1, const std::string& ligne2) {
+    if (auto* messages = fiche.contexte().messages) messages->affiche_message(ligne1, ligne2);
+}
+
+void erreur_fichier(Fiche_IA& fiche, const std::string& texte, const std::string& fonction) {
+    if (auto* messages = fiche.contexte().messages) {
+        messages->message_box(texte, "Fonction : " + fonction, ui::BoxIcon::Error);
+    }
+}
+
+std::optional<FichiersAction> fichiers_de(Fiche_IA& fiche) {
+    return fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
+}
+
+std::vector<double> lit_valeurs(const std::filesystem::path& fichier) {
+    std::vector<double> v;
+    for (const auto& ligne : lit_lignes(fichier)) v.push_back(nombre_de(ligne));
+    return v;
+}
+
+// Positions 1..n of a series, each as number text, one per line.
+std::string texte_serie(const std::vector<double>& serie, std::size_t n, bool arrondir) {
+    std::string texte;
+    for (std::size_t i = 1; i <= n; ++i) {
+        texte += ui::texte_nombre(arrondir ? ui::Arrondi_deux_decimales(serie[i]) : serie[i]);
+        texte += "\r\n";
+    }
+    return texte;
+}
+
+// Loads the learning file into Serie_dernier(1..M); returns M.
+std::size_t charge_apprentissage(Fiche_IA& fiche, const std::filesystem::path& fichier) {
+    const std::vector<double> valeurs = lit_valeurs(fichier);
+    auto& dernier = fiche.series().Serie_dernier;
+    dernier.assign(valeurs.size() + 1, 0.0);
+    std::copy(valeurs.begin(), valeurs.end(), dernier.begin() + 1);
+    return valeurs.size();
+}
+
+long jour_de(const std::string& date) { return entier_de(date.substr(0, 2)); }
+
+long amj_de(const std::string& date) { return entier_de(ui::DateJMA_vers_AMJ(date)); }
+
+void refuse_date(Fiche_IA& fiche, Controle& boite, Champ champ) {
+    fiche.vide_boite_date(boite);
+    fiche.donne_focus(champ);
+}
+
+// The period checks of a build, with their messages.
+bool periode_valide(Fiche_IA& fiche) {
+    const std::string debut = sans_blancs(fiche.txtdate1.texte());
+    const std::string fin = sans_blancs(fiche.txtDate2.texte());
+    if (debut.size() != 10 || fin.size() != 10) {
+        message(fiche, "Format de date", "incorrect");
+        return false;
+    }
+    if (jour_de(debut) != 0 && jour_de(fin) != 0 && amj_de(fin) - amj_de(debut) <= 0) {
+        message(fiche, "Attention date de fin ", "inférieur à date de début");
+        refuse_date(fiche, fiche.txtdate1, Champ::txtdate1);
+        return false;
+    }
+    if (!ui::Date_valide(debut)) {
+        message(fiche, "La date n'est pas correct", "");
+        refuse_date(fiche, fiche.txtdate1, Champ::txtdate1);
+        return false;
+    }
+    if (!ui::Date_valide(fin)) {
+        message(fiche, "La date n'est pas correct", "");
+        refuse_date(fiche, fiche.txtDate2, Champ::txtDate2);
+        return false;
+    }
+    return true;
+}
+
+// The distribution copy: the learning lines then the date lines, trimmed, in
+// the scrambled form. Only the newest 400 trading days go into one copy.
+bool ecrit_copie_diffusion(const FichiersAction& fichiers) {
+    const auto apprentissage = lit_lignes(fichiers.apprentissage);
+    const auto dates = lit_lignes(fichiers.dates);
+    const std::size_t garde = std::min(kLignesDiffusionMax / 2, std::min(apprentissage.size(), dates.size()));
+    std::vector<std::string> lignes;
+    for (std::size_t i = apprentissage.size() - garde; i < apprentissage.size(); ++i)
+        lignes.push_back(sans_blancs(apprentissage[i]));
+    for (std::size_t i = dates.size() - garde; i < dates.size(); ++i) lignes.push_back(sans_blancs(dates[i]));
+    // The plain text never reaches the disk: it is scrambled in memory.
+    return ecrit_fichier_atomique(fichiers.diffusion, crypte_octets(joint_lignes_crlf(lignes), kCleDonnees));
+}
+
+}  // namespace
+
+bool Creer_fichier_Dat(Fiche_IA& fiche) {
+    fiche.set_Gauge1(1);
+    if (sans_blancs(fiche.txtCodeSicovamGraph.texte()).empty()) {
+        message(fiche, "Impossible vous devez saisir", "une action");
+        return false;
+    }
+    if (!periode_valide(fiche)) return false;
+
+    const std::string code = sans_blancs(fiche.txtCodeSicovam.texte());
+    const auto base = quotes::chemin_cotations(fiche.contexte().dossier_application, code);
+    const auto fichiers = fichiers_de(fiche);
+    if (!base || !fichiers) {
+        if (auto* messages = fiche.contexte().messages) quotes::verifie_code_action(code, *messages);
+        return false;
+    }
+    if (!quotes::Fichier_present(*base)) return false;
+
+    const auto debut = static_cast<std::int32_t>(amj_de(sans_blancs(fiche.txtdate1.texte())));
+    const auto fin = static_cast<std::int32_t>(amj_de(sans_blancs(fiche.txtDate2.texte())));
+    auto lues = quotes::lit_cotations_periode(fiche.contexte().dossier_application, code, debut, fin,
+                                              quotes::Ordre::Decroissant);
+    if (!lues) {
+        erreur_fichier(fiche, lues.erreur().texte, "Creer_fichier_Dat");
+        return false;
+    }
+    std::vector<quotes::Cotation>& cotations = lues.valeur();
+    // The arrays hold 5000 trading days: a longer period keeps its newest days.
+    if (cotations.size() > SeriesJours::kCapacite) cotations.resize(SeriesJours::kCapacite);
+    const std::size_t n = cotations.size();
+    if (n == 0) return false;
+
+    SeriesJours& s = fiche.series();
+    s.dimensionne(n);
+    // Newest first: the cumulative division factor grows as the walk goes back.
+    std::int64_t facteur = 1;
+    std::size_t position = n;
+    for (const quotes::Cotation& c : cotations) {
+        if (c.Volume != 0) {
+            if (c.Division >= 2) {
+                facteur = std::min<std::int64_t>(facteur * c.Division, std::numeric_limits<std::int32_t>::max());
+            }
+            const auto f = static_cast<std::int32_t>(facteur);
+            s.Serie_premier[position] = ui::Cours_converti(c.PremierCours, c.DateAMJ, f);
+            s.Serie_bas[position] = ui::Cours_converti(c.PlusBas, c.DateAMJ, f);
+            s.Serie_haut[position] = ui::Cours_converti(c.PlusHaut, c.DateAMJ, f);
+            s.Serie_dernier[position] = ui::Cours_converti(c.dernierCours, c.DateAMJ, f);
+            s.Serie_volume[position] = ui::Volume_ajuste(static_cast<double>(c.Volume), c.DateAMJ, f);
+        } else {
+            // An index or a day without trading: kept as stored.
+            s.Serie_premier[position] = c.PremierCours;
+            s.Serie_bas[position] = c.PlusBas;
+            s.Serie_haut[position] = c.PlusHaut;
+            s.Serie_dernier[position] = c.dernierCours;
+            s.Serie_volume[position] = static_cast<double>(c.Volume);
+        }
+        s.Serie_dates[position] = c.DateAMJ;
+        --position;
+    }
+
+    if (!ecrit_fichier_atomique(fichiers->apprentissage, texte_serie(s.Serie_dernier, n, true))) {
+        erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->apprentissage.string(), "Creer_fichier_Dat");
+        return false;
+    }
+    fiche.txtNbreCour.set_texte(std::to_string(n));
+    if (!ecrit_fichier_atomique(fichiers->dates, texte_serie(s.Serie_dates, n, false))) {
+        erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->dates.string(), "Creer_fichier_Dat");
+        return false;
+    }
+    if (ui::reglages_processus().sModeDiffusion == "oui" && !ecrit_copie_diffusion(*fichiers)) {
+        erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->diffusion.string(), "Creer_fichier_Dat");
+    }
+
+    if (n > 10) {
+        fiche.txtDate2.set_texte(ui::DateAMJ_vers_JMA(ui::texte_nombre(static_cast<std::int32_t>(s.Serie_dates[n]))));
+        fiche.txtDernierCours.set_texte(ui::texte_nombre(ui::Arrondi_deux_decimales(s.Serie_dernier[n])));
+        return true;
+    }
+    message(fiche, "Le réseaux de neurones ne peut fonctionner", "Vous devez saisir plus de séances");
+    return false;
+}
+
+long renvoi_le_nombre_de_cours_dans_fichier(Fiche_IA& fiche) {
+    const auto fichiers = fichiers_de(fiche);
+    long compte = 0;
+    if (fichiers && quotes::Fichier_present(fichiers->apprentissage)) {
+        compte = static_cast<long>(lit_lignes(fichiers->apprentissage).size());
+    }
+    fiche.txtNombreJour.set_texte(std::to_string(compte));
+    return compte;
+}
+
+bool Purge_le_fichier_dat(Fiche_IA& fiche) {
+    const auto fichiers = fichiers_de(fiche);
+    if (!fichiers || !quotes::Fichier_present(fichiers->poids)) return false;
+    // Without its parameter file a model has no recorded period to cut back to.
+    if (!quotes::Fichier_present(fichiers->parametres)) return false;
+    const auto parametres = lit_lignes(fichiers->parametres);
+    const std::string premiere = parametres.empty() ? std::string() : sans_blancs(parametres.front());
+    const long n = entier_de(premiere);
+    fiche.txtNombreJour.set_texte(premiere);
+    fiche.txtNbreCour.set_texte(premiere);
+    // A count that is not a number of days would empty the file: keep it whole.
+    if (n <= 0) return false;
+
+    const std::size_t m = charge_apprentissage(fiche, fichiers->apprentissage);
+    const std::size_t garde = std::min(m, static_cast<std::size_t>(n));
+    if (!ecrit_fichier_atomique(fichiers->apprentissage, texte_serie(fiche.series().Serie_dernier, garde, false))) {
+        erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->apprentissage.string(),
+                       "Purge_le_fichier_dat");
+        return false;
+    }
+    return true;
+}
+
+bool extrait_scores(const std::string& avancement, std::string& resultat, std::string& erreur) {
+    static const std::string kResultat = "Résultat";
+    const auto p = avancement.find(kResultat);
+    const auto q = avancement.find("Erreur");
+    if (p == std::string::npos || q == std::string::npos) return false;
+    // The caption reads "Résultat : r  Erreur : e": r starts two characters
+    // after the label, e after "Erreur : ".
+    const std::size_t debut = p + kResultat.size() + 2;
+    if (q < debut || q + 9 > avancement.size()) return false;
+    resultat = avancement.substr(debut, q - debut);
+    erreur = avancement.substr(q + 9);
+    return true;
+}
+
+bool Rajoute_cours_dans_fichier_dat(Fiche_IA& fiche) {
+    fiche.txtValeurpredite.set_texte(fiche.txtCoursPrev());
+    const auto fichiers = fichiers_de(fiche);
+    if (!fichiers) return false;
+    const std::size_t m = charge_apprentissage(fiche, fichiers->apprentissage);
+    auto& dernier = fiche.series().Serie_dernier;
+    dernier.push_back(ui::Arrondi_deux_decimales(nombre_de(fiche.txtValeurpredite.texte())));
+    if (!ecrit_fichier_atomique(fichiers->apprentissage, texte_serie(dernier, m + 1, false))) {
+        erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->apprentissage.string(),
+                       "Rajoute_cours_dans_fichier_dat");
+        return false;
+    }
+    fiche.txtNbreCour.set_texte(std::to_string(m + 1));
+
+    std::string resultat;
+    std::string erreur;
+    if (extrait_scores(fiche.LblAvancement.texte(), resultat, erreur)) {
+        fiche.txtResultat.set_texte(resultat);
+        fiche.txtErreur.set_texte(erreur);
+    }
+    return true;
+}
+
+void Affiche_dernier_cour(Fiche_IA& fiche) {
+    const auto fichiers = fichiers_de(fiche);
+    if (!fichiers || !quotes::Fichier_present(fichiers->parametres)) return;
+    const auto lignes = lit_lignes(fichiers->parametres);
+    // A line missing from a damaged file leaves its control as it is.
+    auto pose = [&](Controle& controle, std::size_t numero) {
+        if (numero <= lignes.size()) controle.set_texte(sans_blancs(lignes[numero - 1]));
+    };
+    pose(fiche.txtdate1, 2);
+    pose(fiche.txtDate2, 3);
+    pose(fiche.txtNbrNeurones, 4);
+    pose(fiche.txtTauxresultatMin, 5);
+    pose(fiche.txtToleranceErr, 6);
+    pose(fiche.txtNbrNeuronesEntree, 9);
+
+    const std::size_t m = charge_apprentissage(fiche, fichiers->apprentissage);
+    const long k = entier_de(fiche.txtNombreJour.texte());
+    if (k >= 1 && static_cast<std::size_t>(k) <= m) {
+        fiche.txtDernierCours.set_texte(ui::texte_nombre(fiche.series().Serie_dernier[static_cast<std::size_t>(k)]));
+    }
+}
+
+}  // namespace kestrane::forecast

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "forecast/fiche_ia.h"
+
+namespace kestrane::forecast {
+
+// The learning data of the current stock: the learning file ".dat" (closes of
+// the period, oldest first, then the forecasts of the last run) and the dates
+// file ".tim" (DateAMJ of the closes). Every rewrite replaces a file whole.
+
+// Builds both files from the stock's quotes of the period in txtdate1 ..
+// txtDate2, adjusted for francs, the currency rate and share divisions, and
+// fills the trading-day arrays. True when more than 10 trading days were
+// written; the checks and their messages come first.
+bool Creer_fichier_Dat(Fiche_IA& fiche);
+
+// Lines of the learning file (0 when absent), also written into txtNombreJour.
+long renvoi_le_nombre_de_cours_dans_fichier(Fiche_IA& fiche);
+
+// Cuts the learning file back to the trading days recorded in the parameter
+// file, removing the forecasts of an earlier run. False when the stock has no
+// model (no weights file or no parameter file) or the cut could not be written.
+bool Purge_le_fichier_dat(Fiche_IA& fiche);
+
+// Appends the forecast of the last training run (txtCoursPrev) and copies the
+// run's scores from its progress caption into txtResultat and txtErreur.
+// False when the learning file could not be rewritten.
+bool Rajoute_cours_dans_fichier_dat(Fiche_IA& fiche);
+
+// Restores the stored period and settings and shows the last value of the
+// learning file in txtDernierCours.
+void Affiche_dernier_cour(Fiche_IA& fiche);
+
+// The two scores of a progress caption "...  Résultat : r  Erreur : e":
+// false when either label is missing (the captions then stay as they are).
+bool extrait_scores(const std::string& avancement, std::string& resultat, std::string& erreur);
+
+}  // namespace kestrane::forecast

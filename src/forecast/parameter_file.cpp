@@ -1,0 +1,96 @@
+#include "forecast/parameter_file.h"
+
+#include "forecast/atomic_file.h"
+#include "forecast/stock_files.h"
+#include "quotes/file_probe.h"
+
+namespace kestrane::forecast {
+
+namespace {
+
+std::string ligne(const std::vector<std::string>& lignes, std::size_t numero) {
+    return numero >= 1 && numero <= lignes.size() ? sans_blancs(lignes[numero - 1]) : std::string();
+}
+
+void verrouille_periode(Fiche_IA& fiche) {
+    fiche.txtdate1.set_actif(false);
+    fiche.txtDate2.set_actif(false);
+    fiche.Command2.set_actif(false);
+    fiche.Command4.set_actif(false);
+}
+
+}  // namespace
+
+std::vector<std::string> lit_parametres(const Fiche_IA& fiche) {
+    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
+    if (!fichiers || !quotes::Fichier_present(fichiers->parametres)) return {};
+    return lit_lignes(fichiers->parametres);
+}
+
+bool Enregistre_parametre(Fiche_IA& fiche) {
+    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
+    if (!fichiers || !quotes::Fichier_present(fichiers->poids)) return false;
+    // Written once per model: a later run keeps the first period and scores.
+    if (quotes::Fichier_present(fichiers->parametres)) return true;
+
+    const std::vector<std::string> lignes = {
+        sans_blancs(fiche.txtNombreJour.texte()),      sans_blancs(fiche.txtdate1.texte()),
+        sans_blancs(fiche.txtDate2.texte()),           sans_blancs(fiche.txtNbrNeurones.texte()),
+        sans_blancs(fiche.txtTauxresultatMin.texte()), sans_blancs(fiche.txtToleranceErr.texte()),
+        sans_blancs(fiche.txtResultat.texte()),        sans_blancs(fiche.txtErreur.texte()),
+        sans_blancs(fiche.txtNbrNeuronesEntree.texte()),
+    };
+    if (!ecrit_fichier_atomique(fichiers->parametres, joint_lignes_crlf(lignes))) {
+        if (auto* messages = fiche.contexte().messages) {
+            messages->message_box("Impossible d'écrire le fichier " + fichiers->parametres.string(),
+                                  "Fonction : Enregistre_parametre", ui::BoxIcon::Error);
+        }
+        return false;
+    }
+    verrouille_periode(fiche);
+    fiche.passe_etat_modele(EtatModele::Oui);
+    return true;
+}
+
+void affiche_parametre(Fiche_IA& fiche) {
+    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
+    if (!fichiers || !quotes::Fichier_present(fichiers->poids)) {
+        fiche.passe_etat_modele(EtatModele::Non);
+        return;
+    }
+    // A weights file without its parameter file (files removed by hand) has
+    // no period to show: the stock counts as untrained.
+    if (!quotes::Fichier_present(fichiers->parametres)) {
+        fiche.passe_etat_modele(EtatModele::Non);
+        return;
+    }
+    const std::vector<std::string> lignes = lit_lignes(fichiers->parametres);
+    fiche.txtNombreJour.set_texte(ligne(lignes, 1));
+    fiche.txtdate1.set_texte(ligne(lignes, 2));
+    fiche.txtDate2.set_texte(ligne(lignes, 3));
+    fiche.txtNbrNeurones.set_texte(ligne(lignes, 4));
+    fiche.txtTauxresultatMin.set_texte(ligne(lignes, 5));
+    fiche.txtToleranceErr.set_texte(ligne(lignes, 6));
+    fiche.txtResultat.set_texte(ligne(lignes, 7));
+    fiche.txtErreur.set_texte(ligne(lignes, 8));
+    fiche.txtNbrNeuronesEntree.set_texte(ligne(lignes, 9));
+
+    const std::string horizon = sans_blancs(fiche.txtNbrejourPeriode.texte());
+    fiche.selectionne_horizon(horizon == "1"    ? OptionHorizon::J1
+                              : horizon == "5"  ? OptionHorizon::J5
+                              : horizon == "15" ? OptionHorizon::J15
+                              : horizon == "30" ? OptionHorizon::J30
+                                                : OptionHorizon::Aucune);
+    verrouille_periode(fiche);
+    if (lignes.size() < 10) {
+        fiche.Command1.set_actif(true);
+    } else {
+        fiche.txtNbrejourPeriode.set_texte(ligne(lignes, 10));
+        fiche.set_Prevision_de_courbe(true);
+        fiche.txtNbrejourPeriode.set_actif(false);
+        fiche.Command1.set_actif(false);
+    }
+    fiche.passe_etat_modele(EtatModele::Oui);
+}
+
+}  // namespace kestrane::forecast

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrane::forecast {
+
+// The files of "\ia\" that hold what the forecasting window learnt about one
+// stock, named after its code.
+struct FichiersAction {
+    std::filesystem::path apprentissage;  // ".dat": closes, then forecasts
+    std::filesystem::path dates;          // ".tim": DateAMJ of the closes
+    std::filesystem::path parametres;     // ".vlm"
+    std::filesystem::path poids;          // ".app": the trained network
+    std::filesystem::path diffusion;      // ".nro": scrambled copy
+    std::filesystem::path intermediaire;  // ".nr1": plain text of the copy, while it is made
+};
+
+// The files of a code, blanks around it removed; nullopt when the code is not
+// a safe file name (it could then name a file outside "\ia\").
+std::optional<FichiersAction> fichiers_action(const std::filesystem::path& dossier_application,
+                                              std::string_view code);
+
+// Blanks (spaces and tabs) removed at both ends.
+std::string sans_blancs(std::string_view texte);
+
+// The whole number at the start of a text (blanks skipped, optional sign);
+// 0 when there is none.
+long entier_de(std::string_view texte);
+
+// The number at the start of a text, "." as decimal point; 0 when there is none.
+double nombre_de(std::string_view texte);
+
+}  // namespace kestrane::forecast
