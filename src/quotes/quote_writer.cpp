@@ -1,0 +1,23 @@
+#include "quotes/quote_writer.h"
+
+#include "quotes/database.h"
+
+namespace kestrane::quotes {
+
+Statut ecrit_cotations(const std::filesystem::path& fichier, std::span<const Cotation> cotations) {
+    auto base = BaseCgd::ouvre(fichier, ModeOuverture::LectureEcriture);
+    if (!base) return base.erreur();
+    return base->en_transaction([&]() -> Statut {
+        for (const Cotation& c : cotations) {
+            const Valeur date[] = {Valeur(c.DateAMJ)};
+            if (auto r = base->execute(Requete::CotationSuppressionParDate, date); !r) return r.erreur();
+            const Valeur ligne[] = {Valeur(c.DateAMJ),      Valeur(c.PremierCours), Valeur(c.PlusHaut),
+                                    Valeur(c.PlusBas),      Valeur(c.dernierCours), Valeur(c.Volume),
+                                    Valeur(c.DateJMA),      Valeur(c.Division)};
+            if (auto r = base->execute(Requete::CotationAjout, ligne); !r) return r.erreur();
+        }
+        return reussi();
+    });
+}
+
+}  // namespace kestrane::quotes

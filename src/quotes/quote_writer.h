@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <span>
+
+#include "quotes/quote_row.h"
+#include "quotes/store_result.h"
+
+namespace kestrane::quotes {
+
+// Adds quote rows to a quote file (query 6), replacing any row of the same
+// DateAMJ, all in one transaction: on failure the file is left as it was.
+// The file must exist (made from a template or by cree_modele_cotations).
+Statut ecrit_cotations(const std::filesystem::path& fichier, std::span<const Cotation> cotations);
+
+}  // namespace kestrane::quotes
