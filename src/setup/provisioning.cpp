@@ -1,0 +1,154 @@
+#include "setup/provisioning.h"
+
+#include <array>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "setup/case_blind_path.h"
+#include "ui/ini_profile.h"
+
+namespace kestrane::setup {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::string_view, 32> kDossiers = {
+    "arch",       "btns",         "ctns",         "gestn",      "Inters",       "mod",          "mod/1",
+    "mod/1/btns", "mod/1/inters", "mod/2",        "mod/2/btns", "mod/2/inters", "mod/3",        "mod/3/btns",
+    "mod/3/inters", "mod/4",      "mod/4/btns",   "mod/4/inters", "mod/5",      "mod/5/btns",   "mod/5/inters",
+    "mod/6",      "mod/6/btns",   "mod/6/inters", "mod/conseils", "mod/flags",  "mod/logo",     "mod/aide",
+    "recup",      "mail",         "ia",           "graph",
+};
+
+constexpr FichierLivre kFichiers[] = {
+    // Reference databases of the family.
+    {"cons1.cgd", "gestn"}, {"cons1b.cgd", "gestn"}, {"cotations.cgd", "gestn"}, {"dbacve.cgd", "gestn"},
+    {"dbbas.cgd", "gestn"}, {"dbbasb.cgd", "gestn"}, {"dbclot.cgd", "gestn"}, {"dbclotb.cgd", "gestn"},
+    {"dbconse.cgd", "gestn"}, {"dbconseb.cgd", "gestn"}, {"dbconseila.cgd", "gestn"},
+    {"dbconseilab.cgd", "gestn"}, {"dbconseilv.cgd", "gestn"}, {"dbconseilvb.cgd", "gestn"},
+    {"dbfraico.cgd", "gestn"}, {"dbhaut.cgd", "gestn"}, {"dbhautb.cgd", "gestn"}, {"dblistac.cgd", "gestn"},
+    {"dblistse.cgd", "gestn"}, {"dbnomcon.cgd", "gestn"}, {"dbportac.cgd", "gestn"},
+    {"listealerte.cgd", "gestn"}, {"listealertev.cgd", "gestn"}, {"monnaie.cgd", "gestn"},
+    {"portefeuil.cgd", "gestn"}, {"selection.cgd", "gestn"}, {"typeM.cgd", "gestn"}, {"typeS.cgd", "gestn"},
+    {"dbactu.cgd", "gestn"}, {"dbactulist.cgd", "gestn"}, {"TypeT.cgd", "gestn"}, {"param.cgd", "gestn"},
+    {"dbaide.cgd", "gestn"}, {"typeC.cgd", "gestn"}, {"dbActionnaires.cgd", "gestn"},
+    {"dbcomptabilite.cgd", "gestn"}, {"dbcoupons.cgd", "gestn"}, {"dbInfoAction.cgd", "gestn"},
+    {"dbInfoDirige.cgd", "gestn"}, {"db1998.cgd", "gestn"}, {"db1999.cgd", "gestn"}, {"db2000.cgd", "gestn"},
+    {"db2001.cgd", "gestn"}, {"db2002.cgd", "gestn"}, {"dbCode.cgd", "gestn"}, {"dbmethode.cgd", "gestn"},
+    {"dblistetablo.cgd", "gestn"},
+    // Window backgrounds.
+    {"acceuil.cd", "inters"}, {"ecr.cd", "inters"}, {"fm0.cd", "inters"}, {"fm1.cd", "inters"},
+    {"fm2.cd", "inters"}, {"interfacea.cd", "inters"}, {"interfaceb.cd", "inters"}, {"onglet.cd", "inters"},
+    {"pan1.cd", "inters"}, {"pan2.cd", "inters"}, {"pan3.cd", "inters"},
+    // Image buttons and the message-window background.
+    {"b_ef1.bc", "btns"}, {"b_en1.bc", "btns"}, {"b_nf1.bc", "btns"}, {"b_nn1.bc", "btns"},
+    {"b_qf1.bc", "btns"}, {"b_qn1.bc", "btns"}, {"b_sf1.bc", "btns"}, {"b_sn1.bc", "btns"},
+    {"msg.bc", "btns"},
+    {"bas.bmp", "mod"}, {"haut.bmp", "mod"}, {"main.cur", "mod"},
+    {"c1.bc", "mod/conseils"}, {"c2.bc", "mod/conseils"}, {"c3.bc", "mod/conseils"}, {"c4.bc", "mod/conseils"},
+    {"c5.bc", "mod/conseils"},
+    {"Flggerm.ico", "mod/flags"}, {"Flguk.ico", "mod/flags"}, {"Flgbelg.ico", "mod/flags"},
+    {"Flgcan.ico", "mod/flags"}, {"Flgden.ico", "mod/flags"}, {"Flgspain.ico", "mod/flags"},
+    {"Flgfin.ico", "mod/flags"}, {"Flgfran.ico", "mod/flags"}, {"Flgitaly.ico", "mod/flags"},
+    {"Flgnorw.ico", "mod/flags"}, {"Flgport.ico", "mod/flags"}, {"Flgswed.ico", "mod/flags"},
+    {"Flgswitz.ico", "mod/flags"}, {"Flgusa.ico", "mod/flags"}, {"Flgjapan.ico", "mod/flags"},
+    // The sample stocks, their logos and the quote template.
+    {"12007.cgd", "ctns"}, {"12040.cgd", "ctns"}, {"12592.cgd", "ctns"}, {"13000.cgd", "ctns"},
+    {"350000.cgd", "ctns"},
+    {"12007.gif", "mod/logo"}, {"12040.gif", "mod/logo"}, {"12592.gif", "mod/logo"}, {"13000.gif", "mod/logo"},
+    {"350000.gif", "mod/logo"},
+    {"coursa.cgd", "ctns"},
+    // Chart backgrounds.
+    {"ecr1_c.bmp", "graph"}, {"ecr1_d.bmp", "graph"}, {"ecr1_dh.bmp", "graph"}, {"ecr1_g.bmp", "graph"},
+    {"ecr1_h.bmp", "graph"}, {"ecr2_c.bmp", "graph"}, {"ecr2_cb.bmp", "graph"}, {"ecr2_db.bmp", "graph"},
+    {"ecr2_dc.bmp", "graph"}, {"ecr2_dh.bmp", "graph"}, {"ecr2_g.bmp", "graph"}, {"ecr2_gb.bmp", "graph"},
+    {"ecr2_h.bmp", "graph"}, {"ecr3_b.bmp", "graph"}, {"ecr3_bg.bmp", "graph"}, {"ecr3_c.bmp", "graph"},
+    {"ecr3_g.bmp", "graph"}, {"ecr3_h.bmp", "graph"}, {"ecr4_c.bmp", "graph"}, {"ecr4_cb.bmp", "graph"},
+    {"ecr4_db.bmp", "graph"}, {"ecr4_dc.bmp", "graph"}, {"ecr4_dh.bmp", "graph"}, {"ecr4_g.bmp", "graph"},
+    {"ecr4_gb.bmp", "graph"}, {"ecr4_h.bmp", "graph"},
+    {"TypeTFiltre.cgd", "gestn"}, {"TypeTMedia.cgd", "gestn"}, {"DBLISTFI.CGD", "gestn"},
+    {"dblistfl.cgd", "gestn"},
+    {"b-bleu.gif", "mod"}, {"b-rouge.gif", "mod"}, {"b-vert.gif", "mod"},
+    {"Config.ini", "arch"}, {"test.bmp", "arch"},
+};
+
+constexpr std::string_view kFichierMarque = "Kestrane.ini";
+constexpr std::string_view kSectionMarque = "Demarrage";
+constexpr std::string_view kCleMarque = "Provisionnement";
+
+bool fichier_ordinaire(const fs::path& chemin) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(chemin, ec));
+}
+
+}  // namespace
+
+std::span<const std::string_view> dossiers_arborescence() { return kDossiers; }
+
+std::span<const FichierLivre> fichiers_livres() { return kFichiers; }
+
+bool Ranger_fichier(const fs::path& dossier_application, std::string_view nom_fichier,
+                    std::string_view sous_dossier) {
+    const fs::path source = entree_sans_casse(dossier_application, nom_fichier);
+    if (!fichier_ordinaire(source)) return false;
+    const fs::path dossier = chemin_sans_casse(dossier_application, sous_dossier);
+    std::error_code ec;
+    if (!fs::is_directory(dossier, ec)) return false;
+
+    fs::path cible = entree_sans_casse(dossier, nom_fichier);
+    if (fs::exists(fs::symlink_status(cible, ec)) && !fichier_ordinaire(cible)) return false;
+
+    std::random_device alea;
+    fs::path temporaire = dossier / ("." + std::string(nom_fichier) + ".tmp" + std::to_string(alea() % 1000000u));
+    if (!fs::copy_file(source, temporaire, fs::copy_options::overwrite_existing, ec) || ec) {
+        fs::remove(temporaire, ec);
+        return false;
+    }
+    // Files from a read-only medium arrive read-only: the copy must be writable.
+    fs::permissions(temporaire,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace, ec);
+    if (ec) {
+        fs::remove(temporaire, ec);
+        return false;
+    }
+    fs::rename(temporaire, cible, ec);
+    if (ec) {
+        std::error_code ignore;
+        fs::remove(temporaire, ignore);
+        return false;
+    }
+    fs::remove(source, ec);
+    return true;
+}
+
+BilanProvisionnement provisionner(const fs::path& dossier_application) {
+    BilanProvisionnement bilan;
+    for (const auto relatif : kDossiers) {
+        const fs::path dossier = chemin_sans_casse(dossier_application, relatif);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(dossier, ec))) continue;
+        if (fs::create_directory(dossier, ec) && !ec) ++bilan.dossiers_crees;
+    }
+    for (const auto& fichier : kFichiers) {
+        if (Ranger_fichier(dossier_application, fichier.nom, fichier.destination)) ++bilan.fichiers_ranges;
+    }
+    return bilan;
+}
+
+bool premier_demarrage(const fs::path& dossier_application) {
+    const fs::path marque = entree_sans_casse(chemin_sans_casse(dossier_application, "gestn"), kFichierMarque);
+    if (ui::read_profile_string(marque, kSectionMarque, kCleMarque, "") != "1") return true;
+    for (const auto& fichier : kFichiers) {
+        if (fichier_ordinaire(entree_sans_casse(dossier_application, fichier.nom))) return true;
+    }
+    return false;
+}
+
+bool marquer_provisionnement(const fs::path& dossier_application) {
+    const fs::path marque = entree_sans_casse(chemin_sans_casse(dossier_application, "gestn"), kFichierMarque);
+    return ui::write_profile_string(marque, kSectionMarque, kCleMarque, "1");
+}
+
+}  // namespace kestrane::setup

@@ -1,0 +1,48 @@
+#pragma once
+
+// The folder tree under the application folder and the move of the files an
+// installer delivers flat into that folder to where the program reads them.
+// Every step is safe to repeat; nothing here reports a failure.
+
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace kestrane::setup {
+
+// The 32 folders of the tree, in the order of creation ("mod/1/btns", ...).
+std::span<const std::string_view> dossiers_arborescence();
+
+struct FichierLivre {
+    std::string_view nom;
+    std::string_view destination;  // sub-folder of the application folder
+};
+
+// The 136 delivered files, in the order in which they are moved.
+std::span<const FichierLivre> fichiers_livres();
+
+// Moves a delivered file from the application folder into the sub-folder:
+// copies it (replacing a file of that name, matched without regard to case),
+// deletes the delivered file once the copy has succeeded, and gives the copy
+// ordinary read-write permissions. A file that is absent is skipped. True when
+// the file was moved. The copy goes through a temporary file, so a failed copy
+// leaves the old destination file and the delivered file as they were.
+bool Ranger_fichier(const std::filesystem::path& dossier_application, std::string_view nom_fichier,
+                    std::string_view sous_dossier);
+
+struct BilanProvisionnement {
+    int dossiers_crees = 0;
+    int fichiers_ranges = 0;
+};
+
+// Creates the folders that are missing, then moves every delivered file present.
+BilanProvisionnement provisionner(const std::filesystem::path& dossier_application);
+
+// True when the provisioning has never completed here, or when an installer
+// has left delivered files in the application folder since.
+bool premier_demarrage(const std::filesystem::path& dossier_application);
+
+// Records that the provisioning completed ("\gestn\Kestrane.ini").
+bool marquer_provisionnement(const std::filesystem::path& dossier_application);
+
+}  // namespace kestrane::setup

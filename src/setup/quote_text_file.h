@@ -1,0 +1,43 @@
+#pragma once
+
+// Quote text files, "\arch\" + code + ".txt": seven lines per trading day
+// (DateAMJ, Division, PremierCours, PlusBas, PlusHaut, dernierCours, Volume),
+// CR LF or LF line ends, days in any order. Note low before high.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "quotes/quote_row.h"
+
+namespace kestrane::setup {
+
+// One group of seven lines, each read as the number it starts with ("." as
+// the decimal point, 0 when the line does not start with a number); the
+// date, the division and the volume rounded to whole numbers.
+struct JourTexte {
+    std::int64_t DateAMJ = 0;
+    std::int64_t Division = 0;
+    double PremierCours = 0.0;
+    double PlusBas = 0.0;
+    double PlusHaut = 0.0;
+    double dernierCours = 0.0;
+    std::int64_t Volume = 0;
+    friend bool operator==(const JourTexte&, const JourTexte&) = default;
+};
+
+// The days of the text, in file order; a last group of fewer than seven
+// lines is ignored.
+std::vector<JourTexte> analyser_cotations_texte(std::string_view contenu);
+
+// The days of a file; nothing when the file cannot be read.
+std::optional<std::vector<JourTexte>> lire_fichier_cotations_texte(const std::filesystem::path& fichier);
+
+// The row of `cotations` for a day, with DateJMA made from DateAMJ; nothing
+// when DateAMJ is not a calendar date yyyymmdd or the division does not fit
+// its column.
+std::optional<quotes::Cotation> cotation_depuis(const JourTexte& jour);
+
+}  // namespace kestrane::setup

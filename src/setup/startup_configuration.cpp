@@ -1,0 +1,111 @@
+#include "setup/startup_configuration.h"
+
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+#include "setup/case_blind_path.h"
+#include "setup/leading_number.h"
+#include "setup/provisioning.h"
+#include "ui/ini_profile.h"
+
+namespace kestrane::setup {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file that can be opened and holds at least one byte.
+bool fichier_non_vide(const fs::path& chemin) {
+    std::ifstream entree(chemin, std::ios::binary);
+    if (!entree) return false;
+    std::error_code ec;
+    return fs::is_regular_file(chemin, ec) && fs::file_size(chemin, ec) > 0 && !ec;
+}
+
+// A whole number in the 16-bit range, rounded as the profile reader's callers
+// expect (halves to even); anything out of range reads as 0.
+std::int16_t entier_16(double valeur) {
+    const double arrondi = std::nearbyint(valeur);
+    if (!(arrondi >= -32768.0 && arrondi <= 32767.0)) return 0;
+    return static_cast<std::int16_t>(arrondi);
+}
+
+double cle_numerique(const fs::path& fichier, std::string_view section, std::string_view cle) {
+    return nombre_en_tete(ui::read_profile_string(fichier, section, cle, "0"));
+}
+
+std::string deux_chiffres(unsigned valeur) {
+    return valeur < 10 ? "0" + std::to_string(valeur) : std::to_string(valeur);
+}
+
+}  // namespace
+
+std::string date_jma(std::chrono::year_month_day date) {
+    std::string annee = std::to_string(static_cast<int>(date.year()));
+    while (annee.size() < 4) annee.insert(annee.begin(), '0');
+    return deux_chiffres(static_cast<unsigned>(date.day())) + "/" + deux_chiffres(static_cast<unsigned>(date.month())) +
+           "/" + annee;
+}
+
+std::chrono::year_month_day date_systeme() {
+    const std::time_t maintenant = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&maintenant, &local);
+    return std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
+                                       std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+                                       std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+}
+
+ConfigurationGenerale lire_configuration_generale(const fs::path& dossier_application) {
+    ConfigurationGenerale configuration;
+    const fs::path fichier = chemin_sans_casse(dossier_application, "GESTN/ParamGen.ini");
+    if (!fichier_non_vide(fichier)) return configuration;
+    configuration.AvecBarreWindows = entier_16(cle_numerique(fichier, "General", "Windows"));
+    configuration.fond_noir = entier_16(cle_numerique(fichier, "General", "Noir")) == 1;
+    return configuration;
+}
+
+Echelles lire_echelles(const fs::path& dossier_application) {
+    Echelles echelles;
+    const fs::path fichier = entree_sans_casse(dossier_application, "resolution.txt");
+    if (!fichier_non_vide(fichier)) return echelles;
+    std::ifstream entree(fichier, std::ios::binary);
+    std::string ligne;
+    // Only the start of each line matters; a short read of a huge line is enough.
+    if (std::getline(entree, ligne)) {
+        echelles.EchelleX = nombre_en_tete(ligne);
+    } else {
+        echelles.EchelleX = 0.0;
+    }
+    if (std::getline(entree, ligne)) echelles.EchelleY = nombre_en_tete(ligne);
+    return echelles;
+}
+
+ResultatDemarrage executer_demarrage(const fs::path& dossier_application, ui::ReglagesProcessus& reglages,
+                                     std::chrono::year_month_day aujourdhui) {
+    ResultatDemarrage resultat;
+    const ConfigurationGenerale configuration = lire_configuration_generale(dossier_application);
+    reglages.AvecBarreWindows = configuration.AvecBarreWindows;
+    resultat.fenetre_maximisee = configuration.fond_noir;
+
+    reglages.EchelleX = 1.25;
+    reglages.EchelleY = 1.25;
+    reglages.sModeDiffusion = "non";
+    reglages.TauxMonnaie = 1.0;
+    reglages.DateDuJour = date_jma(aujourdhui);
+
+    const Echelles echelles = lire_echelles(dossier_application);
+    reglages.EchelleX = echelles.EchelleX;
+    reglages.EchelleY = echelles.EchelleY;
+
+    if (premier_demarrage(dossier_application)) {
+        provisionner(dossier_application);
+        marquer_provisionnement(dossier_application);
+        resultat.provisionnement_effectue = true;
+    }
+    return resultat;
+}
+
+}  // namespace kestrane::setup

@@ -1,0 +1,55 @@
+#pragma once
+
+// What the start-up window does before it opens the home window: read the
+// family's general configuration and the screen-scale file, set the
+// process-wide settings and, on a first start, provision the folder tree.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "ui/process_settings.h"
+
+namespace kestrane::setup {
+
+// A date as dd/mm/yyyy, day and month on two digits.
+std::string date_jma(std::chrono::year_month_day date);
+
+// Today's date from the system clock, in local time.
+std::chrono::year_month_day date_systeme();
+
+// Keys "Windows" and "Noir" of section "General" of "\GESTN\ParamGen.ini".
+struct ConfigurationGenerale {
+    std::int16_t AvecBarreWindows = 1;
+    // "Noir" = 1: the start-up window is maximised, a black backdrop.
+    bool fond_noir = false;
+};
+
+// A missing or empty file gives title bars and no backdrop; in a file that
+// exists, a missing key or one that is not a number reads as 0.
+ConfigurationGenerale lire_configuration_generale(const std::filesystem::path& dossier_application);
+
+struct Echelles {
+    double EchelleX = 1.25;
+    double EchelleY = 1.25;
+};
+
+// "\resolution.txt": the leading number of line 1 and of line 2. A missing or
+// empty file gives 1.25 and 1.25; a line that does not start with a number
+// gives 0. A file of one line keeps 1.25 for the missing vertical factor, so
+// windows never get a height of 0.
+Echelles lire_echelles(const std::filesystem::path& dossier_application);
+
+struct ResultatDemarrage {
+    bool fenetre_maximisee = false;
+    bool provisionnement_effectue = false;
+};
+
+// Steps 1 to 4 of the start-up: configuration, settings, scale factors and,
+// on a first start, the provisioning of the delivered files. Every step
+// ignores its own failure.
+ResultatDemarrage executer_demarrage(const std::filesystem::path& dossier_application,
+                                     ui::ReglagesProcessus& reglages, std::chrono::year_month_day aujourdhui);
+
+}  // namespace kestrane::setup

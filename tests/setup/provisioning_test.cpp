@@ -1,0 +1,179 @@
+#include "setup/provisioning.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "setup/temp_app_folder.h"
+
+namespace kestrane::setup {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempAppFolder;
+
+// Every entry below the folder with its kind and content: a picture of the tree.
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = fs::relative(entry.path(), root).generic_string();
+        if (entry.is_directory()) {
+            entries[relative] = "<dir>";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            entries[relative] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+    }
+    return entries;
+}
+
+void deliver_all(const TempAppFolder& app) {
+    for (const auto& fichier : fichiers_livres()) app.write(std::string(fichier.nom), std::string(fichier.nom));
+}
+
+TEST(Provisioning, TheTreeAndTheDeliveredList) {
+    EXPECT_EQ(dossiers_arborescence().size(), 32u);
+    ASSERT_EQ(fichiers_livres().size(), 136u);
+    // Counted per destination: the 13 steps go to these folders.
+    std::map<std::string, int> per_folder;
+    std::set<std::string> names;
+    for (const auto& fichier : fichiers_livres()) {
+        ++per_folder[std::string(fichier.destination)];
+        std::string lower(fichier.nom);
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        names.insert(lower);
+    }
+    EXPECT_EQ(names.size(), 136u) << "no file is delivered twice";
+    EXPECT_EQ(per_folder["gestn"], 47 + 4);
+    EXPECT_EQ(per_folder["inters"], 11);
+    EXPECT_EQ(per_folder["btns"], 9);
+    EXPECT_EQ(per_folder["mod"], 3 + 3);
+    EXPECT_EQ(per_folder["mod/conseils"], 5);
+    EXPECT_EQ(per_folder["mod/flags"], 15);
+    EXPECT_EQ(per_folder["ctns"], 5 + 1);
+    EXPECT_EQ(per_folder["mod/logo"], 5);
+    EXPECT_EQ(per_folder["graph"], 26);
+    EXPECT_EQ(per_folder["arch"], 2);
+    // Every destination is a folder of the tree.
+    for (const auto& [folder, count] : per_folder) {
+        const bool in_tree = std::any_of(dossiers_arborescence().begin(), dossiers_arborescence().end(),
+                                         [&](std::string_view d) {
+                                             std::string lower(d);
+                                             std::transform(lower.begin(), lower.end(), lower.begin(),
+                                                            [](unsigned char c) { return std::tolower(c); });
+                                             return lower == folder;
+                                         });
+        EXPECT_TRUE(in_tree) << folder;
+    }
+}
+
+TEST(Provisioning, MovesEveryDeliveredFileThenASecondRunChangesNothing) {
+    TempAppFolder app;
+    deliver_all(app);
+    app.write("kestrane-cli", "program");  // not delivered data: stays
+
+    const BilanProvisionnement bilan = provisionner(app.path());
+    EXPECT_EQ(bilan.dossiers_crees, 32);
+    EXPECT_EQ(bilan.fichiers_ranges, 136);
+    for (const auto dossier : dossiers_arborescence()) EXPECT_TRUE(fs::is_directory(app.path() / dossier)) << dossier;
+    for (const auto& fichier : fichiers_livres()) {
+        const fs::path destination = app.path() / (fichier.destination == "inters" ? "Inters" : fichier.destination);
+        EXPECT_FALSE(fs::exists(app.path() / fichier.nom)) << fichier.nom;
+        EXPECT_EQ(app.read(destination / fichier.nom), fichier.nom) << fichier.nom;
+    }
+    EXPECT_EQ(app.read("kestrane-cli"), "program");
+
+    const auto before = tree(app.path());
+    const BilanProvisionnement again = provisionner(app.path());
+    EXPECT_EQ(again.dossiers_crees, 0);
+    EXPECT_EQ(again.fichiers_ranges, 0);
+    EXPECT_EQ(tree(app.path()), before);
+}
+
+TEST(Provisioning, MovesOnlyTheFilesPresentAndReplacesOlderCopies) {
+    TempAppFolder app;
+    app.write("GESTN/Monnaie.cgd", "old currencies");  // an older copy, spelt differently
+    app.write("GESTN/dblistac.cgd", "old stocks");
+    fs::create_directories(app.path() / "inters");  // made by another program of the family
+    app.write("monnaie.cgd", "new currencies");
+    app.write("13000.cgd", "quotes");
+    app.write("acceuil.cd", "picture");
+
+    const BilanProvisionnement bilan = provisionner(app.path());
+    EXPECT_EQ(bilan.fichiers_ranges, 3);
+    EXPECT_EQ(bilan.dossiers_crees, 32 - 2) << "GESTN and inters already exist under another spelling";
+    EXPECT_FALSE(fs::exists(app.path() / "gestn")) << "no second folder beside GESTN";
+    EXPECT_FALSE(fs::exists(app.path() / "Inters"));
+    EXPECT_EQ(app.read("GESTN/Monnaie.cgd"), "new currencies");
+    EXPECT_FALSE(fs::exists(app.path() / "GESTN/monnaie.cgd")) << "replaced under its existing name";
+    EXPECT_EQ(app.read("GESTN/dblistac.cgd"), "old stocks") << "not delivered this time";
+    EXPECT_EQ(app.read("ctns/13000.cgd"), "quotes");
+    EXPECT_EQ(app.read("inters/acceuil.cd"), "picture");
+    EXPECT_FALSE(fs::exists(app.path() / "monnaie.cgd"));
+}
+
+TEST(Provisioning, ReadOnlyDeliveredFileArrivesWritable) {
+    TempAppFolder app;
+    app.write("param.cgd", "settings");
+    fs::permissions(app.path() / "param.cgd", fs::perms::owner_read, fs::perm_options::replace);
+    app.write("gestn/param.cgd", "old");
+    fs::permissions(app.path() / "gestn/param.cgd", fs::perms::owner_read, fs::perm_options::replace);
+
+    EXPECT_TRUE(Ranger_fichier(app.path(), "param.cgd", "gestn"));
+    const auto perms = fs::status(app.path() / "gestn/param.cgd").permissions();
+    EXPECT_NE(perms & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(app.read("gestn/param.cgd"), "settings");
+    EXPECT_FALSE(fs::exists(app.path() / "param.cgd"));
+}
+
+TEST(Provisioning, AFailedCopyKeepsTheDeliveredFile) {
+    TempAppFolder app;
+    app.write("typeS.cgd", "sectors");
+    // Missing destination folder: nothing moves.
+    EXPECT_FALSE(Ranger_fichier(app.path(), "typeS.cgd", "gestn"));
+    EXPECT_EQ(app.read("typeS.cgd"), "sectors");
+    // A folder where the copy should go: nothing moves, nothing is removed.
+    fs::create_directories(app.path() / "gestn/typeS.cgd");
+    EXPECT_FALSE(Ranger_fichier(app.path(), "typeS.cgd", "gestn"));
+    EXPECT_EQ(app.read("typeS.cgd"), "sectors");
+    EXPECT_TRUE(fs::is_directory(app.path() / "gestn/typeS.cgd"));
+    // An absent file is skipped without a trace.
+    EXPECT_FALSE(Ranger_fichier(app.path(), "typeM.cgd", "gestn"));
+    EXPECT_FALSE(fs::exists(app.path() / "gestn/typeM.cgd"));
+}
+
+TEST(Provisioning, ADestinationThatCannotBeWrittenLeavesEverythingInPlace) {
+    TempAppFolder app;
+    app.write("typeS.cgd", "sectors");
+    fs::create_directories(app.path() / "gestn");
+    fs::permissions(app.path() / "gestn", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    }
+    EXPECT_FALSE(Ranger_fichier(app.path(), "typeS.cgd", "gestn"));
+    EXPECT_EQ(app.read("typeS.cgd"), "sectors");
+    fs::permissions(app.path() / "gestn", fs::perms::owner_all, fs::perm_options::replace);
+    EXPECT_TRUE(fs::is_empty(app.path() / "gestn")) << "no temporary file left behind";
+}
+
+TEST(Provisioning, FirstStartMarker) {
+    TempAppFolder app;
+    EXPECT_TRUE(premier_demarrage(app.path()));
+    provisionner(app.path());
+    EXPECT_TRUE(premier_demarrage(app.path())) << "the marker is written by the start-up, after the run";
+    EXPECT_TRUE(marquer_provisionnement(app.path()));
+    EXPECT_FALSE(premier_demarrage(app.path()));
+    app.write("Config.ini", "[x]\r\n");
+    EXPECT_TRUE(premier_demarrage(app.path())) << "a delivered file waits in the application folder";
+}
+
+}  // namespace
+}  // namespace kestrane::setup
