@@ -1,0 +1,201 @@
+// The weights file: written after a successful training attempt, read back
+// instead of training.
+
+#include "engine/weights_file.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/run_report.h"
+#include "engine/system_error_text.h"
+
+namespace kestrane::engine {
+namespace fichier_poids {
+
+void EcrireInt16(std::vector<unsigned char>& octets, std::int16_t v) {
+    const auto u = static_cast<std::uint16_t>(v);
+    octets.push_back(static_cast<unsigned char>(u & 0xFF));
+    octets.push_back(static_cast<unsigned char>(u >> 8));
+}
+
+void EcrireFloat(std::vector<unsigned char>& octets, float v) {
+    const auto u = std::bit_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) octets.push_back(static_cast<unsigned char>((u >> (8 * i)) & 0xFF));
+}
+
+std::int16_t LireInt16(const unsigned char* p) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+
+float LireFloat(const unsigned char* p) {
+    const std::uint32_t u = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return std::bit_cast<float>(u);
+}
+
+std::int64_t NombrePoids(std::span<const std::int16_t> tailles) {
+    std::int64_t n = 0;
+    for (std::size_t i = 1; i < tailles.size(); ++i) {
+        n += std::int64_t{tailles[i]} * (std::int64_t{tailles[i - 1]} + 1);
+    }
+    return n;
+}
+
+std::vector<unsigned char> Encoder(const std::vector<TCouche>& couches) {
+    std::vector<unsigned char> octets;
+    EcrireFloat(octets, kMarque);
+    EcrireInt16(octets, static_cast<std::int16_t>(couches.size()));
+    for (const TCouche& c : couches) EcrireInt16(octets, c.iNbNeurones);
+    for (std::size_t i = 1; i < couches.size(); ++i) {
+        const TCouche& c = couches[i];
+        for (int j = 0; j < c.iNbNeurones; ++j) {
+            for (int k = 0; k <= c.iNbEntreesNeurone; ++k) EcrireFloat(octets, c.arPoids[c.Indice(j, k)]);
+        }
+    }
+    return octets;
+}
+
+}  // namespace fichier_poids
+
+namespace {
+
+struct FermerFichier {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using Fichier = std::unique_ptr<std::FILE, FermerFichier>;
+
+const std::string kEcrire = "EcrireFichierPoids";
+const std::string kLire = "bLireFichierPoids";
+
+bool lire_exactement(std::FILE* f, unsigned char* dest, std::size_t n) {
+    return std::fread(dest, 1, n, f) == n;
+}
+
+}  // namespace
+
+// Written to a temporary file beside the target, then renamed over it, so an
+// interrupted write never leaves a cut file behind.
+void ClsPerceptronMC::EcrireFichierPoids() {
+    const std::string& chemin = prm_.sCheminFichierPoids;
+    if (arCouches_.empty()) {
+        AfficherErreurFichier("Aucun réseau à enregistrer : " + chemin, kEcrire);
+        return;
+    }
+    const std::vector<unsigned char> octets = fichier_poids::Encoder(arCouches_);
+    const std::string temporaire = chemin + ".tmp";
+    errno = 0;
+    std::FILE* f = std::fopen(temporaire.c_str(), "wb");
+    if (f == nullptr) {
+        AfficherErreurFichier(description_erreur_fichier(errno, chemin), kEcrire);
+        return;
+    }
+    const bool ecrit = std::fwrite(octets.data(), 1, octets.size(), f) == octets.size();
+    int erreur = errno;
+    const bool ferme = std::fclose(f) == 0;
+    if (ecrit && !ferme) erreur = errno;
+    if (!ecrit || !ferme) {
+        std::remove(temporaire.c_str());
+        AfficherErreurFichier(description_erreur_fichier(erreur, chemin), kEcrire);
+        return;
+    }
+    if (std::rename(temporaire.c_str(), chemin.c_str()) != 0) {
+        erreur = errno;
+        std::remove(temporaire.c_str());
+        AfficherErreurFichier(description_erreur_fichier(erreur, chemin), kEcrire);
+    }
+}
+
+// The whole file is checked before the object changes: a refused file leaves
+// the network as it was.
+bool ClsPerceptronMC::bLireFichierPoids() {
+    const std::string& chemin = prm_.sCheminFichierPoids;
+    errno = 0;
+    Fichier f(std::fopen(chemin.c_str(), "rb"));
+    if (!f) {
+        AfficherErreurFichier(description_erreur_fichier(errno, chemin), kLire);
+        return false;
+    }
+    const std::string tronque = "Fichier de poids tronqué : " + chemin;
+    unsigned char tete[6];
+    if (!lire_exactement(f.get(), tete, 4)) {
+        AfficherErreurFichier(std::ferror(f.get()) ? description_erreur_fichier(errno, chemin) : tronque, kLire);
+        return false;
+    }
+    if (fichier_poids::LireFloat(tete) != fichier_poids::kMarque) return false;
+    if (!lire_exactement(f.get(), tete + 4, 2)) {
+        AfficherErreurFichier(tronque, kLire);
+        return false;
+    }
+    const std::int16_t nb_couches = fichier_poids::LireInt16(tete + 4);
+    if (nb_couches < 1) {
+        AfficherErreurFichier("Fichier de poids incorrect (nombre de couches " + std::to_string(nb_couches) +
+                                  ") : " + chemin,
+                              kLire);
+        return false;
+    }
+    std::vector<unsigned char> octets_tailles(static_cast<std::size_t>(nb_couches) * 2);
+    if (!lire_exactement(f.get(), octets_tailles.data(), octets_tailles.size())) {
+        AfficherErreurFichier(tronque, kLire);
+        return false;
+    }
+    std::vector<std::int16_t> tailles(static_cast<std::size_t>(nb_couches));
+    for (std::size_t i = 0; i < tailles.size(); ++i) {
+        tailles[i] = fichier_poids::LireInt16(octets_tailles.data() + 2 * i);
+        if (tailles[i] < 1) {
+            AfficherErreurFichier("Fichier de poids incorrect (couche " + std::to_string(i + 1) + " de " +
+                                      std::to_string(tailles[i]) + " neurones) : " + chemin,
+                                  kLire);
+            return false;
+        }
+    }
+    // The weights must all be there before anything is allocated for them.
+    const std::int64_t nb_poids = fichier_poids::NombrePoids(tailles);
+    const long position = std::ftell(f.get());
+    if (position < 0 || std::fseek(f.get(), 0, SEEK_END) != 0) {
+        AfficherErreurFichier(description_erreur_fichier(errno, chemin), kLire);
+        return false;
+    }
+    const long taille_fichier = std::ftell(f.get());
+    if (taille_fichier < 0 || std::fseek(f.get(), position, SEEK_SET) != 0) {
+        AfficherErreurFichier(description_erreur_fichier(errno, chemin), kLire);
+        return false;
+    }
+    if (static_cast<std::int64_t>(taille_fichier) - position < nb_poids * 4) {
+        AfficherErreurFichier(tronque, kLire);
+        return false;
+    }
+    std::vector<unsigned char> octets_poids(static_cast<std::size_t>(nb_poids) * 4);
+    if (!lire_exactement(f.get(), octets_poids.data(), octets_poids.size())) {
+        AfficherErreurFichier(std::ferror(f.get()) ? description_erreur_fichier(errno, chemin) : tronque, kLire);
+        return false;
+    }
+    f.reset();
+
+    iNbCouches(nb_couches);
+    prm_.iNbNeuronesCouche = tailles;
+    if (!DimensionnerReseau()) return false;
+    const unsigned char* p = octets_poids.data();
+    for (std::size_t i = 1; i < arCouches_.size(); ++i) {
+        TCouche& c = arCouches_[i];
+        for (int j = 0; j < c.iNbNeurones; ++j) {
+            for (int k = 0; k <= c.iNbEntreesNeurone; ++k) {
+                c.arPoids[c.Indice(j, k)] = fichier_poids::LireFloat(p);
+                p += 4;
+            }
+        }
+    }
+    return true;
+}
+
+void ClsPerceptronMC::ChargerPoids() {
+    if (prm_.sCheminFichierPoids.empty()) {
+        const std::string& chemin = prm_.sCheminFichier;
+        prm_.sCheminFichierPoids = chemin.substr(0, chemin.size() >= 4 ? chemin.size() - 4 : 0) + ".pds";
+    }
+    if (!bLireFichierPoids()) AjouterLigneRapport(prm_, etat_, "Impossible de charger les poids");
+}
+
+}  // namespace kestrane::engine

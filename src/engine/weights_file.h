@@ -1,0 +1,28 @@
+#pragma once
+
+// The weights file's bytes: the 1.01 mark, the layer count and sizes as 16-bit
+// integers, then n + 1 float weights per neuron, all little-endian.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/perceptron.h"
+
+namespace kestrane::engine::fichier_poids {
+
+inline constexpr float kMarque = 1.01F;
+
+// The file image of a network (its layers as they stand).
+std::vector<unsigned char> Encoder(const std::vector<TCouche>& couches);
+
+// Number of weights a file with these layer sizes holds (sum over layers
+// i >= 1 of size(i) * (size(i - 1) + 1)).
+std::int64_t NombrePoids(std::span<const std::int16_t> tailles);
+
+void EcrireInt16(std::vector<unsigned char>& octets, std::int16_t v);
+void EcrireFloat(std::vector<unsigned char>& octets, float v);
+std::int16_t LireInt16(const unsigned char* p);
+float LireFloat(const unsigned char* p);
+
+}  // namespace kestrane::engine::fichier_poids
