@@ -4,8 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "charts/decimal_cut.h"
 #include "ui/graph_helpers.h"
+#include "ui/number_text.h"
+#include "ui/percentages.h"
+#include "ui/rounding.h"
 
 namespace kestrane::charts {
 
@@ -25,8 +27,8 @@ int depassements_sur_cinq(const Serie& a, const Serie& b, int c) {
                                    jour(b, c - 4), jour(b, c - 3), jour(b, c - 2), jour(b, c - 1), jour(b, c));
 }
 
-double retire_pourcent(double a, double p) { return a / (p / 100 + 1); }
-double applique_pourcent(double a, double p) { return a * (p / 100 + 1); }
+// Cut (not rounded) to two decimals, on the written number.
+double coupe_deux_decimales(double v) { return ui::valeur_nombre(ui::Tronque_texte(ui::texte_nombre(v))); }
 
 }  // namespace
 
@@ -79,7 +81,7 @@ double Calcul_DMI(const DaySeries& jours, IndicatorSeries& sortie, int n, int p)
         for (int i = 2 * p; i <= n; ++i) adx[i] = ((p - 1) * adx[i - 1] + dx[i]) / p;
     }
     const int c = n;
-    if (di_plus[c] < retire_pourcent(di_moins[c], 5) || di_plus[c] > applique_pourcent(di_moins[c], 5)) return 0;
+    if (di_plus[c] < ui::Retire_pourcent(di_moins[c], 5) || di_plus[c] > ui::Applique_pourcent(di_moins[c], 5)) return 0;
     return depassements_sur_cinq(di_plus, di_moins, c) <= -4 ? -1 : 1;
 }
 
@@ -221,11 +223,9 @@ namespace {
 class MoyennePonderee {
 public:
     explicit MoyennePonderee(int periode) : poids_(periode) {
-        double w = 1;
         for (int k = 0; k < periode; ++k) {
-            poids_[k] = w;
-            somme_poids_ += w;
-            w *= 0.91;
+            poids_[k] = ui::Puissance(0.91, k);
+            somme_poids_ += poids_[k];
         }
     }
     double operator()(const std::vector<double>& valeurs, int i) const {
@@ -267,13 +267,13 @@ double Calcul_Momentum(const DaySeries& jours, IndicatorSeries& sortie, int n, i
     if (p < 1) return 0;
     const Serie& C = jours.Serie_dernier;
     if (n >= p) {
-        for (int i = p; i <= n; ++i) momentum[i] = arrondi_deux_decimales(C[i] - C[i - p + 1]);
+        for (int i = p; i <= n; ++i) momentum[i] = ui::Arrondi_deux_decimales(C[i] - C[i - p + 1]);
     }
     const double plus_haut = ui::Maximum_serie(momentum, n);
     const double plus_bas = ui::Minimum_serie(momentum, n);
     const double dernier = momentum[n];
-    if (dernier > 0) return dernier >= retire_pourcent(plus_haut, 80) ? -1 : 0;
-    return dernier <= retire_pourcent(plus_bas, 80) ? 1 : 0;
+    if (dernier > 0) return dernier >= ui::Retire_pourcent(plus_haut, 80) ? -1 : 0;
+    return dernier <= ui::Retire_pourcent(plus_bas, 80) ? 1 : 0;
 }
 
 double Calcul_ROC(const DaySeries& jours, IndicatorSeries& sortie, int n, int p) {
@@ -286,7 +286,7 @@ double Calcul_ROC(const DaySeries& jours, IndicatorSeries& sortie, int n, int p)
         for (int i = 1; i < p; ++i) roc[i] = 100;
         for (int i = p; i <= n; ++i) {
             const double diviseur = C[i - p + 1];
-            if (diviseur != 0) roc[i] = arrondi_deux_decimales(C[i] / diviseur * 100);
+            if (diviseur != 0) roc[i] = ui::Arrondi_deux_decimales(C[i] / diviseur * 100);
         }
     }
     if (roc[n] <= 90) return 1;

@@ -21,12 +21,6 @@ std::string texte_coupe(double v, int decimales) {
 
 std::string texte_prix_coupe(double v) { return texte_coupe(v, v > 3 ? 1 : 2); }
 
-double coupe_deux_decimales(double v) { return ui::valeur_nombre(texte_coupe(v, 2)); }
-
-double arrondi_deux_decimales(double v) {
-    return ui::valeur_nombre(ui::Format_avec_separateurs(v, "###0.00", '.', ""));
-}
-
 std::string format_une_decimale(double v) { return ui::Format(v, "#0.0"); }
 
 }  // namespace kestrane::charts

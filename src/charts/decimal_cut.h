@@ -13,12 +13,6 @@ std::string texte_coupe(double v, int decimales);
 // form of the price scale labels and of the cursor price.
 std::string texte_prix_coupe(double v);
 
-// v cut to 2 decimals, as the value of its cut text.
-double coupe_deux_decimales(double v);
-
-// v rounded to 2 decimals, halves away from zero, decided on its written digits.
-double arrondi_deux_decimales(double v);
-
 // v rounded to 1 decimal on screen, with the screen's decimal separator ("#0.0").
 std::string format_une_decimale(double v);
 

@@ -1,0 +1,38 @@
+#include "charts/cursor_readout.h"
+
+#include <cstdint>
+
+#include "charts/decimal_cut.h"
+#include "ui/date_text.h"
+#include "ui/graph_helpers.h"
+#include "ui/number_text.h"
+
+namespace kestrane::charts {
+
+double TransformeY_YI(double y, const ChartFrame& cadre) {
+    if (y == 0) return 0;
+    const double prix = cadre.prix_y0 + y * cadre.prix_par_unite;
+    return ui::valeur_nombre(texte_prix_coupe(prix));
+}
+
+CursorReadout lecture_curseur(double x, double y, const ChartFrame& cadre, const DaySeries& jours,
+                              TypeGraphique type, Graphe2 graphe2) {
+    CursorReadout lecture;
+    const int n = cadre.jours;
+    long long d = ui::Indice_graphique(n + 1, x);
+    if (d < 1) d = 1;
+    if (d >= n) d = n;
+    lecture.jour = d;
+    if (type != TypeGraphique::PointsEtFigures) {
+        const auto i = static_cast<std::size_t>(d);
+        const double date = jours.Serie_dates[i];
+        if (date != 0) lecture.date = ui::DateAMJ_vers_JMA(ui::texte_nombre(static_cast<std::int64_t>(date)));
+        const double valeur = jours.Serie_graphe2_a[i];
+        lecture.valeur_graphe2 = graphe2 == Graphe2::Volume ? ui::texte_nombre(valeur) : format_une_decimale(valeur);
+    }
+    lecture.cours = TransformeY_YI(y, cadre);
+    lecture.texte_cours = ui::texte_nombre(lecture.cours);
+    return lecture;
+}
+
+}  // namespace kestrane::charts

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "charts/chart_settings.h"
+#include "charts/day_series.h"
+#include "charts/price_chart.h"
+
+namespace kestrane::charts {
+
+// The box grid of a point-and-figure chart: K boxes of size B between the
+// scale bottom P and the top T = P + K * B, drawn as K + 1 rows (the last one
+// below P), and the number of columns.
+struct PointFigureGrid {
+    int K = 0;
+    double T = 0;
+    double P = 0;
+    double B = 0;
+    int colonnes = 50;
+    bool valide() const { return B > 0 && K >= 0; }
+};
+
+// K = (haut - bas) / B raised to the next whole number, T = bas + K * B.
+// A box size of 0 or less gives a grid that is not valid (nothing is drawn).
+PointFigureGrid prepare_grille_points_figures(double haut, double bas, double taille_case);
+
+// Draws the grid, the scale labels of the price levels and the columns of
+// crosses and circles of the closes 1..n; a reversal takes `retournement` boxes.
+void DessineGraphTabloPointsFigures(ChartSurfaces surfaces, const Serie& clotures, int n, const PointFigureGrid& grille,
+                                    TypeQuadrillage quadrillage, int retournement, const ChartColours& couleurs);
+
+}  // namespace kestrane::charts

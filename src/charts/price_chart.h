@@ -1,0 +1,43 @@
+#pragma once
+
+#include "charts/chart_settings.h"
+#include "charts/day_series.h"
+#include "ui/canvas.h"
+
+namespace kestrane::charts {
+
+// Both chart areas use x from 0 (left) to 1110 (right), y from 0 (bottom) to 1110 (top).
+inline constexpr double kLargeurGraphique = 1110;
+
+// The two drawing areas of the chart tab: the chart and its price scale strip.
+struct ChartSurfaces {
+    ui::Canvas& graph;    // GraphPicture
+    ui::Canvas& echelle;  // echelle1
+};
+
+// What a drawing leaves for the title panel and the cursor read-out.
+struct ChartFrame {
+    int jours = 0;            // N
+    double plus_haut = 0;     // txtleplushaut
+    double plus_bas = 0;      // txtleplusbas
+    double haut = 0;          // price at the top of the scale
+    double bas = 0;           // price at the bottom of the scale
+    // The height-to-price mapping of what is drawn: price = prix_y0 + y * prix_par_unite.
+    double prix_y0 = 0;
+    double prix_par_unite = 0;
+};
+
+// Dessinetablo1: measures days 1..n (n held to 0..5000), clears both areas,
+// takes the rounded scale and draws the chosen chart type. Like the settings
+// panel it stands for, it leaves "Echelle 2" selected, and for a
+// point-and-figure chart the grid "Les deux" and one curve.
+ChartFrame Dessinetablo1(ChartSurfaces surfaces, const DaySeries& jours, ChartSettings& reglages,
+                         const ChartColours& couleurs, int n);
+
+// Grid, scale labels, first curve (line, bars or candlesticks) and curves 2 to 4
+// for days 1..n, prices mapped between bas (y = 0) and haut (y = 1100).
+void DessineGraphTablo(ChartSurfaces surfaces, const DaySeries& jours, const ChartSettings& reglages,
+                       const ChartColours& couleurs, TypeGraphique type, int intervalles, double haut, double bas,
+                       int n, TypeQuadrillage quadrillage, int nb_courbes);
+
+}  // namespace kestrane::charts
