@@ -1,0 +1,107 @@
+#pragma once
+
+// A temporary application folder with one stock's quote file, and a window
+// model wired to recording services.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "forecast/atomic_file.h"
+#include "forecast/fiche_ia.h"
+#include "quotes/quote_row.h"
+#include "quotes/quote_writer.h"
+#include "quotes/schema.h"
+#include "support/recording.h"
+#include "temp_folder.h"
+#include "ui/date_text.h"
+#include "ui/process_settings.h"
+
+namespace kestrane::testing {
+
+inline quotes::Cotation cotation(std::int32_t amj, double cloture, std::int64_t volume = 1000,
+                                 std::int32_t division = 1) {
+    quotes::Cotation c;
+    c.DateAMJ = amj;
+    c.DateJMA = std::to_string(amj % 100 / 10) + std::to_string(amj % 10) + "/" + std::to_string(amj / 100 % 100 / 10) +
+                std::to_string(amj / 100 % 10) + "/" + std::to_string(amj / 10000);
+    c.PremierCours = cloture;
+    c.PlusHaut = cloture;
+    c.PlusBas = cloture;
+    c.dernierCours = cloture;
+    c.Volume = volume;
+    c.Division = division;
+    return c;
+}
+
+// Weekdays from a yyyymmdd start (which must be a weekday), as dates.
+inline std::vector<std::int32_t> jours_ouvres(std::int32_t debut, std::size_t nombre) {
+    std::vector<std::int32_t> jours;
+    std::int32_t jour = debut;
+    while (jours.size() < nombre) {
+        jours.push_back(jour);
+        jour = ui::Jour_ouvre_suivant(jour).value_or(0);
+    }
+    return jours;
+}
+
+class ForecastFixture : public ::testing::Test {
+protected:
+    ForecastFixture() {
+        ui::reinitialise_reglages_processus();
+        std::filesystem::create_directories(app() / "ia");
+        std::filesystem::create_directories(app() / "ctns");
+        std::filesystem::create_directories(app() / "mod");
+    }
+    ~ForecastFixture() override { ui::reinitialise_reglages_processus(); }
+
+    const std::filesystem::path& app() const { return dossier_.path(); }
+    std::filesystem::path ia(const std::string& extension) const { return app() / "ia" / (code_ + extension); }
+
+    void ecrit_cotations(const std::vector<quotes::Cotation>& cotations) {
+        const auto fichier = app() / "ctns" / (code_ + ".cgd");
+        if (!std::filesystem::exists(fichier)) {
+            ASSERT_TRUE(quotes::cree_modele_cotations(fichier).ok());
+        }
+        const auto statut = quotes::ecrit_cotations(fichier, cotations);
+        ASSERT_TRUE(statut.ok()) << statut.erreur().texte;
+    }
+
+    // A window on this folder, its stock chosen and its period set.
+    forecast::Fiche_IA& fiche(const std::string& debut = "01/01/2001", const std::string& fin = "31/12/2001") {
+        if (!fiche_) {
+            forecast::ContexteFiche contexte;
+            contexte.dossier_application = app();
+            contexte.messages = &messages_;
+            contexte.pompe = &pompe_;
+            contexte.lNbIterations = 200;
+            fiche_ = std::make_unique<forecast::Fiche_IA>(contexte);
+            fiche_->txtCodeSicovam.set_texte(code_);
+            fiche_->txtCodeSicovamGraph.set_texte(code_);
+            fiche_->txtdate1.set_texte(debut);
+            fiche_->txtDate2.set_texte(fin);
+        }
+        return *fiche_;
+    }
+
+    std::vector<std::string> lignes(const std::string& extension) const { return forecast::lit_lignes(ia(extension)); }
+
+    void ecrit(const std::string& extension, const std::vector<std::string>& contenu) {
+        ASSERT_TRUE(forecast::ecrit_fichier_atomique(ia(extension), forecast::joint_lignes_crlf(contenu)));
+    }
+
+    RecordingMessageService messages_;
+    CountingEventPump pompe_;
+    std::string code_ = "13000";
+
+private:
+    TempFolder dossier_;
+    std::unique_ptr<forecast::Fiche_IA> fiche_;
+};
+
+}  // namespace kestrane::testing
