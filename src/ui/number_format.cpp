@@ -94,6 +94,7 @@ std::string formater(detail::ChiffresDecimaux d, std::string_view pattern, char 
     if (!d.fini) return d.nan ? "NaN" : (d.negatif ? "-Inf" : "Inf");
 
     const Modele m = analyser(pattern);
+    if (pattern.find_first_of("0#.") == std::string_view::npos) return m.prefixe;  // literal text only
     if (!d.chiffres.empty()) d.exposant += 2 * m.pourcents;
 
     detail::PartiesFixes p = detail::arrondi_fixe(d, m.decimales);

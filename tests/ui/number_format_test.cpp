@@ -62,6 +62,7 @@ TEST_F(FormatTest, PatternsOfTheProgram) {
         {5.0, "0.##", "5."},
         {5.25, "0.##", "5.25"},
         {1e20, "0", "100000000000000000000"},
+        {12.0, "-", "-"},
     };
     for (const auto& c : cas) EXPECT_EQ(Format(c.valeur, c.pattern), c.texte) << c.valeur << " " << c.pattern;
 }
