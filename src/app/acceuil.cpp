@@ -1,0 +1,234 @@
+#include "app/acceuil.h"
+
+#include <QMouseEvent>
+#include <QTime>
+
+#include "app/program_end.h"
+#include "quotes/readers.h"
+#include "setup/display_parameters.h"
+#include "setup/startup_configuration.h"
+#include "ui/date_text.h"
+#include "ui/number_text.h"
+#include "ui/process_settings.h"
+
+namespace kestrane::app {
+
+namespace {
+
+QLabel* etiquette(QWidget* parent, const QString& texte, bool gras = false, double points = 0) {
+    auto* label = new QLabel(texte, parent);
+    QFont police = parent->font();
+    police.setBold(gras);
+    if (points > 0) police.setPointSizeF(points);
+    label->setFont(police);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+}  // namespace
+
+Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages, QWidget* parent)
+    : VelmoraWindow(reglages, parent, Qt::Window), messages_(messages) {
+    setObjectName(QStringLiteral("Acceuil"));
+    setWindowTitle(QStringLiteral("Velmora"));
+    // The pointer and the pictures are needed before the image buttons exist.
+    Prepare_fenetre_accueil(QStringLiteral("Acceuil.cd"));
+
+    auto* titre = etiquette(this, QStringLiteral("Prévision des cours de bourse"), true, 17);
+    titre->setStyleSheet(QStringLiteral("color: rgb(28, 40, 96);"));
+    placer(titre, 700, 650, 7000, 600);
+    auto* sous_titre = etiquette(this, QStringLiteral("Un réseau de neurones apprend l'historique d'une action "
+                                                      "et en prévoit les prochaines clôtures."),
+                                 false, 9);
+    sous_titre->setStyleSheet(QStringLiteral("color: rgb(40, 52, 100);"));
+    sous_titre->setWordWrap(true);
+    placer(sous_titre, 700, 1250, 8000, 560);
+
+    auto* cadre = new QFrame(this);
+    cadre->setObjectName(QStringLiteral("cadreChoix"));
+    cadre->setStyleSheet(QStringLiteral(
+        "#cadreChoix { background: rgba(255, 255, 255, 150); border: 1px solid rgb(120, 134, 180); border-radius: 6px; }"));
+    cadre->setAttribute(Qt::WA_TransparentForMouseEvents);
+    placer(cadre, 700, 2100, 6500, 2350);
+
+    placer(etiquette(this, QStringLiteral("Monnaie :"), true), 1000, 2420, 1600, 330);
+    txtNomMonnaie = new RefillingComboBox(this);
+    txtNomMonnaie->setObjectName(QStringLiteral("txtNomMonnaie"));
+    placer(txtNomMonnaie, 2700, 2380, 3000, 330, true);
+
+    placer(etiquette(this, QStringLiteral("Période :"), true), 1000, 3320, 1600, 330);
+    placer(etiquette(this, QStringLiteral("du"), false), 2700, 3320, 300, 330);
+    txtDateDebut = new DateBox(this);
+    txtDateDebut->setObjectName(QStringLiteral("txtDateDebut"));
+    placer(txtDateDebut, 3050, 3280, 1350, 330);
+    placer(etiquette(this, QStringLiteral("au"), false), 4600, 3320, 300, 330);
+    txtDateJour = new DateBox(this);
+    txtDateJour->setObjectName(QStringLiteral("txtDateJour"));
+    placer(txtDateJour, 4950, 3280, 1350, 330);
+    auto* aide = etiquette(this, QStringLiteral("Dates au format jj/mm/aaaa ; la fin de période est "
+                                                "aujourd'hui par défaut."),
+                           false, 7.5);
+    aide->setStyleSheet(QStringLiteral("color: rgb(60, 68, 100);"));
+    placer(aide, 1000, 3850, 6000, 300);
+
+    txtCours = new QLineEdit(this);
+    txtCours->setObjectName(QStringLiteral("txtCours"));
+    txtCours->hide();
+    txtCodemonnaie = new QLineEdit(this);
+    txtCodemonnaie->setObjectName(QStringLiteral("txtCodemonnaie"));
+    txtCodemonnaie->hide();
+
+    // Image buttons: only the pointer changes over them on this window.
+    Image2 = new ImageButton(*this, QStringLiteral("b_e"), true, true);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setToolTip(QStringLiteral("Installation des données"));
+    placer(Image2, 700, 5000, 560, 560);
+    placer(etiquette(this, QStringLiteral("Installation\ndes données")), 1350, 5020, 1800, 520);
+
+    Suivant = new ImageButton(*this, QStringLiteral("b_n"), true, true);
+    Suivant->setObjectName(QStringLiteral("Suivant"));
+    Suivant->setToolTip(QStringLiteral("Prévision"));
+    placer(Suivant, 6640, 5000, 560, 560);
+    auto* legende_suivant = etiquette(this, QStringLiteral("Suivant"), true);
+    legende_suivant->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placer(legende_suivant, 4800, 5020, 1740, 520);
+
+    Quitter = new ImageButton(*this, QStringLiteral("b_q"), true, true);
+    Quitter->setObjectName(QStringLiteral("Quitter"));
+    Quitter->setToolTip(QStringLiteral("Quitter"));
+    placer(Quitter, 7400, 6150, 420, 420);
+    Image1 = new ImageButton(*this, QString(), true, true);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setText(QStringLiteral("Quitter"));
+    Image1->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    placer(Image1, 7900, 6180, 1300, 360);
+
+    Command3D26 = new QPushButton(QStringLiteral("i"), this);
+    Command3D26->setObjectName(QStringLiteral("Command3D26"));
+    Command3D26->setToolTip(QStringLiteral("Informations"));
+    Command3D26->setMouseTracking(true);
+    applique_curseur_perso(Command3D26);
+    placer(Command3D26, 9600 - 520, 420, 300, 300);
+    Command3D26->installEventFilter(this);
+
+    pub = new QFrame(this);
+    pub->setObjectName(QStringLiteral("pub"));
+    pub->setFrameShape(QFrame::StyledPanel);
+    pub->setStyleSheet(QStringLiteral("#pub { background: rgb(245, 247, 252); border: 1px solid rgb(90, 104, 160); }"));
+    placer(pub, 9600 - 2500, 760, 2280, 760);
+    Label3 = new QLabel(QStringLiteral("Version 2.0"), pub);
+    Label3->setAlignment(Qt::AlignCenter);
+    heure = new QLabel(QStringLiteral("00:00:00"), pub);
+    heure->setAlignment(Qt::AlignCenter);
+    QFont police_heure = font();
+    police_heure.setBold(true);
+    heure->setFont(police_heure);
+    placer(Label3, 0, 90, 2280, 300);
+    placer(heure, 0, 390, 2280, 300);
+    pub->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &Acceuil::Timer1_Timer);
+
+    connect(txtNomMonnaie, &RefillingComboBox::aboutToDropDown, this, &Acceuil::Remplir_monnaies);
+    connect(txtNomMonnaie, &QComboBox::activated, this, [this] { txtNomMonnaie_Click(); });
+    connect(Suivant, &ImageButton::clicked, this, &Acceuil::Suivant_Click);
+    connect(Image2, &ImageButton::clicked, this, &Acceuil::Image2_Click);
+    connect(Quitter, &ImageButton::clicked, this, [] { Terminer_programme(); });
+    connect(Image1, &ImageButton::clicked, this, [] { Terminer_programme(); });
+    connect(Command3D26, &QPushButton::clicked, pub, &QWidget::show);
+}
+
+void Acceuil::Form_Load() {
+    auto& globaux = ui::reglages_processus();
+    setup::Lire_parametres_affichage(reglages().dossier_application, globaux, setup::date_systeme());
+    txtDateDebut->set_texte(globaux.DateDebut);
+    txtDateJour->set_texte(globaux.DateDuJour);
+    Remplir_monnaies();
+    if (txtNomMonnaie->count() > 0) {
+        txtNomMonnaie->setCurrentIndex(0);
+        txtNomMonnaie_Click();
+    }
+    Appliquer_echelle();
+    Prepare_barre_titre();
+    Timer1_Timer();
+    Timer1->start();
+}
+
+void Acceuil::Remplir_monnaies() {
+    const QString choisie = txtNomMonnaie->currentText();
+    txtNomMonnaie->clear();
+    const auto monnaies = quotes::lit_monnaies(reglages().dossier_application);
+    if (!monnaies) return;
+    for (const auto& monnaie : *monnaies) txtNomMonnaie->addItem(QString::fromStdString(monnaie.Nom));
+    // The list is filled again on every drop-down; the shown choice stays.
+    const int index = txtNomMonnaie->findText(choisie);
+    if (index >= 0) txtNomMonnaie->setCurrentIndex(index);
+}
+
+void Acceuil::txtNomMonnaie_Click() {
+    const auto monnaie = quotes::lit_monnaie(reglages().dossier_application, txtNomMonnaie->currentText().toStdString());
+    if (!monnaie || !monnaie->has_value()) return;
+    QString cours = QString::fromStdString(ui::texte_nombre((*monnaie)->Cours));
+    cours.replace(QLatin1Char('\''), QChar(0x2019));
+    cours.replace(QLatin1Char(','), QLatin1Char('.'));
+    txtCours->setText(cours);
+    txtCodemonnaie->setText(QString::fromStdString((*monnaie)->CodeMonnaie));
+}
+
+void Acceuil::stocke_periode() {
+    auto& globaux = ui::reglages_processus();
+    globaux.DateDebut = txtDateDebut->texte();
+    globaux.DateDuJour = txtDateJour->texte();
+}
+
+void Acceuil::Suivant_Click() {
+    stocke_periode();
+    // Without any currency the rate stays as it was (1 at start-up) instead of
+    // turning every price into 0.
+    if (!txtCours->text().isEmpty()) {
+        ui::reglages_processus().TauxMonnaie = ui::valeur_nombre(txtCours->text().toStdString());
+    }
+    if (txtDateDebut->jour() != 0 && !ui::Date_valide(txtDateDebut->texte())) {
+        messages_.affiche_message("La date de debut n'est pas correct", "");
+        txtDateDebut->vider();
+        txtDateDebut->setFocus();
+        return;
+    }
+    if (txtDateJour->jour() != 0 && !ui::Date_valide(txtDateJour->texte())) {
+        messages_.affiche_message("La date de fin n'est pas correct", "");
+        txtDateJour->vider();
+        txtDateJour->setFocus();
+        return;
+    }
+    if (ouvrir_prevision_) {
+        ouvrir_prevision_(*this);
+    } else {
+        messages_.affiche_message("La fenêtre de prévision", "sera disponible dans une prochaine version.");
+    }
+}
+
+void Acceuil::Image2_Click() {
+    stocke_periode();
+    if (ouvrir_installation_) {
+        ouvrir_installation_(*this);
+    } else {
+        messages_.affiche_message("L'installation des données", "sera disponible dans une prochaine version.");
+    }
+}
+
+void Acceuil::Timer1_Timer() { heure->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))); }
+
+bool Acceuil::eventFilter(QObject* objet, QEvent* event) {
+    // The mouse over the small button shows the information panel.
+    if (objet == Command3D26 && event->type() == QEvent::MouseMove) pub->show();
+    return VelmoraWindow::eventFilter(objet, event);
+}
+
+void Acceuil::mouseMoveEvent(QMouseEvent* event) {
+    pub->hide();
+    VelmoraWindow::mouseMoveEvent(event);
+}
+
+}  // namespace kestrane::app

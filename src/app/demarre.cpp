@@ -1,0 +1,50 @@
+#include "app/demarre.h"
+
+#include "setup/startup_configuration.h"
+#include "ui/process_settings.h"
+
+namespace kestrane::app {
+
+Demarre::Demarre(std::filesystem::path dossier_application, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), dossier_(std::move(dossier_application)) {
+    setObjectName(QStringLiteral("demarre"));
+    setWindowTitle(QStringLiteral("Velmora"));
+    setStyleSheet(QStringLiteral("#demarre { background: black; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    setEnabled(false);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &Demarre::Timer1_Timer);
+}
+
+Demarre::~Demarre() = default;
+
+ReglagesFenetres Demarre::reglages_fenetres() const {
+    const auto& globaux = ui::reglages_processus();
+    return ReglagesFenetres{dossier_, globaux.AvecBarreWindows, globaux.EchelleX, globaux.EchelleY};
+}
+
+void Demarre::Form_Load() {
+    const auto resultat =
+        setup::executer_demarrage(dossier_, ui::reglages_processus(), setup::date_systeme());
+    maximisee_ = resultat.fenetre_maximisee;
+    messages_ = std::make_unique<WindowMessageService>(reglages_fenetres());
+    if (maximisee_) {
+        showMaximized();
+    } else {
+        showMinimized();
+    }
+    Timer1->start();
+}
+
+void Demarre::Timer1_Timer() {
+    Timer1->stop();
+    acceuil_ = std::make_unique<Acceuil>(reglages_fenetres(), *messages_);
+    messages_->set_parent(acceuil_.get());
+    acceuil_->Form_Load();
+    acceuil_->show();
+    emit acceuilOuvert(acceuil_.get());
+}
+
+}  // namespace kestrane::app

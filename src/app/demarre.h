@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "app/acceuil.h"
+#include "app/window_message_service.h"
+
+namespace kestrane::app {
+
+// The start-up window: reads the configuration, sets the process-wide
+// settings, provisions a first start, and one second later opens the home
+// window. It stays open, disabled, as the program's task-bar entry (minimised)
+// or as a black backdrop (maximised).
+class Demarre : public QWidget {
+    Q_OBJECT
+public:
+    explicit Demarre(std::filesystem::path dossier_application, QWidget* parent = nullptr);
+    ~Demarre() override;
+
+    // The start-up sequence; shows this window minimised or maximised.
+    void Form_Load();
+    void Timer1_Timer();
+
+    bool maximisee() const { return maximisee_; }
+    Acceuil* acceuil() const { return acceuil_.get(); }
+    WindowMessageService* messages() const { return messages_.get(); }
+    // The window settings as the start-up left them.
+    ReglagesFenetres reglages_fenetres() const;
+
+    QTimer* Timer1;
+
+signals:
+    void acceuilOuvert(Acceuil* acceuil);
+
+private:
+    std::filesystem::path dossier_;
+    bool maximisee_ = false;
+    std::unique_ptr<WindowMessageService> messages_;
+    std::unique_ptr<Acceuil> acceuil_;
+};
+
+}  // namespace kestrane::app

@@ -1,0 +1,88 @@
+#include "app/message_windows.h"
+
+namespace kestrane::app {
+
+namespace {
+
+QLabel* ligne_message(VelmoraWindow& fenetre, bool gras) {
+    auto* label = new QLabel(&fenetre);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont police = fenetre.font();
+    police.setBold(gras);
+    label->setFont(police);
+    return label;
+}
+
+// Size and place of a message window, then its chrome.
+void prepare_message(VelmoraWindow& fenetre, double largeur, double hauteur) {
+    fenetre.charger_curseur_perso();
+    fenetre.setFixedSize(rect_en_pixels({0, 0, largeur, hauteur}, fenetre.par_pixel()).size());
+    const RectTwips ecran = ecran_en_twips(&fenetre);
+    const RectTwips r = position_message(ecran.largeur, ecran.hauteur, largeur, hauteur);
+    fenetre.move(rect_en_pixels({ecran.gauche + r.gauche, ecran.haut + r.haut, 0, 0}, fenetre.par_pixel()).topLeft());
+}
+
+}  // namespace
+
+MsgEnregistrement::MsgEnregistrement(const ReglagesFenetres& reglages, QWidget* parent)
+    : VelmoraWindow(reglages, parent, Qt::Dialog) {
+    setObjectName(QStringLiteral("MsgEnregistrement"));
+    setModal(true);
+    charger_fond_btns(QStringLiteral("Msg.bc"));
+    Label1 = ligne_message(*this, true);
+    Label2 = ligne_message(*this, true);
+    Label3 = ligne_message(*this, false);
+    Label4 = ligne_message(*this, false);
+    BouttonNon = new QPushButton(QStringLiteral("Ok"), this);
+    BouttonNon->setObjectName(QStringLiteral("BouttonNon"));
+    BouttonNon->setDefault(true);
+    placer(Label1, 120, 390, largeur_conception - 240, 400);
+    placer(Label2, 120, 790, largeur_conception - 240, 400);
+    placer(Label3, 120, 1190, largeur_conception - 240, 0);
+    placer(Label4, 120, 1190, largeur_conception - 240, 0);
+    Label3->hide();
+    Label4->hide();
+    placer(BouttonNon, (largeur_conception - 1000) / 2, 1380, 1000, 390);
+    connect(BouttonNon, &QPushButton::clicked, this, &QDialog::accept);
+    prepare_message(*this, largeur_conception, hauteur_conception);
+    Prepare_barre_titre();
+}
+
+void MsgEnregistrement::affiche(const QString& ligne1, const QString& ligne2) {
+    Label1->setText(ligne1);
+    Label2->setText(ligne2);
+    BouttonNon->setFocus();
+    exec();
+}
+
+MsgConfirmation::MsgConfirmation(const ReglagesFenetres& reglages, QWidget* parent)
+    : VelmoraWindow(reglages, parent, Qt::Dialog) {
+    setObjectName(QStringLiteral("MsgConfirmation"));
+    setModal(true);
+    charger_fond_btns(QStringLiteral("Msg.bc"));
+    Label1 = ligne_message(*this, true);
+    Label2 = ligne_message(*this, true);
+    BouttonOui = new QPushButton(QStringLiteral("Oui"), this);
+    BouttonOui->setObjectName(QStringLiteral("BouttonOui"));
+    BouttonNon = new QPushButton(QStringLiteral("Non"), this);
+    BouttonNon->setObjectName(QStringLiteral("BouttonNon"));
+    placer(Label1, 120, 390, largeur_conception - 240, 400);
+    placer(Label2, 120, 790, largeur_conception - 240, 400);
+    placer(BouttonOui, largeur_conception / 2 - 1150, 1400, 1000, 390);
+    placer(BouttonNon, largeur_conception / 2 + 150, 1400, 1000, 390);
+    connect(BouttonOui, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BouttonNon, &QPushButton::clicked, this, &QDialog::reject);
+    prepare_message(*this, largeur_conception, hauteur_conception);
+    Prepare_barre_titre();
+}
+
+bool MsgConfirmation::demande(const QString& ligne1, const QString& ligne2) {
+    Label1->setText(ligne1);
+    Label2->setText(ligne2);
+    BouttonOui->setFocus();
+    return exec() == QDialog::Accepted;
+}
+
+}  // namespace kestrane::app

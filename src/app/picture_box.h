@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+#include "app/image_canvas.h"
+
+namespace kestrane::app {
+
+// A picture box on screen: it draws into its own image, which persists
+// between repaints, in a user coordinate system.
+class PictureBox : public QWidget, public ui::Canvas {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    double width() const override;
+    double height() const override;
+    void set_user_scale(double left, double top, double right, double bottom) override;
+    void clear() override;
+    void set_background(ui::Colour colour) override;
+    void line(double x1, double y1, double x2, double y2, ui::Colour colour) override;
+    void rectangle(double x1, double y1, double x2, double y2, ui::Colour colour, bool filled) override;
+    void circle(double cx, double cy, double radius, ui::Colour colour) override;
+    void text(double x, double y, const std::string& text, ui::Colour colour) override;
+
+    const ImageCanvas& surface() const { return surface_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    ImageCanvas surface_;
+};
+
+}  // namespace kestrane::app

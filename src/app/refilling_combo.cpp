@@ -1,0 +1,10 @@
+#include "app/refilling_combo.h"
+
+namespace kestrane::app {
+
+void RefillingComboBox::showPopup() {
+    emit aboutToDropDown();
+    QComboBox::showPopup();
+}
+
+}  // namespace kestrane::app

@@ -1,0 +1,37 @@
+#include "app/window_message_service.h"
+
+#include <QMessageBox>
+
+#include "app/message_windows.h"
+#include "ui/process_settings.h"
+
+namespace kestrane::app {
+
+WindowMessageService::WindowMessageService(ReglagesFenetres reglages, QWidget* parent)
+    : reglages_(std::move(reglages)), parent_(parent) {}
+
+void WindowMessageService::affiche_message(const std::string& ligne1, const std::string& ligne2) {
+    MsgEnregistrement fenetre(reglages_, parent_);
+    fenetre.affiche(QString::fromStdString(ligne1), QString::fromStdString(ligne2));
+}
+
+bool WindowMessageService::demande_confirmation(const std::string& ligne1, const std::string& ligne2) {
+    MsgConfirmation fenetre(reglages_, parent_);
+    const bool oui = fenetre.demande(QString::fromStdString(ligne1), QString::fromStdString(ligne2));
+    ui::reglages_processus().ReponseOui = oui;
+    return oui;
+}
+
+void WindowMessageService::message_box(const std::string& text, const std::string& title, ui::BoxIcon icon) {
+    QMessageBox::Icon icone = QMessageBox::Information;
+    switch (icon) {
+        case ui::BoxIcon::Information: icone = QMessageBox::Information; break;
+        case ui::BoxIcon::Error: icone = QMessageBox::Critical; break;
+        case ui::BoxIcon::Warning: icone = QMessageBox::Warning; break;
+        case ui::BoxIcon::Question: icone = QMessageBox::Question; break;
+    }
+    QMessageBox boite(icone, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, parent_);
+    boite.exec();
+}
+
+}  // namespace kestrane::app
