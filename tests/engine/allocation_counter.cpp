@@ -1,0 +1,36 @@
+#include "allocation_counter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<bool> g_actif{false};
+std::atomic<std::size_t> g_nombre{0};
+
+void* allouer(std::size_t taille) {
+    if (g_actif.load(std::memory_order_relaxed)) g_nombre.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(taille == 0 ? 1 : taille)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t taille) { return allouer(taille); }
+void* operator new[](std::size_t taille) { return allouer(taille); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace kestrane::testing {
+
+CompteurAllocations::CompteurAllocations() {
+    g_nombre = 0;
+    g_actif = true;
+}
+CompteurAllocations::~CompteurAllocations() { g_actif = false; }
+std::size_t CompteurAllocations::nombre() const { return g_nombre; }
+
+}  // namespace kestrane::testing
