@@ -1,0 +1,28 @@
+#include "engine/error_box.h"
+
+#include "ui/message_service.h"
+#include "ui/number_text.h"
+
+namespace kestrane::engine {
+
+std::string sTexteErreur(const TErreur& erreur, const std::string& message, const std::string& routine,
+                         const std::string& complement) {
+    std::string texte;
+    if (!routine.empty()) texte = "Fonction : " + routine + "\n";
+    texte += message;
+    if (erreur.lNumero != 0) {
+        // The number keeps the blank that the number form puts before a positive value.
+        const std::string numero = (erreur.lNumero >= 0 ? " " : "") + ui::texte_nombre(erreur.lNumero);
+        texte += "\nErr n°" + numero + " :\n" + erreur.sDescription;
+    }
+    if (!complement.empty()) texte += "\n" + complement + "\n";
+    return texte;
+}
+
+void AfficherErreur(ui::MessageService* service, const TErreur& erreur, const std::string& message,
+                    const std::string& routine, const std::string& complement) {
+    if (service == nullptr) return;
+    service->message_box(sTexteErreur(erreur, message, routine, complement), "Perceptron", ui::BoxIcon::Error);
+}
+
+}  // namespace kestrane::engine

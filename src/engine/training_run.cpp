@@ -1,0 +1,481 @@
+#include "engine/training_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/chronometer.h"
+#include "engine/random.h"
+#include "ui/number_format.h"
+#include "ui/number_text.h"
+#include "ui/percentages.h"
+#include "ui/rounding.h"
+
+namespace kestrane::engine {
+namespace {
+
+constexpr ui::Colour kNoir{0, 0, 0};
+constexpr ui::Colour kBleu{0, 0, 255};
+constexpr ui::Colour kVert{0, 255, 0};
+constexpr ui::Colour kJaune{255, 255, 0};
+constexpr ui::Colour kRouge{255, 0, 0};
+
+std::string entier(std::int64_t v) { return std::to_string(v); }
+template <typename T>
+std::string general(T v) {
+    return ui::texte_nombre_ecran(v);
+}
+
+}  // namespace
+
+void ClsPerceptronMC::Demarrer() { TrainingRun(*this).Executer(); }
+
+TrainingRun::TrainingRun(ClsPerceptronMC& reseau)
+    : reseau_(reseau), prm_(reseau.prm_), etat_(reseau.etat_), rapport_(reseau) {}
+
+TLigneApprentissage& TrainingRun::Ligne(std::int32_t j) { return reseau_.arLignes_[static_cast<std::size_t>(j)]; }
+
+float TrainingRun::rBrutSortie(float v) const { return etat_.rMinSortie + v * (etat_.rMaxSortie - etat_.rMinSortie); }
+
+float TrainingRun::rBrutEntree(float v) const { return etat_.rMinEntree + v * (etat_.rMaxEntree - etat_.rMinEntree); }
+
+void TrainingRun::NoterVariation(float y0, float y1) {
+    if (y0 == 0.0F) return;
+    dVariation_ = ui::Ecart_pourcent(y1, y0);
+}
+
+bool TrainingRun::bLigneTestAffichee(std::int32_t j) const {
+    return j < A_ ? bLigneAffichee(j + 1) : bLigneAffichee(j - A_ + 1);
+}
+
+std::string TrainingRun::sBilan(const TBilan& bilan, bool bPrevision) const {
+    return sFormaterBilan(prm_, etat_, bilan, bPrevision);
+}
+
+void TrainingRun::Effacer() {
+    if (prm_.ControleGraphique != nullptr) prm_.ControleGraphique->clear();
+}
+
+void TrainingRun::TracerDonnees() { reseau_.TracerCourbes(T_, 0, T_ - 1, kNoir, kBleu, F_, false); }
+
+void TrainingRun::Executer() {
+    if (!Preparer()) return;
+    if (A_ > 0) {
+        if (bLoto_) {
+            rapport_.Ligne("Mode Loto : l'analyse des tirages n'est pas encore disponible, fin du calcul");
+        } else {
+            Suite suite = Suite::Fin;
+            if (!prm_.bReinitialiserPoids && reseau_.bLireFichierPoids()) {
+                // The file may hold another topology than the one configured.
+                arSortie_.assign(static_cast<std::size_t>(etat_.iNbSorties) + 1, 0.0F);
+                etat_.arEcartSortie.assign(static_cast<std::size_t>(etat_.iNbSorties) + 1, 0.0F);
+                Effacer();
+                TracerDonnees();
+                suite = Suite::Test;
+            } else {
+                suite = Apprendre();
+            }
+            if (suite == Suite::Test) TesterPrevisionPonctuelle();
+        }
+    }
+    Terminer();
+}
+
+bool TrainingRun::Preparer() {
+    bCourbe_ = prm_.bGraphique || prm_.iNbSortiesSignif == 1;
+    bLoto_ = prm_.bModeLoto;
+    if (!reseau_.bLireApprentissage(false)) return false;
+
+    W_ = etat_.iLargeurFenetre;
+    A_ = etat_.iNbLignesAppr;
+    P_ = prm_.iNbLignesAPredire;
+    T_ = A_ + P_ + W_;
+    if (T_ < 2) {
+        rapport_.Ligne("Nombre de lignes insuffisant");
+        return false;
+    }
+    F_ = prm_.bFenetreGlissante ? A_ + W_ - 1 : A_;
+    arSortie_.assign(static_cast<std::size_t>(etat_.iNbSorties) + 1, 0.0F);
+    etat_.arEcartSortie.assign(static_cast<std::size_t>(etat_.iNbSorties) + 1, 0.0F);
+
+    if (prm_.rTauxResultatMin > 0.0F) s1_ = " / " + general(prm_.rTauxResultatMin) + "%";
+    if (prm_.rTauxErreurMax < 1.0F) s2_ = " / " + general(prm_.rTauxErreurMax);
+    ImprimerEntete();
+    return true;
+}
+
+void TrainingRun::ImprimerEntete() {
+    rapport_.Ligne("Valeur min. en entrée : " + general(etat_.rMinEntree));
+    rapport_.Ligne("Valeur max. en entrée : " + general(etat_.rMaxEntree));
+    rapport_.Ligne("Valeur min. en sortie : " + general(etat_.rMinSortie));
+    rapport_.Ligne("Valeur max. en sortie : " + general(etat_.rMaxSortie));
+    rapport_.Ligne("Nombre de lignes max. du fichier : " + entier(T_));
+    rapport_.Ligne("");
+}
+
+TrainingRun::Suite TrainingRun::Apprendre() {
+    rTauxMax_ = 0.0F;
+    rErreurMin_ = 1.0F;
+    etat_.iTentative = 0;
+    etat_.iNbTentativesReussies = 0;
+    etat_.CumulMoyennes = TMoyennes{};
+    DemarrerChronometre(kChronometreGlobal);
+
+    for (;;) {
+        if (!Tentative()) return Suite::Fin;
+
+        const bool actif = rapport_.Actif();
+        const auto compte = [&](const char* libelle, std::int32_t n) {
+            if (!actif) return;
+            rapport_.Ligne(libelle + entier(n) + " / " + entier(i_) + " : " +
+                           ui::Format(static_cast<double>(n) / i_, "0.00%"));
+        };
+        compte("Sauvegardes des poids : ", lSauvegardes_);
+        compte("Restaurations des poids : ", lRestaurations_);
+        compte("Itérations neutres : ", lNeutres_);
+        const float duree = ArreterChronometre(kChronometreGlobal);
+        if (actif) rapport_.Ligne("Temps de calcul de l'apprentissage : " + ui::Format(duree, "Fixed") + " sec.");
+        rapport_.Ligne("");
+
+        if (ObjectifAtteint()) {
+            if (prm_.rTauxResultatMin > 0.0F || prm_.rTauxErreurMax < 1.0F) {
+                rapport_.Ligne("Objectif atteint :");
+                rapport_.Ligne("Taux de résultat : " + ui::Format(etat_.rTauxResultat, "0.00%") + " >= " +
+                               general(prm_.rTauxResultatMin) + "%");
+                rapport_.Ligne("Taux d'erreur    : " + ui::Format(etat_.rTauxErreur, "0.0000") + " <  " +
+                                   general(prm_.rTauxErreurMax),
+                               true);
+            }
+            ++etat_.iNbTentativesReussies;
+            TMoyennes& cumul = etat_.CumulMoyennes;
+            cumul.rTauxResultat += etat_.rTauxResultat;
+            cumul.rTauxPremiereSortie += etat_.rTauxPremiereSortie;
+            cumul.rTauxErreur += etat_.rTauxErreur;
+            cumul.lNbIterationsMin += etat_.lIterationObjectif;
+            reseau_.EcrireFichierPoids();
+            if (etat_.iTentative >= prm_.iNbTentativesMin) return Suite::Test;
+            continue;
+        }
+        if (etat_.iTentative < prm_.iNbTentativesMax || etat_.iTentative < prm_.iNbTentativesMin) continue;
+        rapport_.Ligne("Echec de l'apprentissage");
+        return Suite::Fin;
+    }
+}
+
+bool TrainingRun::ObjectifAtteint() const {
+    return etat_.rTauxResultat * 100.0F >= prm_.rTauxResultatMin && etat_.rTauxErreur < prm_.rTauxErreurMax;
+}
+
+bool TrainingRun::Tentative() {
+    ++etat_.iTentative;
+    Effacer();
+    TracerDonnees();
+    i_ = 0;
+    etat_.lIteration = 0;
+    etat_.lIterationObjectif = 0;
+    etat_.rTauxResultat = 0.0F;
+    etat_.rTauxErreur = 0.0F;
+    rMeilleureErreur_ = 1.0F;
+    rErreurRapportPrecedent_ = 0.0F;
+    lSauvegardes_ = lRestaurations_ = lNeutres_ = 0;
+    bFinTentative_ = false;
+    rapport_.Ligne("");
+    rapport_.Ligne("Tentative d'apprentissage n°" + entier(etat_.iTentative) + " / " + entier(prm_.iNbTentativesMax),
+                   true);
+    ReinitialiserAleatoire();
+    reseau_.InitialiserPoids();
+
+    do {
+        etat_.lIteration = i_;
+        Iteration(bIterationAffichee(etat_.lIteration, prm_.lNbIterations, prm_.rFreqAffichagePourcent));
+    } while (!bFinTentative_ && i_ <= prm_.lNbIterations && !prm_.bStop);
+    return !prm_.bStop;
+}
+
+// One pass over the learning lines. Only a reported pass computes results and
+// builds texts; the others just learn.
+void TrainingRun::Iteration(bool bRapportee) {
+    float somme = 0.0F;
+    bilanPassage_ = TBilan{};
+    std::fill(etat_.arEcartSortie.begin(), etat_.arEcartSortie.end(), 0.0F);
+    etat_.rTauxPremiereSortie = 0.0F;
+    const std::int16_t S = prm_.iNbSortiesSignif;
+    const auto nb_lignes = static_cast<std::int32_t>(reseau_.arLignes_.size());
+
+    for (std::int32_t j = 0; j < A_; ++j) {
+        TLigneApprentissage& ligne = Ligne(j);
+        const bool affichee = bRapportee && bLigneAffichee(j + 1);
+        std::int16_t succes = 0;
+        const float e = reseau_.rSimuler(ligne.arEntree, arSortie_, ligne.arCible, ligne.sLigneCible,
+                                         static_cast<std::int16_t>(j), succes, false, affichee, bRapportee, true,
+                                         false);
+        if (bRapportee) {
+            bilanPassage_ = CumulerBilan(succes, S, e, bilanPassage_, false, false);
+            if (affichee && rapport_.Actif()) rapport_.Ligne("Appr. cumul. " + sBilan(bilanPassage_, false));
+        }
+        somme += e;
+        if (bCourbe_ && j + W_ < nb_lignes) Ligne(j + W_).rSortie = arSortie_[0];
+    }
+
+    ++i_;
+    const float m = somme / static_cast<float>(A_);
+    etat_.rTauxErreur = m;
+    rErreurMin_ = std::min(rErreurMin_, m);
+
+    if (m < rMeilleureErreur_) {
+        rMeilleureErreur_ = m;
+        reseau_.SauverPoids();
+        ++lSauvegardes_;
+    } else if (m > static_cast<float>(1.2 * static_cast<double>(rMeilleureErreur_))) {
+        reseau_.RestaurerPoids();
+        ++lRestaurations_;
+    } else {
+        ++lNeutres_;
+    }
+
+    if (bRapportee) RapporterIteration(m);
+}
+
+void TrainingRun::RapporterIteration(float m) {
+    etat_.rTauxResultat = bilanPassage_.rTauxResultat;
+    rTauxMax_ = std::max(rTauxMax_, etat_.rTauxResultat);
+    if (etat_.lIterationObjectif == 0 && ObjectifAtteint()) etat_.lIterationObjectif = i_;
+
+    const bool actif = rapport_.Actif();
+    if (actif) {
+        rapport_.Ligne("Itération " + entier(i_) + "/" + entier(static_cast<std::int64_t>(prm_.lNbIterations) + 1) +
+                       " :");
+        rapport_.Ligne("Taux Résultat final : " + entier(bilanPassage_.lNbSuccesAppr) + "/" +
+                       entier(bilanPassage_.lNbPossibles) + " = " + ui::Format(etat_.rTauxResultat, "0.00%") +
+                       " (max = " + ui::Format(rTauxMax_, "0.00%") + s1_ + ")");
+        rapport_.Ligne("Erreur moyenne = " + ui::Format(m, "0.0000") + "           (min = " +
+                       ui::Format(rErreurMin_, "0.0000") + s2_ + ")");
+    }
+    const auto A = static_cast<float>(A_);
+    etat_.rTauxPremiereSortie = 1.0F - etat_.arEcartSortie[0] / A;
+    if (actif) {
+        rapport_.Ligne(" Taux d'apprentissage de la première sortie : " +
+                       ui::Format(etat_.rTauxPremiereSortie, "0.00%"));
+    }
+    if (prm_.bNormalisationIndep) {
+        for (std::int32_t k = 0; k < etat_.iNbSorties; ++k) {
+            const TBornes b = k < static_cast<std::int32_t>(etat_.arBornesSortie.size())
+                                  ? etat_.arBornesSortie[static_cast<std::size_t>(k)]
+                                  : TBornes{};
+            const float R = b.rMax - b.rMin;
+            float& ecart = etat_.arEcartSortie[static_cast<std::size_t>(k)];
+            ecart = R * ecart / A;
+            if (!actif) continue;
+            const std::string numero = entier(k + 1);
+            rapport_.Ligne(" Ecart " + numero + " = " + ui::Format(ecart, prm_.sFormatSignal) + " à " +
+                           ui::Format(prm_.rToleranceErr, "0%") + " près = " +
+                           ui::Format(prm_.rToleranceErr * R, "0.0") + " Min " + numero + " = " +
+                           ui::Format(b.rMin, prm_.sFormatSignal) + " Max " + numero + " = " +
+                           ui::Format(b.rMax, prm_.sFormatSignal));
+        }
+    }
+    if (i_ >= static_cast<double>(prm_.lNbIterations) / 3.0 &&
+        static_cast<double>(std::fabs(rErreurRapportPrecedent_ - m)) < 0.0001) {
+        rapport_.Ligne(" -> L'erreur ne diminue plus, fin de cette tentative");
+        bFinTentative_ = true;
+    }
+    rErreurRapportPrecedent_ = m;
+    rapport_.Ligne("");
+    if (bCourbe_) reseau_.TracerCourbes(T_, W_, A_ + W_ - 1, kVert, kVert, F_, true);
+    rapport_.AttendreFinPause();
+}
+
+void TrainingRun::TesterPrevisionPonctuelle() {
+    std::string titre = "Test de l'apprentissage";
+    if (P_ != 0) titre = prm_.bModeOCR ? "Test de reconnaissance" : "Prévision ponctuelle (à partir des données exactes)";
+    rapport_.Ligne(titre, true);
+    ReinitialiserAleatoire();
+    bilansSeuls_.assign(static_cast<std::size_t>(T_), TBilan{});
+    bilansCumules_.assign(static_cast<std::size_t>(T_), TBilan{});
+    cumulPonctuel_ = TBilan{};
+    c1_ = -1;
+    const std::int16_t S = prm_.iNbSortiesSignif;
+    const auto nb_lignes = static_cast<std::int32_t>(reseau_.arLignes_.size());
+    const std::int32_t fin = std::min(T_ - W_, nb_lignes);
+
+    for (std::int32_t j = 0; j < fin; ++j) {
+        const bool derniere = j == fin - 1;
+        const bool affichee = derniere || bLigneTestAffichee(j);
+        const bool prevision = j >= A_;
+        TLigneApprentissage& ligne = Ligne(j);
+        std::int16_t succes = 0;
+        const float e = reseau_.rSimuler(ligne.arEntree, arSortie_, ligne.arCible, ligne.sLigneCible,
+                                         static_cast<std::int16_t>(j), succes, prevision, affichee, true, false,
+                                         derniere);
+        if (j > 9) NoterVariation(rBrutSortie(Ligne(j - 1).rSortie), rBrutSortie(ligne.rSortie));
+        if (bCourbe_ && j + W_ < nb_lignes) Ligne(j + W_).rSortie = arSortie_[0];
+
+        const auto index = static_cast<std::size_t>(j);
+        bilansSeuls_[index] = CumulerBilan(succes, S, e, cumulPonctuel_, true, prevision);
+        cumulPonctuel_ = CumulerBilan(succes, S, e, cumulPonctuel_, false, prevision);
+        bilansCumules_[index] = cumulPonctuel_;
+        if (prevision) {
+            if (affichee && rapport_.Actif()) rapport_.Ligne("Prév. ponct. cumul. " + sBilan(cumulPonctuel_, true));
+            CompterPrevisionsConsecutives(c1_, succes, cumulPonctuel_.lNbSuccesPrev, j - A_, S);
+        } else {
+            etat_.rTauxResultat = cumulPonctuel_.rTauxResultat;
+            etat_.rTauxErreur = cumulPonctuel_.rErreurMoyenne;
+            if (affichee && rapport_.Actif()) rapport_.Ligne("Appr. cumul. " + sBilan(cumulPonctuel_, false));
+        }
+        rapport_.AttendreFinPause();
+        if (prm_.bStop) break;
+    }
+    reseau_.TracerCourbes(T_, W_, T_ - 1, kJaune, kVert, F_, true);
+    if (prm_.bStop) return;
+
+    BilanPrevisionPonctuelle();
+    if (etat_.bPrevision && bCourbe_ && etat_.iNbSorties == 1) PrevoirMoyenTerme();
+}
+
+void TrainingRun::BilanPrevisionPonctuelle() {
+    rapport_.Ligne("");
+    rapport_.Ligne("Bilan final :");
+    if (rapport_.Actif()) {
+        for (std::int32_t j = 0; j < T_; ++j) {
+            const TBilan& bilan = bilansCumules_[static_cast<std::size_t>(j)];
+            if (bilan.lNbLignesAppr <= 0 || !bLigneTestAffichee(j)) continue;
+            if (j == A_) rapport_.Ligne(prm_.bModeOCR ? "Test de reconnaissance :" : "Prédiction ponctuelle :");
+            std::string texte = sBilan(bilan, false);
+            if (prm_.bModeOCR) texte += " (" + Ligne(j).sLigneCible + ")";
+            rapport_.Ligne(texte);
+        }
+    }
+    if (prm_.bReinitialiserPoids) rapport_.Ligne("Nbre d'itérations min.: " + entier(etat_.lIterationObjectif));
+    if (etat_.bPrevision && bCourbe_) {
+        if (c1_ == -1) c1_ = cumulPonctuel_.lNbSuccesPrev;
+        rapport_.Ligne("Nombre de prévisions ponctuelles consécutives correctes : " + entier(c1_));
+        if (!bLoto_) {
+            rapport_.Ligne("à " + ui::Format(prm_.rToleranceErr, "0%") + " près = " +
+                           ui::Format(prm_.rToleranceErr * (etat_.rMaxSortie - etat_.rMinSortie), "0.0"));
+        }
+    }
+}
+
+// Each forecast becomes the newest value of the next input window.
+void TrainingRun::PrevoirMoyenTerme() {
+    rapport_.Ligne("");
+    rapport_.Ligne("Test de prévision à moyen terme", true);
+    ReinitialiserAleatoire();
+    const auto nb_entrees = static_cast<std::size_t>(std::max<std::int16_t>(etat_.iNbEntrees, 0));
+    const auto nb_lignes = static_cast<std::int32_t>(reseau_.arLignes_.size());
+    std::vector<float> x(nb_entrees + 1, 0.0F);
+    if (A_ < nb_lignes) {
+        const std::vector<float>& premiere = Ligne(A_).arEntree;
+        std::copy_n(premiere.begin(), std::min(premiere.size(), x.size()), x.begin());
+    }
+    bilansMoyenTerme_.assign(static_cast<std::size_t>(T_), TBilan{});
+    cumulMoyenTerme_ = TBilan{};
+    c2_ = -1;
+    const std::int16_t S = prm_.iNbSortiesSignif;
+    const float rMin = etat_.rMinEntree;
+    const float etendue = etat_.rMaxEntree - etat_.rMinEntree;
+
+    for (std::int32_t i = 0; i < P_; ++i) {
+        const std::int32_t j = A_ + i;
+        if (j + W_ >= nb_lignes) break;
+        etat_.lIteration = i;
+        const bool affichee = bLigneAffichee(i + 1);
+        TLigneApprentissage& ligne = Ligne(j);
+        std::int16_t succes = 0;
+        const float e = reseau_.rSimuler(x, arSortie_, ligne.arCible, ligne.sLigneCible,
+                                         static_cast<std::int16_t>(j), succes, true, affichee, true, false, false);
+        if (bCourbe_) Ligne(j + W_).rSortie = arSortie_[0];
+        const TLigneApprentissage& veille = Ligne(j + W_ - 1);
+        NoterVariation(rBrutSortie(veille.rSortie), rBrutSortie(arSortie_[0]));
+
+        const double ancre = rBrutEntree(veille.arEntree.empty() ? 0.0F : veille.arEntree[0]);
+        const double z = dVariation_ >= 0.0 ? ui::Applique_pourcent(ancre, dVariation_)
+                                            : ui::Retire_pourcent(ancre, std::fabs(dVariation_));
+        if (nb_entrees > 0) {
+            std::copy(x.begin() + 1, x.begin() + static_cast<std::ptrdiff_t>(nb_entrees), x.begin());
+            // A constant input column keeps raw values, as the reader leaves it.
+            x[nb_entrees - 1] = etendue == 0.0F ? static_cast<float>(z) : static_cast<float>((z - rMin) / etendue);
+        }
+
+        cumulMoyenTerme_ = CumulerBilan(succes, S, e, cumulMoyenTerme_, false, true);
+        bilansMoyenTerme_[static_cast<std::size_t>(j)] = cumulMoyenTerme_;
+        if (affichee && rapport_.Actif()) rapport_.Ligne("Prév. " + sBilan(cumulMoyenTerme_, true));
+        CompterPrevisionsConsecutives(c2_, succes, cumulMoyenTerme_.lNbSuccesPrev, i, S);
+        rapport_.AttendreFinPause();
+        if (prm_.bStop) break;
+    }
+    if (!prm_.bStop) BilanMoyenTerme();
+}
+
+void TrainingRun::BilanMoyenTerme() {
+    rapport_.Ligne("");
+    rapport_.Ligne("Bilan final :");
+    if (rapport_.Actif()) {
+        for (std::int32_t j = A_; j < A_ + P_ && j < T_; ++j) {
+            if (!bLigneAffichee(j - A_ + 1)) continue;
+            std::string texte = sBilan(bilansMoyenTerme_[static_cast<std::size_t>(j)], true);
+            if (prm_.bModeOCR) texte += " (" + Ligne(j).sLigneCible + ")";
+            rapport_.Ligne(texte);
+        }
+    }
+    if (etat_.bPrevision && bCourbe_) {
+        if (c2_ == -1) c2_ = cumulMoyenTerme_.lNbSuccesPrev;
+        rapport_.Ligne("Nombre de prévisions ponctuelles consécutives correctes : " + entier(c1_));
+        rapport_.Ligne("Total : " + sBilan(cumulPonctuel_, true));
+        rapport_.Ligne("Nombre de prévisions cumulées consécutives correctes : " + entier(c2_));
+        rapport_.Ligne("Total : " + sBilan(cumulMoyenTerme_, true));
+    }
+    reseau_.TracerCourbes(T_, W_, T_ - 1, kJaune, kRouge, F_, true);
+
+    ForecastWindowFields* champs = reseau_.hote_.champs_fenetre;
+    if (dVariation_ != 0.0 && champs != nullptr) {
+        const char* image = dVariation_ >= 0.0 ? "haut.bmp" : "bas.bmp";
+        champs->set_ImVariation2(reseau_.hote_.dossier_application / "mod" / image);
+        champs->set_txtTauxpredit(ui::Tronque_texte(ui::texte_nombre(dVariation_)));
+    }
+
+    rapport_.Ligne("");
+    for (const char* ligne : {"Légende", "En noir  : Les données exactes apprises",
+                              "En Bleu  : Les données exactes non apprises",
+                              "En vert  : Prévision au jour le jour à partir des données exactes",
+                              "En jaune : Les données apprises au mieux",
+                              "En rouge : Prévision à moyen terme : la prévision au temps t",
+                              " est utilisée pour la prévision suivante au temps t+1",
+                              "La cible magenta marque la fin de la zone d'apprentissage"}) {
+        rapport_.Ligne(ligne);
+    }
+    rapport_.Ligne("");
+}
+
+void TrainingRun::Terminer() {
+    TMoyennes& moyennes = etat_.Moyennes;
+    const std::int16_t reussies = etat_.iNbTentativesReussies;
+    if (reussies > 0) {
+        const TMoyennes& cumul = etat_.CumulMoyennes;
+        const auto n = static_cast<float>(reussies);
+        moyennes.rTauxResultat = cumul.rTauxResultat / n;
+        moyennes.rTauxPremiereSortie = cumul.rTauxPremiereSortie / n;
+        moyennes.rTauxErreur = cumul.rTauxErreur / n;
+        moyennes.lNbIterationsMin =
+            static_cast<std::int32_t>(std::nearbyint(static_cast<double>(cumul.lNbIterationsMin) / reussies));
+        moyennes.iNbTentatives = reussies;
+    } else {
+        moyennes.rTauxResultat = etat_.rTauxResultat;
+        moyennes.rTauxPremiereSortie = etat_.rTauxPremiereSortie;
+        moyennes.rTauxErreur = etat_.rTauxErreur;
+        moyennes.lNbIterationsMin = etat_.lIterationObjectif;
+        moyennes.iNbTentatives = 0;
+    }
+    if (prm_.iNbTentativesMin > 1 && prm_.bReinitialiserPoids) {
+        rapport_.Ligne("Nbre de tentatives réussies : " + entier(reussies) + " / " + entier(prm_.iNbTentativesMin));
+        rapport_.Ligne("Moyenne des tentatives :");
+        rapport_.Ligne("Taux Resultat  : " + ui::Format(moyennes.rTauxResultat, "0.00"));
+        rapport_.Ligne("Taux Erreur    : " + ui::Format(moyennes.rTauxErreur, "0.00"));
+        rapport_.Ligne("Itérations Min.: " + entier(moyennes.lNbIterationsMin));
+    }
+    if (prm_.bStop) rapport_.Ligne("Interruption de l'utilisateur");
+    rapport_.Ligne("Fin.", true);
+    etat_.lIteration = 0;
+}
+
+}  // namespace kestrane::engine

@@ -1,0 +1,93 @@
+#pragma once
+
+// One call of Demarrer: read the learning file, load the weights or train in
+// attempts, then test on the learning lines and the lines after them and, for
+// a single-output series, forecast step by step from the network's own
+// forecasts. The run's working values live here; the results go back to the
+// perceptron's state, its report list, its drawing surface and the host's
+// forecasting window fields.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/perceptron.h"
+#include "engine/result_tally.h"
+#include "engine/run_report.h"
+
+namespace kestrane::engine {
+
+class TrainingRun {
+public:
+    explicit TrainingRun(ClsPerceptronMC& reseau);
+
+    void Executer();
+
+private:
+    enum class Suite { Test, Fin };
+
+    bool Preparer();
+    void ImprimerEntete();
+    // Trains in attempts; says whether the test follows.
+    Suite Apprendre();
+    // One attempt; false when the user stopped it.
+    bool Tentative();
+    void Iteration(bool bRapportee);
+    void RapporterIteration(float rErreurMoyenne);
+    bool ObjectifAtteint() const;
+    void TesterPrevisionPonctuelle();
+    void BilanPrevisionPonctuelle();
+    void PrevoirMoyenTerme();
+    void BilanMoyenTerme();
+    void Terminer();
+
+    void TracerDonnees();
+    void Effacer();
+    float rBrutSortie(float v) const;
+    float rBrutEntree(float v) const;
+    // (y1 / y0 - 1) x 100; the last value stands when y0 is 0.
+    void NoterVariation(float y0, float y1);
+    bool bLigneTestAffichee(std::int32_t j) const;
+    std::string sBilan(const TBilan& bilan, bool bPrevision) const;
+    TLigneApprentissage& Ligne(std::int32_t j);
+
+    ClsPerceptronMC& reseau_;
+    TPrmPerceptron& prm_;
+    TEtatPerceptron& etat_;
+    RunReport rapport_;
+
+    bool bCourbe_ = false;
+    bool bLoto_ = false;
+    std::int32_t W_ = 0;  // sliding-window width in lines
+    std::int32_t A_ = 0;  // learning lines
+    std::int32_t P_ = 0;  // predicted lines
+    std::int32_t T_ = 0;  // lines shown
+    std::int32_t F_ = 0;  // last learnt time step
+    std::string s1_;      // objective suffixes of the iteration report
+    std::string s2_;
+    std::vector<float> arSortie_;
+
+    // Training.
+    std::int32_t i_ = 0;
+    float rMeilleureErreur_ = 1.0F;
+    float rErreurRapportPrecedent_ = 0.0F;
+    float rTauxMax_ = 0.0F;
+    float rErreurMin_ = 1.0F;
+    std::int32_t lSauvegardes_ = 0;
+    std::int32_t lRestaurations_ = 0;
+    std::int32_t lNeutres_ = 0;
+    bool bFinTentative_ = false;
+    TBilan bilanPassage_;
+
+    // Tests.
+    std::vector<TBilan> bilansSeuls_;
+    std::vector<TBilan> bilansCumules_;
+    TBilan cumulPonctuel_;
+    std::vector<TBilan> bilansMoyenTerme_;
+    TBilan cumulMoyenTerme_;
+    std::int32_t c1_ = -1;
+    std::int32_t c2_ = -1;
+    double dVariation_ = 0.0;
+};
+
+}  // namespace kestrane::engine
