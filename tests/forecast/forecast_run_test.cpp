@@ -1,0 +1,219 @@
+#include "forecast/forecast_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/perceptron.h"
+#include "engine/random.h"
+#include "forecast/forecasts_view.h"
+#include "forecast/parameter_file.h"
+#include "forecast/stock_files.h"
+#include "forecast_fixture.h"
+#include "ui/number_text.h"
+#include "ui/rounding.h"
+
+namespace kestrane::forecast {
+namespace {
+
+using testing::cotation;
+using testing::ForecastFixture;
+using testing::jours_ouvres;
+
+// An event pump that runs one action at the first yield, as a click would
+// while a training keeps the interface alive.
+class PompeAvecClic : public ui::EventPump {
+public:
+    std::function<void()> clic;
+    void yield() override {
+        if (clic) std::exchange(clic, nullptr)();
+    }
+};
+
+class ForecastRun : public ForecastFixture {
+protected:
+    static constexpr std::size_t kJours = 120;
+
+    ForecastRun() {
+        engine::FixerGraineAleatoire(12345);
+        // A gentle wave: easy to learn in a few iterations.
+        std::vector<quotes::Cotation> c;
+        const auto jours = jours_ouvres(20010102, kJours);
+        for (std::size_t i = 0; i < kJours; ++i) {
+            c.push_back(cotation(jours[i], 50.0 + 5.0 * std::sin(static_cast<double>(i) / 8.0)));
+        }
+        ecrit_cotations(c);
+    }
+    ~ForecastRun() override { engine::GraineAleatoireHorloge(); }
+
+    Fiche_IA& fenetre(const std::string& horizon) {
+        Fiche_IA& f = fiche("01/01/2001", "31/12/2001");
+        f.txtNbrejourPeriode.set_texte(horizon);
+        // The run's own objective is not what these tests are about.
+        f.txtTauxresultatMin.set_texte("0");
+        return f;
+    }
+
+    std::string octets(const std::string& extension) {
+        std::string contenu;
+        EXPECT_TRUE(lit_fichier(ia(extension), contenu));
+        return contenu;
+    }
+};
+
+TEST_F(ForecastRun, FreshStockThenSecondRunThenNouveau) {
+    Fiche_IA& f = fenetre("5");
+    ASSERT_EQ(Command1_Click(f), IssuePrevision::Reussie);
+    EXPECT_EQ(lignes(".dat").size(), kJours + 5);
+    EXPECT_EQ(lignes(".tim").size(), kJours);
+    const auto vlm = lignes(".vlm");
+    ASSERT_EQ(vlm.size(), 9u);
+    EXPECT_EQ(vlm[0], "120");
+    EXPECT_EQ(vlm[1], "01/01/2001");
+    EXPECT_EQ(vlm[2], "18/06/2001");  // the end moved to the last quoted day
+    EXPECT_EQ(vlm[3], "15");
+    EXPECT_EQ(vlm[8], "1");
+    EXPECT_GT(std::filesystem::file_size(ia(".app")), 0u);
+    EXPECT_EQ(f.txtNbreCour.texte(), "125");
+    EXPECT_EQ(f.etat_modele(), EtatModele::Oui);
+    EXPECT_TRUE(f.poui.visible());
+    EXPECT_FALSE(f.bCalculEnCours());
+    EXPECT_EQ(f.Gauge1(), 800);
+    EXPECT_FALSE(f.txtResultat.texte().empty());
+    // Each forecast is the one the step left in the window.
+    ASSERT_FALSE(f.txtValeurpredite.texte().empty());
+    EXPECT_EQ(lignes(".dat").back(), ui::texte_nombre(ui::Arrondi_deux_decimales(nombre_de(f.txtValeurpredite.texte()))));
+    for (const auto& m : messages_.shown) ADD_FAILURE() << m.first << " / " << m.second;
+
+    // A second run cuts back to the period, reuses the weights, appends again.
+    const std::string poids = octets(".app");
+    const std::string parametres = octets(".vlm");
+    const auto avant = lignes(".dat");
+    ASSERT_EQ(Command1_Click(f), IssuePrevision::Reussie);
+    const auto apres = lignes(".dat");
+    ASSERT_EQ(apres.size(), kJours + 5);
+    EXPECT_TRUE(std::equal(avant.begin(), avant.begin() + kJours, apres.begin()));
+    EXPECT_EQ(octets(".app"), poids);
+    EXPECT_EQ(octets(".vlm"), parametres);
+
+    // The view shows the five forecasts.
+    LabelongletB_Click(f);
+    ASSERT_EQ(f.Grid1().size(), kJours + 5);
+    EXPECT_EQ(f.Grid1()[4][0], "19/06/2001");
+    EXPECT_EQ(f.Grid1()[0][0], "25/06/2001");
+    EXPECT_NE(f.CoursPrevision[2].texte(), "Aucune");
+    EXPECT_EQ(f.CoursPrevision[4].texte(), "Aucune");
+
+    // "Nouveau", refused once, then confirmed.
+    f.clic_horizon(OptionHorizon::J5);
+    messages_.answers = {false, true};
+    EXPECT_EQ(Command3_Click(f), IssueNouveau::NonConfirme);
+    EXPECT_TRUE(std::filesystem::exists(ia(".app")));
+    EXPECT_EQ(Command3_Click(f), IssueNouveau::Effectue);
+    ASSERT_EQ(messages_.shown.size(), 2u);
+    EXPECT_EQ(messages_.shown[1].first, "Confirmez vous");
+    EXPECT_EQ(messages_.shown[1].second, "l'opération ?");
+    for (const char* ext : {".app", ".vlm", ".dat", ".tim"}) EXPECT_FALSE(std::filesystem::exists(ia(ext))) << ext;
+    EXPECT_TRUE(f.pnon.visible());
+    EXPECT_FALSE(f.poui.visible());
+    EXPECT_EQ(f.horizon(), OptionHorizon::J1);
+    EXPECT_EQ(f.txtNbrejourPeriode.texte(), "1");
+    EXPECT_EQ(f.txtResultat.texte(), "");
+    EXPECT_TRUE(f.txtdate1.actif());
+    EXPECT_TRUE(f.Command2.actif());
+
+    // Without a model "Nouveau" explains and deletes nothing.
+    messages_.shown.clear();
+    EXPECT_EQ(Command3_Click(f), IssueNouveau::SansModele);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].first, "Impossible, aucune prévision n'a été");
+}
+
+TEST_F(ForecastRun, NetworkIsConfiguredAsTheWindowDoes) {
+    Fiche_IA& f = fenetre("1");
+    f.txtNbrNeurones.set_texte("12");
+    f.txtToleranceErr.set_texte("20");
+    ASSERT_EQ(Command1_Click(f), IssuePrevision::Reussie);
+    const engine::ClsPerceptronMC& r = f.perceptron();
+    EXPECT_EQ(r.iNbCouches(), 3);
+    EXPECT_EQ(r.iNbNeuronesCouche(1), 1);
+    EXPECT_EQ(r.iNbNeuronesCouche(2), 12);
+    EXPECT_EQ(r.iNbNeuronesCouche(3), 1);
+    EXPECT_EQ(r.lNbLignesApprentissageMax(), static_cast<std::int32_t>(kJours) - 1);
+    EXPECT_EQ(r.iNbLignesAPredire(), 1);
+    EXPECT_FLOAT_EQ(r.rToleranceErr(), 0.2F);
+    EXPECT_FLOAT_EQ(r.rTauxErreurMax(), 0.1F);
+    EXPECT_EQ(r.iNbTentativesMax(), 3);
+    EXPECT_EQ(r.sFormatSignal(), "0000");
+    EXPECT_TRUE(r.bFenetreGlissante());
+    EXPECT_FALSE(r.bReinitialiserPoids());
+    EXPECT_GT(f.ListResultats().line_count(), 0u);
+}
+
+TEST_F(ForecastRun, FailedTrainingShowsTheMessageAndAppendsNothing) {
+    Fiche_IA& f = fenetre("5");
+    f.txtTauxresultatMin.set_texte("101");  // a rate no training reaches
+    EXPECT_EQ(Command1_Click(f), IssuePrevision::EchecApprentissage);
+    ASSERT_FALSE(messages_.shown.empty());
+    EXPECT_EQ(messages_.shown[0].first, "La phase d'apprentissage a échoué");
+    EXPECT_EQ(messages_.shown[0].second, "Changez vos paramêtres");
+    EXPECT_EQ(messages_.shown.size(), 1u);  // once, for the first step
+    EXPECT_EQ(lignes(".dat").size(), kJours);
+    EXPECT_FALSE(std::filesystem::exists(ia(".app")));
+    EXPECT_FALSE(std::filesystem::exists(ia(".vlm")));
+    EXPECT_TRUE(f.pnon.visible());
+}
+
+TEST_F(ForecastRun, ClosingDuringATrainingStopsItAndKeepsTheWindow) {
+    PompeAvecClic pompe;
+    Fiche_IA& f = fenetre("5");
+    forecast::ContexteFiche contexte = f.contexte();
+    contexte.pompe = &pompe;
+    Fiche_IA fenetre_pompe(contexte);
+    fenetre_pompe.txtCodeSicovam.set_texte(code_);
+    fenetre_pompe.txtCodeSicovamGraph.set_texte(code_);
+    fenetre_pompe.txtdate1.set_texte("01/01/2001");
+    fenetre_pompe.txtDate2.set_texte("31/12/2001");
+    fenetre_pompe.txtNbrejourPeriode.set_texte("5");
+
+    bool ferme = true;
+    IssuePrevision seconde = IssuePrevision::Reussie;
+    pompe.clic = [&] {
+        seconde = Command1_Click(fenetre_pompe);  // a second "Prévision" is refused
+        ferme = fenetre_pompe.Form_Unload();
+    };
+    EXPECT_EQ(Command1_Click(fenetre_pompe), IssuePrevision::Interrompue);
+    EXPECT_EQ(seconde, IssuePrevision::Refusee);
+    EXPECT_FALSE(ferme);
+    EXPECT_FALSE(fenetre_pompe.bCalculEnCours());
+    // The stopped step appended nothing; every file is whole.
+    EXPECT_EQ(lignes(".dat").size(), kJours);
+    EXPECT_EQ(lignes(".tim").size(), kJours);
+    EXPECT_FALSE(std::filesystem::exists(ia(".vlm")));
+    EXPECT_TRUE(fenetre_pompe.Form_Unload());
+    EXPECT_FALSE(fenetre_pompe.a_un_perceptron());
+}
+
+TEST_F(ForecastRun, RefusedWithoutAStockOrWithAnUnsafeCode) {
+    Fiche_IA& f = fenetre("1");
+    f.txtCodeSicovam.set_texte("  ");
+    EXPECT_EQ(Command1_Click(f), IssuePrevision::Refusee);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].first, "Vous devez saisir");
+    EXPECT_EQ(messages_.shown[0].second, "une action ou un indice");
+    f.txtCodeSicovam.set_texte("../../etc");
+    EXPECT_EQ(Command1_Click(f), IssuePrevision::Refusee);
+    EXPECT_EQ(messages_.shown.size(), 2u);
+    EXPECT_FALSE(f.a_un_perceptron());
+}
+
+TEST_F(ForecastRun, NoQuotesInThePeriodEndsWithoutTraining) {
+    Fiche_IA& f = fiche("01/01/2010", "31/12/2010");
+    EXPECT_EQ(Command1_Click(f), IssuePrevision::SansDonnees);
+    EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
+    EXPECT_FALSE(f.a_un_perceptron());
+}
+
+}  // namespace
+}  // namespace kestrane::forecast
