@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "quotes/file_probe.h"
+#include "quotes/stock_code.h"
+#include "store_fixture.h"
+#include "support/recording.h"
+
+namespace kestrane::quotes::testing {
+namespace {
+
+TEST(CodeAction, LettresChiffresTiretSouligne) {
+    const std::pair<std::string, bool> cas[] = {
+        {"12007", true},   {"350000", true},  {"FR-0001_a", true},     {std::string(64, '9'), true},
+        {"", false},       {".", false},      {"..", false},           {"../12007", false},
+        {"a/b", false},    {"a\\b", false},   {"12007.cgd", false},    {"C:", false},
+        {"a b", false},    {"é", false},      {std::string("a\0b", 3), false}, {std::string(65, '9'), false},
+    };
+    for (const auto& [code, valide] : cas) EXPECT_EQ(code_action_valide(code), valide) << code;
+}
+
+TEST(CodeAction, CheminsDansLeurDossier) {
+    DossierTemporaire dossier;
+    const fs::path app = dossier.chemin();
+    EXPECT_EQ(chemin_cotations(app, "12007"), app / "ctns" / "12007.cgd");
+    EXPECT_EQ(chemin_ia(app, "12007", ".vlm"), app / "ia" / "12007.vlm");
+    EXPECT_FALSE(chemin_cotations(app, "../x").has_value());
+    EXPECT_FALSE(chemin_ia(app, "12007", "/../x").has_value());
+    EXPECT_FALSE(chemin_ia(app, "12007", "dat").has_value());
+    EXPECT_FALSE(chemin_ia(app, "..", ".dat").has_value());
+
+    // Existing folders and files in another case are found as they are on disk.
+    fs::create_directories(app / "CTNS");
+    ecrit_texte(app / "CTNS" / "ABC.CGD", "x");
+    EXPECT_EQ(chemin_cotations(app, "abc"), app / "CTNS" / "ABC.CGD");
+    EXPECT_EQ(chemin_cotations(app, "def"), app / "CTNS" / "def.cgd");
+
+    kestrane::testing::RecordingMessageService messages;
+    EXPECT_TRUE(verifie_code_action("12007", messages));
+    EXPECT_FALSE(verifie_code_action("../12007", messages));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "Code d'action non valide");
+}
+
+TEST(FichierPresent, AbsentVideOuRempli) {
+    DossierTemporaire dossier;
+    const fs::path absent = dossier.chemin() / "absent.cgd";
+    EXPECT_FALSE(Fichier_present(absent));
+    EXPECT_FALSE(fs::exists(absent));  // the probe leaves no file behind
+
+    const fs::path vide = dossier.chemin() / "vide.cgd";
+    ecrit_texte(vide, "");
+    EXPECT_FALSE(Fichier_present(vide));
+    EXPECT_FALSE(fs::exists(vide));
+
+    const fs::path plein = dossier.chemin() / "plein.cgd";
+    ecrit_texte(plein, "x");
+    EXPECT_TRUE(Fichier_present(plein));
+    EXPECT_TRUE(fs::exists(plein));
+
+    const fs::path dossier_homonyme = dossier.chemin() / "dossier.cgd";
+    fs::create_directory(dossier_homonyme);
+    EXPECT_FALSE(Fichier_present(dossier_homonyme));
+    EXPECT_TRUE(fs::is_directory(dossier_homonyme));
+}
+
+}  // namespace
+}  // namespace kestrane::quotes::testing
