@@ -1,0 +1,113 @@
+// kestrane-cli demo [--seed N]: two small built-in runs on learning files
+// written to a temporary folder: a 2-2-1 network that learns to copy its
+// first input, then the XOR demonstration's set-up.
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cli/train_command.h"
+
+namespace kestrane::cli {
+namespace {
+
+const Command& commande_demo();
+
+struct DossierTemporaire {
+    std::filesystem::path chemin;
+    ~DossierTemporaire() {
+        std::error_code ec;
+        if (!chemin.empty()) std::filesystem::remove_all(chemin, ec);
+    }
+};
+
+bool creer_dossier(DossierTemporaire& dossier) {
+    std::error_code ec;
+    const auto base = std::filesystem::temp_directory_path(ec);
+    if (ec) return false;
+    std::random_device alea;
+    for (int essai = 0; essai < 16; ++essai) {
+        auto chemin = base / ("kestrane-demo-" + std::to_string(alea()));
+        if (std::filesystem::create_directory(chemin, ec)) {
+            dossier.chemin = chemin;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ecrire(const std::filesystem::path& chemin, const std::string& contenu) {
+    std::ofstream f(chemin, std::ios::binary);
+    f << contenu;
+    return static_cast<bool>(f);
+}
+
+int executer_demo(const std::vector<std::string>& args, CommandContext& context) {
+    std::optional<std::uint64_t> graine;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string valeur;
+        bool trouvee = false;
+        std::string probleme;
+        if (!detail::valeur_option(args, i, "--seed", valeur, probleme, trouvee)) {
+            return usage_error(context, commande_demo(), probleme);
+        }
+        std::int64_t v = 0;
+        if (!trouvee || !detail::lire_entier(valeur, 0, std::numeric_limits<std::int64_t>::max(), v)) {
+            return usage_error(context, commande_demo(), "unexpected argument \"" + args[i] + "\"");
+        }
+        graine = static_cast<std::uint64_t>(v);
+    }
+
+    DossierTemporaire dossier;
+    if (!creer_dossier(dossier)) {
+        context.err << "kestrane-cli demo: cannot create a temporary folder\n";
+        return kExitFailure;
+    }
+    const auto copie = dossier.chemin / "copie.dat";
+    const auto xor_dat = dossier.chemin / "xor.dat";
+    if (!ecrire(copie, "0 0 0\n0 1 0\n1 0 1\n1 1 1\n") || !ecrire(xor_dat, "0 0 0\n0 1 1\n1 0 1\n1 1 0\n")) {
+        context.err << "kestrane-cli demo: cannot write the learning files in " << dossier.chemin.string() << '\n';
+        return kExitFailure;
+    }
+
+    OptionsApprentissage premier;
+    premier.fichier = copie.string();
+    premier.couches = {2, 2, 1};
+    premier.reglages = {"bReinitialiserPoids=1", "iNbSortiesSignif=1", "rTauxResultatMin=0", "rTauxErreurMax=1"};
+    premier.graine = graine;
+    premier.description = {"Démonstration : la sortie recopie la première entrée"};
+    premier.afficher_parametres = true;
+
+    OptionsApprentissage porte_xor;
+    porte_xor.fichier = xor_dat.string();
+    porte_xor.couches = {2, 2, 1};
+    porte_xor.reglages = {"bReinitialiserPoids=1", "iNbSortiesSignif=1", "lNbIterations=3000",
+                          "rToleranceErr=0.3",     "rTauxResultatMin=100", "rTauxErreurMax=0.25",
+                          "iNbTentativesMax=5",    "sFormatSignal=0"};
+    porte_xor.graine = graine ? std::optional<std::uint64_t>(*graine + 1) : std::nullopt;
+    porte_xor.description = {"", "Apprentissage d'une porte logique XOR"};
+    porte_xor.afficher_parametres = true;
+
+    for (const auto* options : {&premier, &porte_xor}) {
+        std::string probleme;
+        if (ExecuterApprentissage(*options, context, probleme) != kExitOk) {
+            context.err << "kestrane-cli demo: " << probleme << '\n';
+            return kExitFailure;
+        }
+    }
+    return kExitOk;
+}
+
+const Command& commande_demo() {
+    static const Command commande{"demo", "run two small built-in training demonstrations", "[--seed N]",
+                                  executer_demo};
+    return commande;
+}
+
+const CommandRegistration enregistrement{commande_demo()};
+
+}  // namespace
+}  // namespace kestrane::cli
