@@ -72,28 +72,48 @@ inline void ecrit_texte(const fs::path& fichier, const std::string& contenu) {
 // the display row. Names are given out of order so the orderings show.
 class DossierApplication : public ::testing::Test {
 protected:
+    // The fixture is built once per run and copied for each test: every
+    // write to a database waits for the disk, copies do not.
     void SetUp() override {
-        fs::create_directories(app() / "ctns");
-        fs::create_directories(app() / "gestn");
+        static const DossierTemporaire modele;
+        static const bool rempli = remplit(modele.chemin());
+        ASSERT_TRUE(rempli);
+        fs::copy(modele.chemin(), app(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fichier_stock = *chemin_cotations(app(), "12007");
+    }
+
+    const fs::path& app() const { return dossier_.chemin(); }
+
+    fs::path fichier_stock;
+
+private:
+    static bool remplit(const fs::path& app) {
+        remplit_dans(app);
+        return !::testing::Test::HasFatalFailure();
+    }
+
+    static void remplit_dans(const fs::path& app) {
+        fs::create_directories(app / "ctns");
+        fs::create_directories(app / "gestn");
         for (TypeBase type : bases_reference()) {
-            auto cree = cree_base(chemin_base_reference(app(), type), type);
+            auto cree = cree_base(chemin_base_reference(app, type), type);
             ASSERT_TRUE(cree.ok()) << cree.erreur().texte;
         }
-        ASSERT_TRUE(cree_modele_cotations(chemin_modele_a(app())).ok());
-        ASSERT_TRUE(cree_modele_cotations(chemin_modele_b(app())).ok());
+        ASSERT_TRUE(cree_modele_cotations(chemin_modele_a(app)).ok());
+        ASSERT_TRUE(cree_modele_cotations(chemin_modele_b(app)).ok());
 
-        fichier_stock = *chemin_cotations(app(), "12007");
-        ASSERT_TRUE(cree_modele_cotations(fichier_stock).ok());
+        const fs::path stock = *chemin_cotations(app, "12007");
+        ASSERT_TRUE(cree_modele_cotations(stock).ok());
         const std::vector<Cotation> jours{
             cotation(20030305, 10.0, 11.0, 9.5, 10.5, 1000),
             cotation(20030303, 9.0, 10.0, 8.5, 9.5, 800),
             cotation(20030304, 9.5, 10.5, 9.0, 10.0, 0),
             cotation(20030306, 21.0, 22.0, 20.0, 21.5, 500, 2),
         };
-        auto ecrit = ecrit_cotations(fichier_stock, jours);
+        auto ecrit = ecrit_cotations(stock, jours);
         ASSERT_TRUE(ecrit.ok()) << ecrit.erreur().texte;
 
-        const auto gestn = [&](TypeBase t) { return chemin_base_reference(app(), t); };
+        const auto gestn = [&](TypeBase t) { return chemin_base_reference(app, t); };
         ajoute_lignes(gestn(TypeBase::ListesActions), "ListesActions",
                       {{{"CodeSicoVam", "12007"}, {"NomAction", "Vallée"}, {"CodeMarche", "RM"}, {"Secteur", "Banques"}},
                        {{"CodeSicoVam", "13000"}, {"NomAction", "Acier"}, {"CodeMarche", "RM"}, {"Secteur", "Industrie"}},
@@ -118,11 +138,6 @@ protected:
                         {"Choix1", "Vrai"}, {"Choix4", 1}, {"date_debut_periode", "2/1/2003"}, {"Graphique", -1}}});
     }
 
-    const fs::path& app() const { return dossier_.chemin(); }
-
-    fs::path fichier_stock;
-
-private:
     DossierTemporaire dossier_;
 };
 
