@@ -1,0 +1,274 @@
+#include "charts/chart_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "quotes/file_probe.h"
+#include "quotes/readers.h"
+#include "quotes/stock_code.h"
+#include "ui/date_text.h"
+#include "ui/number_text.h"
+#include "ui/price_conversion.h"
+#include "ui/rounding.h"
+
+namespace kestrane::charts {
+
+namespace {
+
+std::string sans_blancs(std::string_view texte) {
+    const auto debut = texte.find_first_not_of(" \t");
+    if (debut == std::string_view::npos) return {};
+    const auto fin = texte.find_last_not_of(" \t");
+    return std::string(texte.substr(debut, fin - debut + 1));
+}
+
+// Lines of a text file, CR LF or LF, a last line without line end included.
+std::optional<std::vector<std::string>> lit_lignes(const std::filesystem::path& chemin) {
+    std::ifstream fichier(chemin, std::ios::binary);
+    if (!fichier) return std::nullopt;
+    std::vector<std::string> lignes;
+    std::string ligne;
+    while (std::getline(fichier, ligne)) {
+        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+        lignes.push_back(std::move(ligne));
+    }
+    return lignes;
+}
+
+}  // namespace
+
+std::optional<SeancesPeriode> SourceFichiers::seances(std::string_view code, long debut_amj, long fin_amj) {
+    const auto chemin = quotes::chemin_cotations(dossier_, sans_blancs(code));
+    if (!chemin || !quotes::Fichier_present(*chemin)) return std::nullopt;
+    auto lues = quotes::lit_cotations_periode(dossier_, sans_blancs(code), static_cast<std::int32_t>(debut_amj),
+                                              static_cast<std::int32_t>(fin_amj), quotes::Ordre::Decroissant);
+    if (!lues) {
+        messages_.message_box(lues.erreur().texte, "Fonction : Calcul_Click", ui::BoxIcon::Error);
+        return std::nullopt;
+    }
+    const auto& cotations = lues.valeur();
+    SeancesPeriode seances;
+    seances.nombre = static_cast<int>(cotations.size());
+    seances.volumes.assign(cotations.size(), 0.0);
+    // Newest first, with the split factor of the learning data: a division
+    // multiplies the volumes of its day and of every older day.
+    std::int64_t facteur = 1;
+    for (std::size_t k = 0; k < cotations.size(); ++k) {
+        const auto& c = cotations[k];
+        double& volume = seances.volumes[cotations.size() - 1 - k];
+        if (c.Volume == 0) continue;
+        if (c.Division >= 2) facteur = std::min<std::int64_t>(facteur * c.Division, 2147483647);
+        volume = ui::Volume_ajuste(static_cast<double>(c.Volume), c.DateAMJ, static_cast<std::int32_t>(facteur));
+    }
+    return seances;
+}
+
+std::optional<std::vector<std::string>> SourceFichiers::lignes_apprentissage(std::string_view code) {
+    const auto chemin = quotes::chemin_ia(dossier_, code, ".dat");
+    if (!chemin || !quotes::Fichier_present(*chemin)) return std::nullopt;
+    return lit_lignes(*chemin);
+}
+
+std::vector<double> SourceFichiers::dates(std::string_view code) {
+    std::vector<double> dates;
+    const auto chemin = quotes::chemin_ia(dossier_, code, ".tim");
+    if (!chemin || !quotes::Fichier_present(*chemin)) return dates;
+    const auto lignes = lit_lignes(*chemin);
+    if (!lignes) return dates;
+    for (const auto& ligne : *lignes) dates.push_back(ui::valeur_nombre(ligne));
+    return dates;
+}
+
+void prepare_graphe2(const ChartSettings& reglages, DaySeries& jours, IndicatorSeries& s, int r) {
+    r = std::clamp(r, 0, kCapaciteJours);
+    const IndicatorPeriods& p = reglages.periodes;
+    const Serie* a = nullptr;
+    const Serie* b = nullptr;
+    switch (reglages.txtGraph1) {
+        case Graphe2::Volume:
+            a = &jours.Serie_volume;
+            break;
+        case Graphe2::DIplusDImoins:
+        case Graphe2::DX:
+        case Graphe2::ADX:
+            Calcul_DMI(jours, s, r, p.txtDMI);
+            a = reglages.txtGraph1 == Graphe2::DX    ? &s.Serie_DX
+                : reglages.txtGraph1 == Graphe2::ADX ? &s.Serie_ADX
+                                                     : &s.Serie_DIplus;
+            if (reglages.txtGraph1 == Graphe2::DIplusDImoins) b = &s.Serie_DImoins;
+            break;
+        case Graphe2::CCI:
+            Calcul_CCI(jours, s, r, p.txtCCI);
+            a = &s.Serie_CCI;
+            break;
+        case Graphe2::RSI:
+            Calcul_RSI(jours, s, r, p.txtNrejourRSI);
+            a = &s.Serie_RSI;
+            break;
+        case Graphe2::RWilliam:
+            Calcul_RWilliam(jours, s, r, p.txtRWilliam);
+            a = &s.Serie_RWilliam;
+            break;
+        case Graphe2::Stochastiques:
+            Calcul_Stochastique(jours, s, r, p.txtStoch1, p.txtStoch2);
+            a = &s.Serie_stochK;
+            b = &s.Serie_stochD;
+            break;
+        case Graphe2::MACD:
+            Calcul_MACD(jours, s, r, p.txtMoyMACD1, p.txtMoyMACD2, p.txtMoyMACD3);
+            a = &s.Serie_MACD;
+            b = &s.Serie_signal_MACD;
+            break;
+        case Graphe2::Momentum:
+            Calcul_Momentum(jours, s, r, p.txtmomentum);
+            a = &s.Serie_momentum;
+            break;
+        case Graphe2::ROC:
+            Calcul_ROC(jours, s, r, p.txtROC);
+            a = &s.Serie_ROC;
+            break;
+    }
+    std::copy(a->begin() + 1, a->begin() + 1 + r, jours.Serie_graphe2_a.begin() + 1);
+    if (b) std::copy(b->begin() + 1, b->begin() + 1 + r, jours.Serie_graphe2_b.begin() + 1);
+}
+
+AffichageResultat prepare_affichage(const AffichageEntrees& e, ChartSettings& reglages, DaySeries& jours,
+                                    IndicatorSeries& indicateurs, SourceDonneesGraphique& source,
+                                    ui::MessageService& messages) {
+    AffichageResultat resultat;
+    if (!e.Prevision_de_courbe) return resultat;
+    if (sans_blancs(e.txtCodeSicovamGraph).empty()) {
+        messages.affiche_message("Impossible vous devez saisir", "une action");
+        return resultat;
+    }
+    const std::string debut = sans_blancs(e.txtdate1);
+    const std::string fin = sans_blancs(e.txtDate2);
+    if (debut.size() != 10 || fin.size() != 10) {
+        messages.affiche_message("Format de date", "incorrect");
+        return resultat;
+    }
+    const double debut_amj = ui::valeur_nombre(ui::DateJMA_vers_AMJ(debut));
+    const double fin_amj = ui::valeur_nombre(ui::DateJMA_vers_AMJ(fin));
+    const bool jours_non_nuls = ui::valeur_nombre(debut.substr(0, 2)) != 0 && ui::valeur_nombre(fin.substr(0, 2)) != 0;
+    if (jours_non_nuls && fin_amj <= debut_amj) {
+        messages.affiche_message("Attention date de fin ", "inférieur à date de début");
+        resultat.a_vider = BoiteDate::txtdate1;
+        return resultat;
+    }
+    if (!ui::Date_valide(debut)) {
+        messages.affiche_message("La date n'est pas correct", "");
+        resultat.a_vider = BoiteDate::txtdate1;
+        return resultat;
+    }
+    if (!ui::Date_valide(fin)) {
+        messages.affiche_message("La date n'est pas correct", "");
+        resultat.a_vider = BoiteDate::txtDate2;
+        return resultat;
+    }
+    if (reglages.txtmoyenne1 <= 1) reglages.txtmoyenne1 = 10;
+
+    // The real days are those of the chosen stock, whose learning file is drawn.
+    const std::string code = sans_blancs(e.TxtCodeSicovam);
+    if (!quotes::verifie_code_action(code, messages)) return resultat;
+    const auto seances = source.seances(code, static_cast<long>(debut_amj), static_cast<long>(fin_amj));
+    if (!seances) return resultat;
+    int r = seances->nombre;
+
+    const auto lignes = source.lignes_apprentissage(code);
+    reglages.txtNbrecourbes = lignes ? 2 : 1;
+    // Days beyond the capacity of the day series are not drawn.
+    const int l = lignes ? static_cast<int>(std::min<std::size_t>(lignes->size(), kCapaciteJours)) : 0;
+    resultat.L = l;
+
+    if (r < l) {
+        reglages.txtmoyenne1 = r;
+    } else {
+        reglages.txtmoyenne1 = l - std::round(ui::valeur_nombre(e.txtNbrejourPeriode));
+        r = l;
+    }
+    resultat.R = r;
+
+    for (int n = 1; n <= l; ++n) {
+        const double cours = ui::valeur_nombre((*lignes)[static_cast<std::size_t>(n - 1)]);
+        for (Serie* s : {&jours.Serie_prevision, &jours.Serie_dernier, &jours.Serie_haut, &jours.Serie_bas,
+                         &jours.Serie_premier}) {
+            (*s)[n] = cours;
+        }
+        if (n >= 2) {
+            jours.Serie_variation[n] =
+                ui::Variation_pourcent(ui::texte_nombre(jours.Serie_dernier[n - 1]), ui::texte_nombre(cours));
+        }
+    }
+    // Dates of the dates file; forecast days have none.
+    const auto dates = source.dates(code);
+    for (int n = 1; n <= l; ++n) {
+        jours.Serie_dates[n] = static_cast<std::size_t>(n) <= dates.size() ? dates[n - 1] : 0;
+    }
+    for (int n = 1; n <= r; ++n) {
+        const auto k = static_cast<std::size_t>(n - 1);
+        jours.Serie_volume[n] = k < seances->volumes.size() ? seances->volumes[k] : 0;
+    }
+    prepare_graphe2(reglages, jours, indicateurs, r);
+    resultat.pret = true;
+    return resultat;
+}
+
+std::optional<ChartFrame> Calcul_Click(const AffichageEntrees& entrees, ChartSettings& reglages, DaySeries& jours,
+                                       IndicatorSeries& indicateurs, SourceDonneesGraphique& source,
+                                       ui::MessageService& messages, ChartSurfaces surfaces,
+                                       const ChartColours& couleurs, AffichageResultat* resultat) {
+    const AffichageResultat prepare = prepare_affichage(entrees, reglages, jours, indicateurs, source, messages);
+    if (resultat) *resultat = prepare;
+    if (!prepare.pret) return std::nullopt;
+    return Dessinetablo1(surfaces, jours, reglages, couleurs, prepare.L);
+}
+
+namespace {
+
+// The whole trimmed text is a plain number: digits with at most one decimal
+// separator ("." or ","); nullopt otherwise.
+std::optional<double> nombre_du_texte(std::string_view texte) {
+    std::string t = sans_blancs(texte);
+    if (t.empty()) return std::nullopt;
+    bool separateur = false;
+    bool chiffre = false;
+    for (char& c : t) {
+        if (c >= '0' && c <= '9') {
+            chiffre = true;
+        } else if ((c == '.' || c == ',') && !separateur) {
+            separateur = true;
+            c = '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!chiffre) return std::nullopt;
+    return ui::valeur_nombre(t);
+}
+
+}  // namespace
+
+std::optional<MessageDeuxLignes> verifie_reglage(std::string_view texte, NatureReglage nature) {
+    const auto valeur = nombre_du_texte(texte);
+    switch (nature) {
+        case NatureReglage::Periode:
+            if (!valeur || std::round(*valeur) < 1 || std::round(*valeur) > 999) {
+                return MessageDeuxLignes{"Période incorrecte", "Entrez un nombre de jours de 1 à 999"};
+            }
+            break;
+        case NatureReglage::TailleCase:
+            if (!valeur || !(*valeur > 0) || *valeur > 9999) {
+                return MessageDeuxLignes{"Taille de case incorrecte", "Entrez un nombre supérieur à 0"};
+            }
+            break;
+        case NatureReglage::Retournement:
+            if (!valeur || std::round(*valeur) < 1 || std::round(*valeur) > 999) {
+                return MessageDeuxLignes{"Retournement incorrect", "Entrez un nombre de cases de 1 à 999"};
+            }
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kestrane::charts

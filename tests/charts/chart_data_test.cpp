@@ -1,0 +1,296 @@
+#include "charts/chart_data.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quotes/quote_writer.h"
+#include "quotes/schema.h"
+#include "support/recording.h"
+#include "ui/number_text.h"
+
+namespace kestrane::charts {
+namespace {
+
+using testing::DrawCall;
+using testing::RecordingCanvas;
+using testing::RecordingMessageService;
+
+// Data of one stock held in memory.
+class SourceMemoire : public SourceDonneesGraphique {
+public:
+    std::optional<SeancesPeriode> periode;
+    std::optional<std::vector<std::string>> lignes;
+    std::vector<double> dates_fichier;
+    std::string code_compte;
+
+    std::optional<SeancesPeriode> seances(std::string_view code, long, long) override {
+        code_compte = std::string(code);
+        return periode;
+    }
+    std::optional<std::vector<std::string>> lignes_apprentissage(std::string_view) override { return lignes; }
+    std::vector<double> dates(std::string_view) override { return dates_fichier; }
+};
+
+struct Affichage {
+    AffichageEntrees entrees;
+    ChartSettings reglages;
+    std::unique_ptr<DaySeries> jours = std::make_unique<DaySeries>();
+    std::unique_ptr<IndicatorSeries> indicateurs = std::make_unique<IndicatorSeries>();
+    SourceMemoire source;
+    RecordingMessageService messages;
+
+    Affichage() {
+        entrees.Prevision_de_courbe = true;
+        entrees.txtCodeSicovamGraph = "13000";
+        entrees.TxtCodeSicovam = "13000";
+        entrees.txtdate1 = "02/01/2003";
+        entrees.txtDate2 = "31/12/2003";
+    }
+    // R days in the period, L lines in the learning file (closes 50, 51, ...).
+    void donnees(int r, int l) {
+        source.periode = SeancesPeriode{r, std::vector<double>(static_cast<std::size_t>(r), 1000)};
+        std::vector<std::string> lignes;
+        for (int i = 0; i < l; ++i) lignes.push_back(ui::texte_nombre(50 + (i % 13) * 0.25));
+        source.lignes = lignes;
+        for (int i = 0; i < r; ++i) source.dates_fichier.push_back(20030102 + i);
+    }
+    AffichageResultat prepare() {
+        return prepare_affichage(entrees, reglages, *jours, *indicateurs, source, messages);
+    }
+};
+
+TEST(ChartData, ChecksAndTheirMessages) {
+    struct Cas {
+        std::string nom;
+        std::function<void(Affichage&)> change;
+        std::vector<std::string> message;  // empty: no message
+        BoiteDate a_vider;
+    };
+    const std::vector<Cas> cas = {
+        {"no model", [](Affichage& a) { a.entrees.Prevision_de_courbe = false; }, {}, BoiteDate::Aucune},
+        {"no stock", [](Affichage& a) { a.entrees.txtCodeSicovamGraph = "  "; },
+         {"Impossible vous devez saisir", "une action"}, BoiteDate::Aucune},
+        {"short date", [](Affichage& a) { a.entrees.txtDate2 = "1/1/2003"; }, {"Format de date", "incorrect"},
+         BoiteDate::Aucune},
+        {"end before start", [](Affichage& a) { a.entrees.txtDate2 = "01/01/2003"; },
+         {"Attention date de fin ", "inférieur à date de début"}, BoiteDate::txtdate1},
+        {"day 00 skips the order test", [](Affichage& a) { a.entrees.txtdate1 = "00/01/2004"; },
+         {"La date n'est pas correct", ""}, BoiteDate::txtdate1},
+        {"end not a date", [](Affichage& a) { a.entrees.txtDate2 = "31/02/2004"; },
+         {"La date n'est pas correct", ""}, BoiteDate::txtDate2},
+        {"no quote file", [](Affichage& a) { a.source.periode.reset(); }, {}, BoiteDate::Aucune},
+    };
+    for (const auto& c : cas) {
+        Affichage a;
+        a.donnees(10, 10);
+        c.change(a);
+        const auto r = a.prepare();
+        EXPECT_FALSE(r.pret) << c.nom;
+        EXPECT_EQ(r.a_vider, c.a_vider) << c.nom;
+        if (c.message.empty()) {
+            EXPECT_TRUE(a.messages.shown.empty()) << c.nom;
+        } else {
+            ASSERT_EQ(a.messages.shown.size(), 1u) << c.nom;
+            EXPECT_EQ(a.messages.shown[0].first, c.message[0]) << c.nom;
+            EXPECT_EQ(a.messages.shown[0].second, c.message[1]) << c.nom;
+        }
+    }
+}
+
+TEST(ChartData, RealAndForecastDays) {
+    struct Cas {
+        int r, l;
+        std::string horizon;
+        int r_final;
+        double moyenne1;
+    };
+    const std::vector<Cas> cas = {
+        {250, 251, "1", 250, 250},  // one forecast after the period
+        {250, 250, "5", 250, 245},  // the last horizon inside the file
+        {260, 250, "1", 250, 249},  // more quotes than lines: R = L
+    };
+    for (const auto& c : cas) {
+        Affichage a;
+        a.donnees(c.r, c.l);
+        a.entrees.txtNbrejourPeriode = c.horizon;
+        const auto r = a.prepare();
+        ASSERT_TRUE(r.pret);
+        EXPECT_EQ(r.L, c.l);
+        EXPECT_EQ(r.R, c.r_final);
+        EXPECT_EQ(a.reglages.txtmoyenne1, c.moyenne1);
+        EXPECT_EQ(a.reglages.txtNbrecourbes, 2);
+        const double derniere = ui::valeur_nombre(a.source.lignes->back());
+        for (const Serie* s : {&a.jours->Serie_prevision, &a.jours->Serie_dernier, &a.jours->Serie_haut,
+                               &a.jours->Serie_bas, &a.jours->Serie_premier}) {
+            EXPECT_EQ((*s)[c.l], derniere);
+        }
+    }
+}
+
+TEST(ChartData, OneForecastDrawsASingleForecastSegment) {
+    Affichage a;
+    a.donnees(250, 251);
+    RecordingCanvas graph, echelle;
+    const ChartColours couleurs;
+    const auto cadre = Calcul_Click(a.entrees, a.reglages, *a.jours, *a.indicateurs, a.source, a.messages,
+                                    {graph, echelle}, couleurs);
+    ASSERT_TRUE(cadre.has_value());
+    EXPECT_EQ(cadre->jours, 251);
+    std::size_t segments = 0;
+    for (const auto& c : graph.calls) segments += c.kind == DrawCall::Kind::Line && c.colour == couleurs.ColCourbe2;
+    EXPECT_EQ(segments, 1u);
+
+    // Pressing again gives the same chart.
+    RecordingCanvas graph2, echelle2;
+    Calcul_Click(a.entrees, a.reglages, *a.jours, *a.indicateurs, a.source, a.messages, {graph2, echelle2}, couleurs);
+    ASSERT_EQ(graph2.calls.size(), graph.calls.size());
+    for (std::size_t k = 0; k < graph.calls.size(); ++k) {
+        EXPECT_EQ(graph2.calls[k].x1, graph.calls[k].x1);
+        EXPECT_EQ(graph2.calls[k].y2, graph.calls[k].y2);
+    }
+}
+
+TEST(ChartData, DailyChangeDatesAndVolume) {
+    Affichage a;
+    a.donnees(3, 4);
+    a.source.lignes = std::vector<std::string>{"20", "25", "20", "21"};
+    a.source.periode->volumes = {100, 200, 300};
+    a.source.dates_fichier = {20030102, 20030103, 20030106};
+    ASSERT_TRUE(a.prepare().pret);
+    EXPECT_DOUBLE_EQ(a.jours->Serie_variation[2], 25);
+    EXPECT_DOUBLE_EQ(a.jours->Serie_variation[3], -20);
+    EXPECT_DOUBLE_EQ(a.jours->Serie_dates[3], 20030106);
+    EXPECT_EQ(a.jours->Serie_dates[4], 0);  // the forecast day has no date
+    for (int i = 1; i <= 3; ++i) EXPECT_DOUBLE_EQ(a.jours->Serie_graphe2_a[i], 100.0 * i);
+}
+
+TEST(ChartData, NoLearningFileGivesAnEmptyChartWithOneCurve) {
+    Affichage a;
+    a.donnees(20, 0);
+    a.source.lignes.reset();
+    const auto r = a.prepare();
+    EXPECT_TRUE(r.pret);
+    EXPECT_EQ(r.L, 0);
+    EXPECT_EQ(a.reglages.txtNbrecourbes, 1);
+}
+
+TEST(ChartData, SecondGraphFromTheChosenIndicator) {
+    Affichage a;
+    a.donnees(60, 60);
+    a.reglages.txtGraph1 = Graphe2::Stochastiques;
+    ASSERT_TRUE(a.prepare().pret);
+    for (int i = 1; i <= 60; ++i) {
+        EXPECT_EQ(a.jours->Serie_graphe2_a[i], a.indicateurs->Serie_stochK[i]);
+        EXPECT_EQ(a.jours->Serie_graphe2_b[i], a.indicateurs->Serie_stochD[i]);
+    }
+    EXPECT_NE(a.jours->Serie_graphe2_a[60], 0);
+}
+
+TEST(ChartData, CountsTheChosenStockAndRefusesUnsafeCodes) {
+    Affichage a;
+    a.donnees(10, 10);
+    a.entrees.txtCodeSicovamGraph = "OTHER";
+    a.entrees.TxtCodeSicovam = " 13000 ";
+    ASSERT_TRUE(a.prepare().pret);
+    EXPECT_EQ(a.source.code_compte, "13000");
+
+    Affichage b;
+    b.donnees(10, 10);
+    b.entrees.TxtCodeSicovam = "../13000";
+    EXPECT_FALSE(b.prepare().pret);
+    EXPECT_EQ(b.messages.shown.size(), 1u);
+}
+
+TEST(ChartData, SettingChecks) {
+    struct Cas {
+        std::string texte;
+        NatureReglage nature;
+        bool accepte;
+    };
+    const std::vector<Cas> cas = {
+        {"14", NatureReglage::Periode, true},        {" 9 ", NatureReglage::Periode, true},
+        {"0", NatureReglage::Periode, false},        {"-3", NatureReglage::Periode, false},
+        {"", NatureReglage::Periode, false},         {"abc", NatureReglage::Periode, false},
+        {"0.4", NatureReglage::Periode, false},      {"1000", NatureReglage::Periode, false},
+        {"2", NatureReglage::TailleCase, true},      {"0,5", NatureReglage::TailleCase, true},
+        {"0", NatureReglage::TailleCase, false},     {"1e3", NatureReglage::TailleCase, false},
+        {"3", NatureReglage::Retournement, true},    {"0", NatureReglage::Retournement, false},
+    };
+    for (const auto& c : cas) {
+        const auto message = verifie_reglage(c.texte, c.nature);
+        EXPECT_EQ(!message.has_value(), c.accepte) << "'" << c.texte << "'";
+        if (message) {
+            EXPECT_FALSE(message->ligne1.empty());
+            EXPECT_FALSE(message->ligne2.empty());
+        }
+    }
+}
+
+// The files of a stock in a temporary application folder.
+class DossierApplication {
+public:
+    DossierApplication() {
+        chemin_ = std::filesystem::temp_directory_path() /
+                  ("kestrane-charts-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::create_directories(chemin_ / "ctns");
+        std::filesystem::create_directories(chemin_ / "ia");
+    }
+    ~DossierApplication() {
+        std::error_code ignore;
+        std::filesystem::remove_all(chemin_, ignore);
+    }
+    const std::filesystem::path& chemin() const { return chemin_; }
+    void ecrit(const std::string& nom, const std::string& texte) const {
+        std::ofstream(chemin_ / "ia" / nom, std::ios::binary) << texte;
+    }
+
+private:
+    std::filesystem::path chemin_;
+};
+
+TEST(ChartData, ReadsTheStockFiles) {
+    DossierApplication dossier;
+    const auto base = dossier.chemin() / "ctns" / "13000.cgd";
+    ASSERT_TRUE(quotes::cree_modele_cotations(base).ok());
+    std::vector<quotes::Cotation> cotations;
+    for (int j = 0; j < 4; ++j) {
+        quotes::Cotation c;
+        c.DateAMJ = 20030106 + j;
+        c.DateJMA = ui::texte_nombre(6 + j) + "/01/2003";
+        c.dernierCours = c.PremierCours = c.PlusHaut = c.PlusBas = 20 + j;
+        c.Volume = 100;
+        c.Division = j == 2 ? 2 : 1;  // a split on the third day doubles it and older volumes
+        cotations.push_back(c);
+    }
+    ASSERT_TRUE(quotes::ecrit_cotations(base, cotations).ok());
+    dossier.ecrit("13000.dat", "20\r\n21\r\n22\r\n23\r\n23.5");
+    dossier.ecrit("13000.tim", "20030106\r\n20030107\r\n20030108\r\n20030109\r\n");
+
+    RecordingMessageService messages;
+    SourceFichiers source(dossier.chemin(), messages);
+    const auto seances = source.seances("13000", 20030101, 20031231);
+    ASSERT_TRUE(seances.has_value());
+    EXPECT_EQ(seances->nombre, 4);
+    EXPECT_EQ(seances->volumes, (std::vector<double>{200, 200, 200, 100}));
+    EXPECT_EQ(source.lignes_apprentissage("13000")->size(), 5u);
+    EXPECT_EQ(source.dates("13000").size(), 4u);
+
+    // Missing files, and an empty learning file that the probe removes.
+    EXPECT_FALSE(source.seances("99999", 20030101, 20031231).has_value());
+    dossier.ecrit("77.dat", "");
+    EXPECT_FALSE(source.lignes_apprentissage("77").has_value());
+    EXPECT_FALSE(std::filesystem::exists(dossier.chemin() / "ia" / "77.dat"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+}  // namespace
+}  // namespace kestrane::charts
