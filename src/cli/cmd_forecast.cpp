@@ -1,0 +1,7 @@
+#include "cli/forecast_commands.h"
+
+namespace {
+
+const kestrane::cli::CommandRegistration enregistrement{kestrane::cli::CommandeForecast()};
+
+}  // namespace

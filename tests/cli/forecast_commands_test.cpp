@@ -1,0 +1,95 @@
+#include "cli/forecast_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "forecast/forecast_fixture.h"
+
+namespace kestrane::cli {
+namespace {
+
+using testing::cotation;
+using testing::jours_ouvres;
+
+class ForecastCommands : public testing::ForecastFixture {
+protected:
+    ForecastCommands() {
+        std::vector<quotes::Cotation> c;
+        const auto jours = jours_ouvres(20010102, 60);
+        for (std::size_t i = 0; i < jours.size(); ++i) {
+            c.push_back(cotation(jours[i], 50.0 + 5.0 * std::sin(static_cast<double>(i) / 8.0)));
+        }
+        ecrit_cotations(c);
+    }
+
+    int lance(const Command& commande, const std::vector<std::string>& args, const std::string& entree = "") {
+        out_.str("");
+        err_.str("");
+        std::istringstream in(entree);
+        CommandContext context{app(), out_, err_, in};
+        return commande.run(args, context);
+    }
+
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(ForecastCommands, ForecastViewAndNew) {
+    const std::string rapport = (app() / "rapport.txt").string();
+    ASSERT_EQ(lance(CommandeForecast(), {"--stock", "13000", "--from", "01/01/2001", "--to=31/12/2001", "--horizon",
+                                         "5", "--rate", "0", "--report", rapport}),
+              kExitOk)
+        << err_.str();
+    EXPECT_EQ(lignes(".dat").size(), 65u);
+    EXPECT_EQ(lignes(".tim").size(), 60u);
+    EXPECT_EQ(lignes(".vlm").size(), 9u);
+    EXPECT_TRUE(std::filesystem::exists(ia(".app")));
+    const std::string table = out_.str();
+    EXPECT_EQ(table.rfind("Date", 0), 0u);
+    EXPECT_NE(table.find("Prévisions"), std::string::npos);
+    EXPECT_NE(table.find("Sur 15 jours :  Aucune"), std::string::npos);
+    EXPECT_NE(std::filesystem::file_size(rapport), 0u);
+    const auto rapport_lignes = forecast::lit_lignes(rapport);
+    EXPECT_NE(std::find(rapport_lignes.begin(), rapport_lignes.end(), "Fin."), rapport_lignes.end());
+
+    // The view prints the same table from the stored files.
+    ASSERT_EQ(lance(CommandeView(), {"--stock", "13000"}), kExitOk);
+    EXPECT_EQ(out_.str(), table);
+
+    // "Nouveau" asks; "n" keeps everything, --yes deletes the four files.
+    EXPECT_EQ(lance(CommandeNew(), {"--stock", "13000"}, "n\n"), kExitFailure);
+    EXPECT_NE(err_.str().find("Confirmez vous"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(ia(".app")));
+    EXPECT_EQ(lance(CommandeNew(), {"--stock", "13000", "--yes"}), kExitOk);
+    for (const char* ext : {".app", ".vlm", ".dat", ".tim"}) EXPECT_FALSE(std::filesystem::exists(ia(ext))) << ext;
+
+    EXPECT_EQ(lance(CommandeView(), {"--stock", "13000"}), kExitFailure);
+    EXPECT_EQ(lance(CommandeNew(), {"--stock", "13000", "--yes"}), kExitFailure);
+    EXPECT_NE(err_.str().find("Impossible, aucune prévision n'a été"), std::string::npos);
+}
+
+TEST_F(ForecastCommands, FailuresAndBadArguments) {
+    EXPECT_EQ(lance(CommandeForecast(), {"--stock", "13000", "--from", "01/01/2010", "--to", "31/12/2010"}),
+              kExitFailure);
+    EXPECT_NE(err_.str().find("no quotes"), std::string::npos);
+
+    const std::vector<std::vector<std::string>> mauvais = {
+        {},
+        {"--stock", "../x"},
+        {"--stock", "13000", "--horizon", "7"},
+        {"--stock", "13000", "--from", "2001-01-01"},
+        {"--stock", "13000", "--hidden", "0"},
+        {"--stock", "13000", "--rate", "-1"},
+        {"--stock", "13000", "--tolerance"},
+        {"--stock", "13000", "--colour", "red"},
+    };
+    for (const auto& args : mauvais) {
+        EXPECT_EQ(lance(CommandeForecast(), args), kExitUsage) << ::testing::PrintToString(args);
+    }
+    EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
+}
+
+}  // namespace
+}  // namespace kestrane::cli
