@@ -73,6 +73,8 @@ constexpr FichierLivre kFichiers[] = {
     {"Config.ini", "arch"}, {"test.bmp", "arch"},
 };
 
+constexpr FichierLivre kFichiersSupplementaires[] = {{"coursB.cgd", "ctns"}};
+
 constexpr std::string_view kFichierMarque = "Kestrane.ini";
 constexpr std::string_view kSectionMarque = "Demarrage";
 constexpr std::string_view kCleMarque = "Provisionnement";
@@ -87,6 +89,8 @@ bool fichier_ordinaire(const fs::path& chemin) {
 std::span<const std::string_view> dossiers_arborescence() { return kDossiers; }
 
 std::span<const FichierLivre> fichiers_livres() { return kFichiers; }
+
+std::span<const FichierLivre> fichiers_livres_supplementaires() { return kFichiersSupplementaires; }
 
 bool Ranger_fichier(const fs::path& dossier_application, std::string_view nom_fichier,
                     std::string_view sous_dossier) {
@@ -131,8 +135,10 @@ BilanProvisionnement provisionner(const fs::path& dossier_application) {
         if (fs::exists(fs::symlink_status(dossier, ec))) continue;
         if (fs::create_directory(dossier, ec) && !ec) ++bilan.dossiers_crees;
     }
-    for (const auto& fichier : kFichiers) {
-        if (Ranger_fichier(dossier_application, fichier.nom, fichier.destination)) ++bilan.fichiers_ranges;
+    for (const auto liste : {fichiers_livres(), fichiers_livres_supplementaires()}) {
+        for (const auto& fichier : liste) {
+            if (Ranger_fichier(dossier_application, fichier.nom, fichier.destination)) ++bilan.fichiers_ranges;
+        }
     }
     return bilan;
 }
@@ -140,8 +146,10 @@ BilanProvisionnement provisionner(const fs::path& dossier_application) {
 bool premier_demarrage(const fs::path& dossier_application) {
     const fs::path marque = entree_sans_casse(chemin_sans_casse(dossier_application, "gestn"), kFichierMarque);
     if (ui::read_profile_string(marque, kSectionMarque, kCleMarque, "") != "1") return true;
-    for (const auto& fichier : kFichiers) {
-        if (fichier_ordinaire(entree_sans_casse(dossier_application, fichier.nom))) return true;
+    for (const auto liste : {fichiers_livres(), fichiers_livres_supplementaires()}) {
+        for (const auto& fichier : liste) {
+            if (fichier_ordinaire(entree_sans_casse(dossier_application, fichier.nom))) return true;
+        }
     }
     return false;
 }

@@ -21,6 +21,10 @@ struct FichierLivre {
 // The 136 delivered files, in the order in which they are moved.
 std::span<const FichierLivre> fichiers_livres();
 
+// Delivered and moved after those: the second quote template "\ctns\coursB.cgd",
+// which the quote entry window copies for the first quote of a new stock.
+std::span<const FichierLivre> fichiers_livres_supplementaires();
+
 // Moves a delivered file from the application folder into the sub-folder:
 // copies it (replacing a file of that name, matched without regard to case),
 // deletes the delivered file once the copy has succeeded, and gives the copy

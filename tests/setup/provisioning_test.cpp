@@ -37,6 +37,9 @@ std::map<std::string, std::string> tree(const fs::path& root) {
 
 void deliver_all(const TempAppFolder& app) {
     for (const auto& fichier : fichiers_livres()) app.write(std::string(fichier.nom), std::string(fichier.nom));
+    for (const auto& fichier : fichiers_livres_supplementaires()) {
+        app.write(std::string(fichier.nom), std::string(fichier.nom));
+    }
 }
 
 TEST(Provisioning, TheTreeAndTheDeliveredList) {
@@ -82,13 +85,15 @@ TEST(Provisioning, MovesEveryDeliveredFileThenASecondRunChangesNothing) {
 
     const BilanProvisionnement bilan = provisionner(app.path());
     EXPECT_EQ(bilan.dossiers_crees, 32);
-    EXPECT_EQ(bilan.fichiers_ranges, 136);
+    EXPECT_EQ(bilan.fichiers_ranges, 136 + 1) << "the delivered list and the second quote template";
     for (const auto dossier : dossiers_arborescence()) EXPECT_TRUE(fs::is_directory(app.path() / dossier)) << dossier;
     for (const auto& fichier : fichiers_livres()) {
         const fs::path destination = app.path() / (fichier.destination == "inters" ? "Inters" : fichier.destination);
         EXPECT_FALSE(fs::exists(app.path() / fichier.nom)) << fichier.nom;
         EXPECT_EQ(app.read(destination / fichier.nom), fichier.nom) << fichier.nom;
     }
+    EXPECT_EQ(app.read("ctns/coursB.cgd"), "coursB.cgd");
+    EXPECT_FALSE(fs::exists(app.path() / "coursB.cgd"));
     EXPECT_EQ(app.read("kestrane-cli"), "program");
 
     const auto before = tree(app.path());
