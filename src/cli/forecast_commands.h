@@ -136,6 +136,7 @@ inline void imprime_vue(const forecast::Fiche_IA& fiche, std::ostream& out) {
     for (const auto& rangee : fiche.Grid1()) {
         std::string ligne;
         for (std::size_t c = 0; c < 5; ++c) ligne += colonne(rangee[c], kLargeurs[c], c > 0) + (c < 4 ? "  " : "");
+        ligne.erase(ligne.find_last_not_of(' ') + 1);
         out << ligne << '\n';
     }
     out << '\n' << "Prévisions à n jours\n";
