@@ -28,6 +28,12 @@ std::string general(T v) {
 
 }  // namespace
 
+GardePoids DeciderGardePoids(float rErreurMoyenne, float rMeilleureErreur) {
+    if (rErreurMoyenne < rMeilleureErreur) return GardePoids::Sauvegarde;
+    if (rErreurMoyenne > static_cast<float>(1.2 * static_cast<double>(rMeilleureErreur))) return GardePoids::Restauration;
+    return GardePoids::Neutre;
+}
+
 void ClsPerceptronMC::Demarrer() { TrainingRun(*this).Executer(); }
 
 TrainingRun::TrainingRun(ClsPerceptronMC& reseau)
@@ -222,15 +228,19 @@ void TrainingRun::Iteration(bool bRapportee) {
     etat_.rTauxErreur = m;
     rErreurMin_ = std::min(rErreurMin_, m);
 
-    if (m < rMeilleureErreur_) {
-        rMeilleureErreur_ = m;
-        reseau_.SauverPoids();
-        ++lSauvegardes_;
-    } else if (m > static_cast<float>(1.2 * static_cast<double>(rMeilleureErreur_))) {
-        reseau_.RestaurerPoids();
-        ++lRestaurations_;
-    } else {
-        ++lNeutres_;
+    switch (DeciderGardePoids(m, rMeilleureErreur_)) {
+        case GardePoids::Sauvegarde:
+            rMeilleureErreur_ = m;
+            reseau_.SauverPoids();
+            ++lSauvegardes_;
+            break;
+        case GardePoids::Restauration:
+            reseau_.RestaurerPoids();
+            ++lRestaurations_;
+            break;
+        case GardePoids::Neutre:
+            ++lNeutres_;
+            break;
     }
 
     if (bRapportee) RapporterIteration(m);

@@ -17,6 +17,12 @@
 
 namespace kestrane::engine {
 
+// What a training pass does with the weights after its mean error m: save
+// them when m beats the best error, restore the saved ones when m is more
+// than 1.2 times the best (the product rounded to float), else nothing.
+enum class GardePoids { Sauvegarde, Restauration, Neutre };
+GardePoids DeciderGardePoids(float rErreurMoyenne, float rMeilleureErreur);
+
 class TrainingRun {
 public:
     explicit TrainingRun(ClsPerceptronMC& reseau);
