@@ -19,6 +19,13 @@ void remet_a_zero(Serie& serie, int n) { std::fill(serie.begin() + 1, serie.begi
 
 // Value of day k; days before the chart read 0 (the signal looks back five
 // days, which a chart of fewer days does not have).
+// The k-th working series, zeroed over days 0..n.
+Serie& travail(IndicatorSeries& sortie, std::size_t k, int n) {
+    Serie& serie = sortie.travail[k];
+    std::fill(serie.begin(), serie.begin() + 1 + n, 0.0);
+    return serie;
+}
+
 double jour(const Serie& serie, int k) { return k >= 0 ? serie[k] : 0.0; }
 
 // Minus the number of days among c-4..c with a >= b.
@@ -41,7 +48,9 @@ double Calcul_DMI(const DaySeries& jours, IndicatorSeries& sortie, int n, int p)
     const Serie& H = jours.Serie_haut;
     const Serie& L = jours.Serie_bas;
     const Serie& C = jours.Serie_dernier;
-    std::vector<double> dm_plus(n + 1, 0.0), dm_moins(n + 1, 0.0), tr(n + 1, 0.0);
+    Serie& dm_plus = travail(sortie, 0, n);
+    Serie& dm_moins = travail(sortie, 1, n);
+    Serie& tr = travail(sortie, 2, n);
     for (int i = 2; i <= n; ++i) {
         const double haut = H[i] - H[i - 1];
         const double bas = L[i - 1] - L[i];
@@ -50,7 +59,9 @@ double Calcul_DMI(const DaySeries& jours, IndicatorSeries& sortie, int n, int p)
         tr[i] = std::max({std::fabs(H[i] - L[i]), std::fabs(H[i] - C[i - 1]), std::fabs(L[i] - C[i - 1])});
     }
     if (p > n) return 0;
-    std::vector<double> s_plus(n + 1, 0.0), s_moins(n + 1, 0.0), s_tr(n + 1, 0.0);
+    Serie& s_plus = travail(sortie, 3, n);
+    Serie& s_moins = travail(sortie, 4, n);
+    Serie& s_tr = travail(sortie, 5, n);
     for (int i = 2; i <= p; ++i) {
         s_plus[p] += dm_plus[i];
         s_moins[p] += dm_moins[i];
@@ -94,7 +105,9 @@ double Calcul_CCI(const DaySeries& jours, IndicatorSeries& sortie, int n, int p)
     const Serie& L = jours.Serie_bas;
     const Serie& C = jours.Serie_dernier;
     // Working series of their own: the chart's curves are never touched.
-    std::vector<double> typique(n + 1, 0.0), moyenne(n + 1, 0.0), ecart(n + 1, 0.0);
+    Serie& typique = travail(sortie, 0, n);
+    Serie& moyenne = travail(sortie, 1, n);
+    Serie& ecart = travail(sortie, 2, n);
     for (int i = 1; i <= n; ++i) typique[i] = (L[i] + C[i] + H[i]) / 3;
     for (int i = 1; i <= n; ++i) {
         if (i < p) {
@@ -186,7 +199,8 @@ double Calcul_Stochastique(const DaySeries& jours, IndicatorSeries& sortie, int 
     const Serie& L = jours.Serie_bas;
     const Serie& C = jours.Serie_dernier;
     // Extremes of the K-day window ending on each day, for the whole chart.
-    std::vector<double> plus_bas(n + 1, 0.0), plus_haut(n + 1, 0.0);
+    Serie& plus_bas = travail(sortie, 0, n);
+    Serie& plus_haut = travail(sortie, 1, n);
     for (int i = k_periode; i <= n; ++i) {
         double bas = L[i - k_periode + 1];
         double haut = H[i - k_periode + 1];

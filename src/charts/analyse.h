@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "charts/day_series.h"
 
 namespace kestrane::charts {
@@ -34,6 +36,11 @@ struct IndicatorSeries {
     Serie Serie_signal_MACD = serie_vide();
     Serie Serie_momentum = serie_vide();
     Serie Serie_ROC = serie_vide();
+
+    // Working series of the computations (directional sums, typical prices,
+    // window extremes), kept here to spare an allocation per call.
+    std::array<Serie, 6> travail = {serie_vide(), serie_vide(), serie_vide(),
+                                    serie_vide(), serie_vide(), serie_vide()};
 };
 
 // Each computation reads Serie_haut, Serie_bas and Serie_dernier of days 1..n
