@@ -1,0 +1,7 @@
+#include "cli/provision_command.h"
+
+namespace {
+
+const kestrane::cli::CommandRegistration enregistrement{kestrane::cli::CommandeProvision()};
+
+}  // namespace
