@@ -222,7 +222,11 @@ void Acceuil::Timer1_Timer() { heure->setText(QTime::currentTime().toString(QStr
 
 bool Acceuil::eventFilter(QObject* objet, QEvent* event) {
     // The mouse over the small button shows the information panel.
-    if (objet == Command3D26 && event->type() == QEvent::MouseMove) pub->show();
+    // Kept here: passed on to the window it would hide the panel again.
+    if (objet == Command3D26 && event->type() == QEvent::MouseMove) {
+        pub->show();
+        return true;
+    }
     return VelmoraWindow::eventFilter(objet, event);
 }
 

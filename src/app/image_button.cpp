@@ -34,7 +34,8 @@ void ImageButton::mouseMoveEvent(QMouseEvent* event) {
     if (!survole_ && !garde_image_) montre(survol_);
     survole_ = true;
     fenetre_.signale_survol();
-    QLabel::mouseMoveEvent(event);
+    // Kept here: passed on, the window would take it for its background.
+    event->accept();
 }
 
 void ImageButton::mousePressEvent(QMouseEvent* event) {

@@ -9,47 +9,53 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent), surface_(1, 1) {
     surface_.set_font(font());
 }
 
-double PictureBox::width() const { return surface_.width(); }
-double PictureBox::height() const { return surface_.height(); }
+ImageCanvas& PictureBox::surface_a_jour() const {
+    const QSize taille = size();
+    if (taille.isValid() && taille != surface_.image().size()) surface_.redimensionner(taille.width(), taille.height());
+    return surface_;
+}
+
+double PictureBox::width() const { return surface_a_jour().width(); }
+double PictureBox::height() const { return surface_a_jour().height(); }
 
 void PictureBox::set_user_scale(double left, double top, double right, double bottom) {
-    surface_.set_user_scale(left, top, right, bottom);
+    surface_a_jour().set_user_scale(left, top, right, bottom);
 }
 
 void PictureBox::clear() {
-    surface_.clear();
+    surface_a_jour().clear();
     update();
 }
 
 void PictureBox::set_background(ui::Colour colour) { surface_.set_background(colour); }
 
 void PictureBox::line(double x1, double y1, double x2, double y2, ui::Colour colour) {
-    surface_.line(x1, y1, x2, y2, colour);
+    surface_a_jour().line(x1, y1, x2, y2, colour);
     update();
 }
 
 void PictureBox::rectangle(double x1, double y1, double x2, double y2, ui::Colour colour, bool filled) {
-    surface_.rectangle(x1, y1, x2, y2, colour, filled);
+    surface_a_jour().rectangle(x1, y1, x2, y2, colour, filled);
     update();
 }
 
 void PictureBox::circle(double cx, double cy, double radius, ui::Colour colour) {
-    surface_.circle(cx, cy, radius, colour);
+    surface_a_jour().circle(cx, cy, radius, colour);
     update();
 }
 
 void PictureBox::text(double x, double y, const std::string& text, ui::Colour colour) {
-    surface_.text(x, y, text, colour);
+    surface_a_jour().text(x, y, text, colour);
     update();
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), surface_.image());
+    p.drawImage(QPoint(0, 0), surface_a_jour().image());
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
-    surface_.redimensionner(event->size().width(), event->size().height());
+    surface_a_jour();
     QWidget::resizeEvent(event);
 }
 

@@ -23,14 +23,17 @@ public:
     void circle(double cx, double cy, double radius, ui::Colour colour) override;
     void text(double x, double y, const std::string& text, ui::Colour colour) override;
 
-    const ImageCanvas& surface() const { return surface_; }
+    const ImageCanvas& surface() const { return surface_a_jour(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    ImageCanvas surface_;
+    // A hidden widget gets no resize event: follow its size before each use.
+    ImageCanvas& surface_a_jour() const;
+
+    mutable ImageCanvas surface_;
 };
 
 }  // namespace kestrane::app

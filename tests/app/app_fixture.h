@@ -1,0 +1,109 @@
+#pragma once
+
+// Shared set-up of the desktop program's tests: a temporary application
+// folder, the process settings put back, the end of the program recorded.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/program_end.h"
+#include "quotes/database.h"
+#include "quotes/schema.h"
+#include "ui/process_settings.h"
+
+namespace kestrane::testing {
+
+struct MonnaieTest {
+    std::string nom;
+    double cours;
+    std::string code;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device alea;
+        dossier = std::filesystem::temp_directory_path() / ("kestrane_app_" + std::to_string(alea()));
+        std::filesystem::create_directories(dossier);
+        ui::reinitialise_reglages_processus();
+        fins = 0;
+        ancienne_fin_ = app::remplacer_fin_programme([this] { ++fins; });
+    }
+    void TearDown() override {
+        app::remplacer_fin_programme(ancienne_fin_);
+        std::error_code ignore;
+        std::filesystem::remove_all(dossier, ignore);
+        ui::reinitialise_reglages_processus();
+    }
+
+    // "\gestn\monnaie.cgd" with these rows, in this order.
+    void ecrit_monnaies(const std::vector<MonnaieTest>& monnaies) {
+        std::filesystem::create_directories(dossier / "gestn");
+        const auto fichier = dossier / "gestn" / "monnaie.cgd";
+        ASSERT_TRUE(quotes::cree_base(fichier, quotes::TypeBase::Monnaie).ok());
+        auto base = quotes::BaseCgd::ouvre(fichier, quotes::ModeOuverture::LectureEcriture);
+        ASSERT_TRUE(base.ok());
+        for (const auto& m : monnaies) {
+            const std::vector<quotes::Champ> champs{{"Nom", m.nom}, {"Cours", m.cours}, {"CodeMonnaie", m.code}};
+            ASSERT_TRUE(base->ajoute("Monnaie", champs).ok());
+        }
+    }
+
+    void ecrit_texte(const std::filesystem::path& relatif, const std::string& contenu) {
+        std::filesystem::create_directories((dossier / relatif).parent_path());
+        std::FILE* f = std::fopen((dossier / relatif).string().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(contenu.data(), 1, contenu.size(), f);
+        std::fclose(f);
+    }
+
+    std::filesystem::path dossier;
+    int fins = 0;
+
+private:
+    std::function<void()> ancienne_fin_;
+};
+
+// The folder the build draws the program's pictures into.
+inline std::filesystem::path dossier_distribution() {
+    const char* d = std::getenv("KESTRANE_DIST_DIR");
+    return d != nullptr ? std::filesystem::path(d) : std::filesystem::path();
+}
+
+// Runs `action` on the next modal window as soon as it is shown.
+inline void quand_modal(std::function<void(QWidget*)> action) {
+    auto* minuteur = new QTimer;
+    minuteur->setInterval(5);
+    QObject::connect(minuteur, &QTimer::timeout, [minuteur, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            minuteur->stop();
+            minuteur->deleteLater();
+            action(modal);
+        }
+    });
+    minuteur->start();
+}
+
+inline void clique_bouton(QWidget* fenetre, const char* nom) {
+    auto* bouton = fenetre->findChild<QPushButton*>(QString::fromLatin1(nom));
+    ASSERT_NE(bouton, nullptr) << nom;
+    bouton->click();
+}
+
+// With KESTRANE_SCREENSHOT_DIR set, keeps a picture of the window for a look.
+inline void garde_capture(QWidget& fenetre, const char* nom) {
+    const char* d = std::getenv("KESTRANE_SCREENSHOT_DIR");
+    if (d == nullptr) return;
+    fenetre.grab().save(QString::fromLocal8Bit(d) + "/" + nom + ".png");
+}
+
+}  // namespace kestrane::testing
