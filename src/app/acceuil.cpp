@@ -36,40 +36,40 @@ Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages,
 
     auto* titre = etiquette(this, QStringLiteral("Prévision des cours de bourse"), true, 17);
     titre->setStyleSheet(QStringLiteral("color: rgb(28, 40, 96);"));
-    placer(titre, 700, 650, 7000, 600);
+    placer(titre, 700, 600, 8200, 600);
     auto* sous_titre = etiquette(this, QStringLiteral("Un réseau de neurones apprend l'historique d'une action "
                                                       "et en prévoit les prochaines clôtures."),
                                  false, 9);
     sous_titre->setStyleSheet(QStringLiteral("color: rgb(40, 52, 100);"));
     sous_titre->setWordWrap(true);
-    placer(sous_titre, 700, 1250, 8000, 560);
+    placer(sous_titre, 700, 1200, 8200, 500);
 
     auto* cadre = new QFrame(this);
     cadre->setObjectName(QStringLiteral("cadreChoix"));
     cadre->setStyleSheet(QStringLiteral(
         "#cadreChoix { background: rgba(255, 255, 255, 150); border: 1px solid rgb(120, 134, 180); border-radius: 6px; }"));
     cadre->setAttribute(Qt::WA_TransparentForMouseEvents);
-    placer(cadre, 700, 2100, 6500, 2350);
+    placer(cadre, 700, 2000, 8200, 2500);
 
-    placer(etiquette(this, QStringLiteral("Monnaie :"), true), 1000, 2420, 1600, 330);
+    placer(etiquette(this, QStringLiteral("Monnaie :"), true), 1100, 2440, 1700, 330);
     txtNomMonnaie = new RefillingComboBox(this);
     txtNomMonnaie->setObjectName(QStringLiteral("txtNomMonnaie"));
-    placer(txtNomMonnaie, 2700, 2380, 3000, 330, true);
+    placer(txtNomMonnaie, 2900, 2400, 3400, 330, true);
 
-    placer(etiquette(this, QStringLiteral("Période :"), true), 1000, 3320, 1600, 330);
-    placer(etiquette(this, QStringLiteral("du"), false), 2700, 3320, 300, 330);
+    placer(etiquette(this, QStringLiteral("Période :"), true), 1100, 3240, 1700, 330);
+    placer(etiquette(this, QStringLiteral("du"), false), 2900, 3240, 350, 330);
     txtDateDebut = new DateBox(this);
     txtDateDebut->setObjectName(QStringLiteral("txtDateDebut"));
-    placer(txtDateDebut, 3050, 3280, 1350, 330);
-    placer(etiquette(this, QStringLiteral("au"), false), 4600, 3320, 300, 330);
+    placer(txtDateDebut, 3300, 3200, 1500, 330);
+    placer(etiquette(this, QStringLiteral("au"), false), 5000, 3240, 350, 330);
     txtDateJour = new DateBox(this);
     txtDateJour->setObjectName(QStringLiteral("txtDateJour"));
-    placer(txtDateJour, 4950, 3280, 1350, 330);
-    auto* aide = etiquette(this, QStringLiteral("Dates au format jj/mm/aaaa ; la fin de période est "
+    placer(txtDateJour, 5400, 3200, 1500, 330);
+    auto* aide = etiquette(this, QStringLiteral("Dates au format jj/mm/aaaa ; la fin de la période est "
                                                 "aujourd'hui par défaut."),
-                           false, 7.5);
+                           false, 8);
     aide->setStyleSheet(QStringLiteral("color: rgb(60, 68, 100);"));
-    placer(aide, 1000, 3850, 6000, 300);
+    placer(aide, 1100, 3820, 7400, 300);
 
     txtCours = new QLineEdit(this);
     txtCours->setObjectName(QStringLiteral("txtCours"));
@@ -82,26 +82,31 @@ Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages,
     Image2 = new ImageButton(*this, QStringLiteral("b_e"), true, true);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setToolTip(QStringLiteral("Installation des données"));
-    placer(Image2, 700, 5000, 560, 560);
-    placer(etiquette(this, QStringLiteral("Installation\ndes données")), 1350, 5020, 1800, 520);
+    placer(Image2, 700, 4950, 560, 560);
+    auto* legende_installation = etiquette(this, QStringLiteral("Installation des données"), true);
+    legende_installation->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    placer(legende_installation, 1400, 4950, 3000, 560);
 
     Suivant = new ImageButton(*this, QStringLiteral("b_n"), true, true);
     Suivant->setObjectName(QStringLiteral("Suivant"));
     Suivant->setToolTip(QStringLiteral("Prévision"));
-    placer(Suivant, 6640, 5000, 560, 560);
-    auto* legende_suivant = etiquette(this, QStringLiteral("Suivant"), true);
+    placer(Suivant, 8340, 4950, 560, 560);
+    auto* legende_suivant = etiquette(this, QStringLiteral("Suivant : prévision"), true);
     legende_suivant->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    placer(legende_suivant, 4800, 5020, 1740, 520);
+    placer(legende_suivant, 5000, 4950, 3200, 560);
 
+    // On the dark band at the foot of the background.
     Quitter = new ImageButton(*this, QStringLiteral("b_q"), true, true);
     Quitter->setObjectName(QStringLiteral("Quitter"));
     Quitter->setToolTip(QStringLiteral("Quitter"));
-    placer(Quitter, 7400, 6150, 420, 420);
+    placer(Quitter, 700, 6500, 440, 440);
     Image1 = new ImageButton(*this, QString(), true, true);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setText(QStringLiteral("Quitter"));
-    Image1->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
-    placer(Image1, 7900, 6180, 1300, 360);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setStyleSheet(QStringLiteral(
+        "color: white; font-weight: bold; background: rgba(20, 30, 80, 110); border-radius: 4px;"));
+    placer(Image1, 1250, 6560, 1100, 320);
 
     Command3D26 = new QPushButton(QStringLiteral("i"), this);
     Command3D26->setObjectName(QStringLiteral("Command3D26"));

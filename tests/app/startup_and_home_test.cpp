@@ -7,15 +7,27 @@
 #include "app/acceuil.h"
 #include "app/demarre.h"
 #include "app_fixture.h"
+#include "setup/provisioning.h"
 #include "support/recording.h"
 
 namespace kestrane::app {
 namespace {
 
-class StartupTest : public testing::AppTest {};
+class StartupTest : public testing::AppTest {
+protected:
+    // The program's pictures, left flat in the application folder as an installer delivers them.
+    void livre_images() {
+        for (const auto& fichier : setup::fichiers_livres()) {
+            const auto source = testing::dossier_distribution() / std::string(fichier.nom);
+            if (std::filesystem::exists(source) && !fichier.nom.ends_with(".cgd") && !fichier.nom.ends_with(".ini"))
+                std::filesystem::copy_file(source, dossier / std::string(fichier.nom));
+        }
+    }
+};
 
 TEST_F(StartupTest, StartUpOpensTheHomeWindowOneSecondLater) {
     ecrit_monnaies({{"Euro", 1, "EUR"}, {"Dollar", 0.9, "USD"}});
+    livre_images();
     Demarre demarre(dossier);
     demarre.Form_Load();
     EXPECT_TRUE(demarre.isMinimized());
@@ -42,6 +54,9 @@ TEST_F(StartupTest, StartUpOpensTheHomeWindowOneSecondLater) {
     EXPECT_EQ(acceuil->txtCours->text(), QStringLiteral(".9"));
     EXPECT_EQ(QString::fromStdString(acceuil->txtDateJour->texte()), QString::fromStdString(globaux.DateDuJour));
     EXPECT_TRUE(acceuil->BarreWindows()->isVisible());
+    // The first start moved the pictures where the windows look for them.
+    EXPECT_FALSE(acceuil->Suivant->pixmap().isNull());
+    EXPECT_TRUE(acceuil->Suivant->cursor().shape() == Qt::BitmapCursor);
     testing::garde_capture(*acceuil, "acceuil");
 }
 

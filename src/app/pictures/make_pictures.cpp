@@ -45,7 +45,7 @@ QFont police(double points, bool gras = false) {
 
 // Window backgrounds: a quiet vertical gradient with a soft light from the
 // top left and a thin band at the bottom.
-QImage fond_fenetre(int l, int h, QColor haut, QColor bas, QColor bande) {
+QImage fond_fenetre(int l, int h, QColor haut, QColor bas, QColor bande, int hauteur_bande = 26) {
     QImage image = nouvelle(l, h, Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -60,10 +60,10 @@ QImage fond_fenetre(int l, int h, QColor haut, QColor bas, QColor bande) {
     // Faint diagonal lines give the surface some texture without hurting text.
     p.setPen(QPen(QColor(255, 255, 255, 18), 1));
     for (int x = -h; x < l; x += 14) p.drawLine(x, h, x + h, 0);
-    QLinearGradient b(0, h - 26, 0, h);
+    QLinearGradient b(0, h - hauteur_bande, 0, h);
     b.setColorAt(0, bande.lighter(130));
     b.setColorAt(1, bande);
-    p.fillRect(QRect(0, h - 26, l, 26), b);
+    p.fillRect(QRect(0, h - hauteur_bande, l, hauteur_bande), b);
     return image;
 }
 
@@ -392,7 +392,7 @@ int main(int argc, char** argv) {
 
     // Window backgrounds and tab pictures.
     const QColor bleu_haut(214, 224, 240), bleu_bas(168, 186, 214), bande(58, 74, 128);
-    ecrit(fond_fenetre(800, 600, bleu_haut, bleu_bas, bande), "acceuil.cd", "png");
+    ecrit(fond_fenetre(800, 600, bleu_haut, bleu_bas, bande, 70), "acceuil.cd", "png");
     ecrit(fond_fenetre(800, 600, QColor(222, 228, 238), QColor(186, 196, 216), bande), "ecr.cd", "png");
     ecrit(fond_fenetre(800, 600, QColor(226, 230, 238), QColor(190, 198, 214), bande), "fm0.cd", "png");
     ecrit(fond_fenetre(800, 600, QColor(230, 232, 226), QColor(196, 200, 188), QColor(80, 88, 70)), "fm1.cd", "png");
