@@ -23,13 +23,12 @@ const Valeur& valeur_nulle() {
 }
 
 void lie(SQLite::Statement& requete, int numero, const Valeur& valeur) {
-    const auto& brut = valeur.brut();
-    if (const auto* e = std::get_if<std::int64_t>(&brut)) {
-        requete.bind(numero, static_cast<int64_t>(*e));
-    } else if (const auto* r = std::get_if<double>(&brut)) {
-        requete.bind(numero, *r);
-    } else if (const auto* t = std::get_if<std::string>(&brut)) {
-        requete.bind(numero, *t);
+    if (valeur.est_entier()) {
+        requete.bind(numero, static_cast<int64_t>(valeur.entier()));
+    } else if (valeur.est_reel()) {
+        requete.bind(numero, valeur.nombre());
+    } else if (valeur.est_texte()) {
+        requete.bind(numero, valeur.texte());
     } else {
         requete.bind(numero);
     }

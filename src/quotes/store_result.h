@@ -27,8 +27,8 @@ struct ErreurBase {
 template <class T = std::monostate>
 class Resultat {
 public:
-    Resultat(T valeur) : contenu_(std::move(valeur)) {}
-    Resultat(ErreurBase erreur) : contenu_(std::move(erreur)) {}
+    Resultat(T valeur) : contenu_(std::in_place_index<0>, std::move(valeur)) {}
+    Resultat(ErreurBase erreur) : contenu_(std::in_place_index<1>, std::move(erreur)) {}
 
     bool ok() const { return contenu_.index() == 0; }
     explicit operator bool() const { return ok(); }

@@ -14,31 +14,47 @@ bool est_chiffre(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::string Valeur::texte() const {
-    if (const auto* t = std::get_if<std::string>(&contenu_)) return *t;
-    if (const auto* e = std::get_if<std::int64_t>(&contenu_)) return std::to_string(*e);
-    if (const auto* r = std::get_if<double>(&contenu_)) {
-        char tampon[64];
-        auto fin = std::to_chars(tampon, tampon + sizeof tampon, *r, std::chars_format::general, 15);
-        return std::string(tampon, fin.ptr);
+    switch (sorte_) {
+        case Sorte::Texte: return texte_;
+        case Sorte::Entier: return std::to_string(entier_);
+        case Sorte::Reel: {
+            char tampon[64];
+            auto fin = std::to_chars(tampon, tampon + sizeof tampon, reel_, std::chars_format::general, 15);
+            return std::string(tampon, fin.ptr);
+        }
+        case Sorte::Nulle: break;
     }
     return {};
 }
 
 double Valeur::nombre() const {
-    if (const auto* e = std::get_if<std::int64_t>(&contenu_)) return static_cast<double>(*e);
-    if (const auto* r = std::get_if<double>(&contenu_)) return *r;
-    if (const auto* t = std::get_if<std::string>(&contenu_)) return lit_nombre(*t).value_or(0.0);
+    switch (sorte_) {
+        case Sorte::Entier: return static_cast<double>(entier_);
+        case Sorte::Reel: return reel_;
+        case Sorte::Texte: return lit_nombre(texte_).value_or(0.0);
+        case Sorte::Nulle: break;
+    }
     return 0.0;
 }
 
 std::int64_t Valeur::entier() const {
-    if (const auto* e = std::get_if<std::int64_t>(&contenu_)) return *e;
+    if (sorte_ == Sorte::Entier) return entier_;
     const double v = nombre();
     if (!std::isfinite(v)) return 0;
     constexpr double limite = 9.2e18;
     if (v >= limite) return std::numeric_limits<std::int64_t>::max();
     if (v <= -limite) return std::numeric_limits<std::int64_t>::min();
     return std::llround(v);
+}
+
+std::variant<std::monostate, std::int64_t, double, std::string> Valeur::brut() const {
+    switch (sorte_) {
+        case Sorte::Entier: return entier_;
+        case Sorte::Reel: return reel_;
+        case Sorte::Texte: return texte_;
+        case Sorte::Nulle: break;
+    }
+    return std::monostate{};
 }
 
 std::optional<double> lit_nombre(std::string_view texte) {

@@ -12,17 +12,17 @@ namespace kestrane::quotes {
 class Valeur {
 public:
     Valeur() = default;
-    Valeur(std::int64_t v) : contenu_(v) {}
-    Valeur(int v) : contenu_(static_cast<std::int64_t>(v)) {}
-    Valeur(double v) : contenu_(v) {}
-    Valeur(std::string v) : contenu_(std::move(v)) {}
-    Valeur(std::string_view v) : contenu_(std::string(v)) {}
-    Valeur(const char* v) : contenu_(std::string(v)) {}
+    Valeur(std::int64_t v) : sorte_(Sorte::Entier), entier_(v) {}
+    Valeur(int v) : sorte_(Sorte::Entier), entier_(v) {}
+    Valeur(double v) : sorte_(Sorte::Reel), reel_(v) {}
+    Valeur(std::string v) : sorte_(Sorte::Texte), texte_(std::move(v)) {}
+    Valeur(std::string_view v) : sorte_(Sorte::Texte), texte_(v) {}
+    Valeur(const char* v) : sorte_(Sorte::Texte), texte_(v) {}
 
-    bool est_nulle() const { return std::holds_alternative<std::monostate>(contenu_); }
-    bool est_entier() const { return std::holds_alternative<std::int64_t>(contenu_); }
-    bool est_reel() const { return std::holds_alternative<double>(contenu_); }
-    bool est_texte() const { return std::holds_alternative<std::string>(contenu_); }
+    bool est_nulle() const { return sorte_ == Sorte::Nulle; }
+    bool est_entier() const { return sorte_ == Sorte::Entier; }
+    bool est_reel() const { return sorte_ == Sorte::Reel; }
+    bool est_texte() const { return sorte_ == Sorte::Texte; }
 
     // The value as text: numbers with "." as decimal point and up to 15
     // significant digits, an empty text for a null value.
@@ -35,12 +35,20 @@ public:
     // Booleans are stored as numbers: anything but 0 is true.
     bool booleen() const { return nombre() != 0.0; }
 
-    const std::variant<std::monostate, std::int64_t, double, std::string>& brut() const { return contenu_; }
+    std::variant<std::monostate, std::int64_t, double, std::string> brut() const;
 
-    friend bool operator==(const Valeur&, const Valeur&) = default;
+    friend bool operator==(const Valeur& a, const Valeur& b) {
+        return a.sorte_ == b.sorte_ && a.entier_ == b.entier_ && a.reel_ == b.reel_ && a.texte_ == b.texte_;
+    }
 
 private:
-    std::variant<std::monostate, std::int64_t, double, std::string> contenu_;
+    // A plain tagged record rather than a variant: every member is always
+    // initialised, which keeps copies simple for the compiler's checks.
+    enum class Sorte { Nulle, Entier, Reel, Texte };
+    Sorte sorte_ = Sorte::Nulle;
+    std::int64_t entier_ = 0;
+    double reel_ = 0.0;
+    std::string texte_;
 };
 
 // Reads a whole text as a number: optional blanks and sign, digits with a
