@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "quotes/schema.h"
 #include "setup/temp_app_folder.h"
 
 namespace kestrane::setup {
@@ -89,6 +90,10 @@ TEST(DisplayParameters, MissingDatabaseKeepsTheSettings) {
     reglages.affichage.Fond = ui::Colour{1, 2, 3};
     EXPECT_FALSE(Lire_parametres_affichage(app.path(), reglages, year{2003} / March / day{5}));
     app.write("gestn/param.cgd", "not a database");
+    EXPECT_FALSE(Lire_parametres_affichage(app.path(), reglages, year{2003} / March / day{5}));
+    // A database whose table has no PARAMETRES row.
+    std::filesystem::remove(app.path() / "gestn/param.cgd");
+    ASSERT_TRUE(quotes::cree_base(app.path() / "gestn/param.cgd", quotes::TypeBase::Parametres).ok());
     EXPECT_FALSE(Lire_parametres_affichage(app.path(), reglages, year{2003} / March / day{5}));
     EXPECT_EQ(reglages.DateDebut, "02/01/2001");
     EXPECT_EQ(reglages.affichage.Fond, (ui::Colour{1, 2, 3}));
