@@ -90,6 +90,37 @@ std::string_view table_requete(Requete requete) {
     }
 }
 
+// The column each parameter of a fixed query is compared with or written to:
+// a parameter takes that column's kind, so "12,5" reaches a price as 12.5 and
+// "20030305" reaches DateAMJ as a number.
+std::span<const std::string_view> colonnes_parametres(Requete requete) {
+    static constexpr std::string_view periode[] = {"DateAMJ", "DateAMJ"};
+    static constexpr std::string_view ajout[] = {"DateAMJ", "PremierCours", "PlusHaut", "PlusBas",
+                                                 "dernierCours", "Volume", "DateJMA", "Division"};
+    static constexpr std::string_view date[] = {"DateAMJ"};
+    static constexpr std::string_view marche[] = {"CodeMarche"};
+    static constexpr std::string_view secteur[] = {"Secteur"};
+    static constexpr std::string_view action[] = {"NomAction"};
+    static constexpr std::string_view nom[] = {"Nom"};
+    switch (requete) {
+        case Requete::CotationsPeriode: return periode;
+        case Requete::CotationAjout: return ajout;
+        case Requete::CotationSuppressionParDate: return date;
+        case Requete::ActionsDuMarche:
+        case Requete::NomsActionsDuMarche:
+            return marche;
+        case Requete::ActionsDuSecteur: return secteur;
+        case Requete::ActionParNom:
+        case Requete::CodeDeLAction:
+            return action;
+        case Requete::ActionsDeLaSelection:
+        case Requete::CodeDuMarche:
+        case Requete::MonnaieParNom:
+            return nom;
+        default: return {};
+    }
+}
+
 bool annee_bissextile(int annee) { return (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0; }
 
 // "d/m/yyyy" or "dd/mm/yyyy" of a real day, as "dd/mm/yyyy".
@@ -264,16 +295,37 @@ Resultat<JeuEnregistrements> BaseCgd::ouvre_table(std::string_view nom) const {
     }
 }
 
-Resultat<JeuEnregistrements> BaseCgd::interroge(Requete requete, std::span<const Valeur> parametres) const {
-    const std::string_view texte = texte_requete(requete);
-    if (texte.empty() || static_cast<int>(parametres.size()) != nombre_parametres(requete))
+namespace {
+
+// Checks the query's table and converts each parameter to its column's kind.
+Resultat<std::vector<Valeur>> prepare_parametres(const BaseCgd& base, Requete requete,
+                                                 std::span<const Valeur> parametres) {
+    if (texte_requete(requete).empty() || static_cast<int>(parametres.size()) != nombre_parametres(requete))
         return erreur_autre("Requête mal formée.");
-    if (const auto nom = table_requete(requete); !nom.empty()) {
-        if (auto t = table(nom); !t) return t.erreur();
+    std::vector<Valeur> convertis(parametres.begin(), parametres.end());
+    const std::string_view nom_table = table_requete(requete);
+    if (nom_table.empty()) return convertis;
+    auto table = base.table(nom_table);
+    if (!table) return table.erreur();
+    const auto colonnes = colonnes_parametres(requete);
+    for (std::size_t i = 0; i < colonnes.size() && i < convertis.size(); ++i) {
+        auto colonne = base.colonne(*table, colonnes[i]);
+        if (!colonne) return colonne.erreur();
+        auto valeur = convertit_pour_colonne(convertis[i], colonne->second, colonne->first.nom());
+        if (!valeur) return valeur.erreur();
+        convertis[i] = std::move(*valeur);
     }
+    return convertis;
+}
+
+}  // namespace
+
+Resultat<JeuEnregistrements> BaseCgd::interroge(Requete requete, std::span<const Valeur> parametres) const {
+    auto valeurs = prepare_parametres(*this, requete, parametres);
+    if (!valeurs) return valeurs.erreur();
     try {
-        SQLite::Statement instruction(*base_, std::string(texte));
-        for (std::size_t i = 0; i < parametres.size(); ++i) lie(instruction, static_cast<int>(i + 1), parametres[i]);
+        SQLite::Statement instruction(*base_, std::string(texte_requete(requete)));
+        for (std::size_t i = 0; i < valeurs->size(); ++i) lie(instruction, static_cast<int>(i + 1), (*valeurs)[i]);
         return lit_tout(instruction);
     } catch (const SQLite::Exception& e) {
         return erreur_de_sqlite(e, chemin_);
@@ -281,15 +333,11 @@ Resultat<JeuEnregistrements> BaseCgd::interroge(Requete requete, std::span<const
 }
 
 Resultat<int> BaseCgd::execute(Requete requete, std::span<const Valeur> parametres) {
-    const std::string_view texte = texte_requete(requete);
-    if (texte.empty() || static_cast<int>(parametres.size()) != nombre_parametres(requete))
-        return erreur_autre("Requête mal formée.");
-    if (const auto nom = table_requete(requete); !nom.empty()) {
-        if (auto t = table(nom); !t) return t.erreur();
-    }
+    auto valeurs = prepare_parametres(*this, requete, parametres);
+    if (!valeurs) return valeurs.erreur();
     try {
-        SQLite::Statement instruction(*base_, std::string(texte));
-        for (std::size_t i = 0; i < parametres.size(); ++i) lie(instruction, static_cast<int>(i + 1), parametres[i]);
+        SQLite::Statement instruction(*base_, std::string(texte_requete(requete)));
+        for (std::size_t i = 0; i < valeurs->size(); ++i) lie(instruction, static_cast<int>(i + 1), (*valeurs)[i]);
         return instruction.exec();
     } catch (const SQLite::Exception& e) {
         return erreur_de_sqlite(e, chemin_);

@@ -80,7 +80,8 @@ public:
 
     // A whole table by name.
     Resultat<JeuEnregistrements> ouvre_table(std::string_view nom) const;
-    // A fixed query of the catalogue with its parameters.
+    // A fixed query of the catalogue with its parameters; each parameter is
+    // converted to the kind of the column it meets (see convertit_pour_colonne).
     Resultat<JeuEnregistrements> interroge(Requete requete, std::span<const Valeur> parametres = {}) const;
     // A fixed query that changes data; returns the number of rows changed.
     Resultat<int> execute(Requete requete, std::span<const Valeur> parametres = {});

@@ -53,6 +53,27 @@ TEST_F(Lecteurs, EcritureRemplaceLeJourExistant) {
     EXPECT_EQ((*toutes)[2], nouveaux[0]);
 }
 
+// The import hands query 6 the eight values as texts, prices with a decimal comma.
+TEST_F(Lecteurs, AjoutEnTexteConvertiSelonLesColonnes) {
+    auto base = BaseCgd::ouvre(fichier_stock, ModeOuverture::LectureEcriture);
+    ASSERT_TRUE(base.ok());
+    const Valeur textes[] = {"20030311", "12,5", "13", "12,25", "12,75", "1500", "11/03/2003", "1"};
+    auto ajout = base->execute(Requete::CotationAjout, textes);
+    ASSERT_TRUE(ajout.ok()) << ajout.erreur().texte;
+    const Valeur bornes[] = {"20030311", "20030311"};
+    auto lu = base->interroge(Requete::CotationsPeriode, bornes);
+    ASSERT_TRUE(lu.ok());
+    ASSERT_EQ(lu->nombre_lignes(), 1u);
+    EXPECT_EQ(lu->champ("PremierCours"), Valeur(12.5));
+    EXPECT_EQ(lu->champ("dateamj"), Valeur(20030311));
+    EXPECT_EQ(lu->champ("Volume"), Valeur(1500));
+
+    const Valeur mauvais[] = {"20030312", "douze", "13", "12", "12", "1", "12/03/2003", "1"};
+    auto refus = base->execute(Requete::CotationAjout, mauvais);
+    ASSERT_FALSE(refus.ok());
+    EXPECT_EQ(refus.erreur().nature, ErreurBase::Nature::ValeurIncompatible);
+}
+
 TEST_F(Lecteurs, DivisionAbsenteVautUn) {
     ajoute_lignes(fichier_stock, "cotations", {{{"DateAMJ", 20030310}, {"DateJMA", "10/03/2003"}, {"dernierCours", 5.0}}});
     auto lu = lit_cotations_periode(app(), "12007", 20030310, 20030310);
