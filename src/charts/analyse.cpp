@@ -165,7 +165,7 @@ double Calcul_RWilliam(const DaySeries& jours, IndicatorSeries& sortie, int n, i
     n = jours_tenus(n);
     Serie& williams = sortie.Serie_RWilliam;
     remet_a_zero(williams, n);
-    if (p < 1) return 0;
+    if (p < 1 || n < 1) return 0;
     const Serie& H = jours.Serie_haut;
     const Serie& L = jours.Serie_bas;
     const Serie& C = jours.Serie_dernier;
@@ -278,7 +278,7 @@ double Calcul_Momentum(const DaySeries& jours, IndicatorSeries& sortie, int n, i
     n = jours_tenus(n);
     Serie& momentum = sortie.Serie_momentum;
     remet_a_zero(momentum, n);
-    if (p < 1) return 0;
+    if (p < 1 || n < 1) return 0;
     const Serie& C = jours.Serie_dernier;
     if (n >= p) {
         for (int i = p; i <= n; ++i) momentum[i] = ui::Arrondi_deux_decimales(C[i] - C[i - p + 1]);
@@ -294,7 +294,7 @@ double Calcul_ROC(const DaySeries& jours, IndicatorSeries& sortie, int n, int p)
     n = jours_tenus(n);
     Serie& roc = sortie.Serie_ROC;
     remet_a_zero(roc, n);
-    if (p < 1) return 0;
+    if (p < 1 || n < 1) return 0;
     const Serie& C = jours.Serie_dernier;
     if (n >= p) {
         for (int i = 1; i < p; ++i) roc[i] = 100;

@@ -46,7 +46,8 @@ struct IndicatorSeries {
 // Each computation reads Serie_haut, Serie_bas and Serie_dernier of days 1..n
 // (n held to 0..5000), first zeroes its own output series over days 1..n, writes
 // them, and returns the signal: 1 buy, -1 sell, 0 neutral. A period below 1 is
-// refused by the caller; here it computes nothing and returns 0.
+// refused by the caller; here it, like an empty chart, computes nothing and
+// returns 0. Signals that look back five days read 0 before day 1.
 double Calcul_DMI(const DaySeries& jours, IndicatorSeries& sortie, int n, int periode);
 double Calcul_CCI(const DaySeries& jours, IndicatorSeries& sortie, int n, int periode);
 double Calcul_RSI(const DaySeries& jours, IndicatorSeries& sortie, int n, int periode);
