@@ -1,5 +1,6 @@
 #include "app/demarre.h"
 
+#include "app/fiche_ia_window.h"
 #include "setup/startup_configuration.h"
 #include "ui/process_settings.h"
 
@@ -42,6 +43,14 @@ void Demarre::Timer1_Timer() {
     Timer1->stop();
     acceuil_ = std::make_unique<Acceuil>(reglages_fenetres(), *messages_);
     messages_->set_parent(acceuil_.get());
+    // The forecasting window is modal: the home window is active again when it closes.
+    acceuil_->set_ouverture_prevision([this](Acceuil& acceuil) {
+        FicheIAWindow fiche(reglages_fenetres(), *messages_, &acceuil);
+        messages_->set_parent(&fiche);
+        fiche.Form_Load();
+        fiche.exec();
+        messages_->set_parent(&acceuil);
+    });
     acceuil_->Form_Load();
     acceuil_->show();
     emit acceuilOuvert(acceuil_.get());

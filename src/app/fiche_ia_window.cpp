@@ -1,0 +1,606 @@
+#include "app/fiche_ia_window.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "app/app_path.h"
+#include "app/period_check.h"
+#include "app/picture_loader.h"
+#include "forecast/forecast_run.h"
+#include "forecast/forecasts_view.h"
+#include "forecast/parameter_file.h"
+#include "quotes/app_paths.h"
+#include "quotes/database.h"
+#include "quotes/readers.h"
+#include "ui/process_settings.h"
+
+namespace kestrane::app {
+
+using forecast::Champ;
+
+namespace {
+
+using Actions = std::vector<std::pair<std::string, std::string>>;
+
+QLabel* etiquette(QWidget* parent, const QString& texte, bool gras = false) {
+    auto* label = new QLabel(texte, parent);
+    if (gras) {
+        QFont police = label->font();
+        police.setBold(true);
+        label->setFont(police);
+    }
+    return label;
+}
+
+QLabel* valeur(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("valeur"));
+    label->setStyleSheet(QStringLiteral(
+        "QLabel#valeur { background: white; border: 1px solid rgb(150, 160, 190); padding: 0 4px; }"));
+    return label;
+}
+
+QTableWidget* grille_actions(QWidget* parent) {
+    auto* grille = new QTableWidget(0, 2, parent);
+    grille->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Nom de l'action")});
+    grille->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grille->setSelectionMode(QAbstractItemView::SingleSelection);
+    grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grille->verticalHeader()->hide();
+    grille->horizontalHeader()->setStretchLastSection(true);
+    grille->verticalHeader()->setDefaultSectionSize(20);
+    return grille;
+}
+
+// Every stock of `ListesActions`, as the grids list them before any filter.
+Actions toutes_les_actions(const std::filesystem::path& dossier) {
+    Actions actions;
+    auto base = quotes::BaseCgd::ouvre(quotes::chemin_base_reference(dossier, quotes::TypeBase::ListesActions),
+                                       quotes::ModeOuverture::Lecture);
+    if (!base) return actions;
+    auto table = base->ouvre_table("ListesActions");
+    if (!table) return actions;
+    for (; !table->fin(); table->suivant()) {
+        actions.emplace_back(table->champ("CodeSicoVam").texte(), table->champ("NomAction").texte());
+    }
+    return actions;
+}
+
+template <class Ligne>
+Actions en_actions(const std::vector<Ligne>& lignes) {
+    Actions actions;
+    for (const auto& l : lignes) actions.emplace_back(l.CodeSicoVam, l.NomAction);
+    return actions;
+}
+
+// A combo refill: with rows, the list is replaced; without, it is kept.
+void remplit_combo(QComboBox* combo, const std::vector<std::string>& noms) {
+    if (noms.empty()) return;
+    const QString choisi = combo->currentText();
+    combo->clear();
+    for (const auto& nom : noms) combo->addItem(QString::fromStdString(nom));
+    const int index = combo->findText(choisi);
+    if (index >= 0) combo->setCurrentIndex(index);
+}
+
+}  // namespace
+
+FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageService& messages, QWidget* parent,
+                             std::int32_t iterations)
+    : VelmoraWindow(reglages, parent, Qt::Dialog), messages_(messages) {
+    setObjectName(QStringLiteral("Fiche_IA"));
+    setWindowTitle(QStringLiteral("Velmora"));
+    setModal(true);
+    forecast::ContexteFiche contexte;
+    contexte.dossier_application = reglages.dossier_application;
+    contexte.messages = &messages_;
+    contexte.pompe = &pompe_;
+    contexte.lNbIterations = iterations;
+    modele_ = std::make_unique<forecast::Fiche_IA>(contexte);
+    Prepare_fenetre();
+
+    // Tabs and the way back to the home window.
+    auto onglet = [this](const QString& texte, double gauche) {
+        auto* bouton = new QPushButton(texte, this);
+        bouton->setCheckable(true);
+        bouton->setAutoExclusive(true);
+        placer(bouton, gauche, 420, 1700, 380);
+        return bouton;
+    };
+    LabelongletA = onglet(QStringLiteral("Paramètres"), 300);
+    LabelongletB = onglet(QStringLiteral("Prévisions"), 2050);
+    LabelongletC = onglet(QStringLiteral("Graphique"), 3800);
+    LabelongletA->setChecked(true);
+    Bouton_quitter = new ImageButton(*this, QString::fromStdString(ui::reglages_processus().prefixes.quitter), true);
+    Bouton_quitter->setObjectName(QStringLiteral("Bouton_quitter"));
+    Bouton_quitter->setToolTip(QStringLiteral("Retour à l'accueil"));
+    placer(Bouton_quitter, 8850, 380, 450, 450);
+
+    auto panneau = [this](const char* nom) {
+        auto* p = new QFrame(this);
+        p->setObjectName(QString::fromLatin1(nom));
+        p->setStyleSheet(QStringLiteral("#%1 { background: rgba(255, 255, 255, 165); border: 1px solid "
+                                        "rgb(120, 134, 180); border-radius: 5px; }")
+                             .arg(QString::fromLatin1(nom)));
+        placer(p, 300, 900, 9000, 5750);
+        return p;
+    };
+    PanneauA = panneau("PanneauA");
+    PanneauB = panneau("PanneauB");
+    PanneauC = panneau("PanneauC");
+
+    // "Paramètres": the pickers on the left.
+    placer(etiquette(PanneauA, QStringLiteral("Choix d'une action"), true), 150, 100, 4000, 300);
+    onglets_choix = new QTabWidget(PanneauA);
+    placer(onglets_choix, 150, 450, 4100, 5150);
+    auto page = [this](const QString& titre, RefillingComboBox*& combo, QTableWidget*& grille, QWidget* extra) {
+        auto* p = new QWidget;
+        auto* disposition = new QVBoxLayout(p);
+        disposition->setContentsMargins(6, 6, 6, 6);
+        auto* haut = new QHBoxLayout;
+        combo = new RefillingComboBox(p);
+        haut->addWidget(combo, 1);
+        if (extra != nullptr) haut->addWidget(extra);
+        disposition->addLayout(haut);
+        grille = grille_actions(p);
+        disposition->addWidget(grille, 1);
+        onglets_choix->addTab(p, titre);
+    };
+    page(QStringLiteral("Marché"), txtMarche, DBGrid1, nullptr);
+    Command9 = new QPushButton(QStringLiteral("Tous"));
+    page(QStringLiteral("Sélection"), txtNomSelection, DBGrid4, Command9);
+    page(QStringLiteral("Secteur"), txtSecteur, DBGrid3, nullptr);
+    txtMarche->setObjectName(QStringLiteral("txtMarche"));
+    txtNomSelection->setObjectName(QStringLiteral("txtNomSelection"));
+    txtSecteur->setObjectName(QStringLiteral("txtSecteur"));
+
+    // The chosen stock and the settings on the right.
+    const double x = 4500, xv = 7450;
+    placer(etiquette(PanneauA, QStringLiteral("Nom de l'action :")), x, 100, 1700, 300);
+    lblNomAction = etiquette(PanneauA, QString(), true);
+    placer(lblNomAction, 6200, 100, 2700, 300);
+    placer(etiquette(PanneauA, QStringLiteral("Code sicovam :")), x, 420, 1700, 300);
+    lblCodeSico = etiquette(PanneauA, QString(), true);
+    placer(lblCodeSico, 6200, 420, 2700, 300);
+
+    placer(etiquette(PanneauA, QStringLiteral("Période d'apprentissage"), true), x, 840, 4000, 300);
+    placer(etiquette(PanneauA, QStringLiteral("du :")), x, 1200, 400, 300);
+    txtdate1 = new DateBox(PanneauA);
+    placer(txtdate1, 4900, 1170, 1350, 330);
+    Command4 = new QPushButton(QStringLiteral("--"), PanneauA);
+    placer(Command4, 6280, 1170, 330, 330);
+    placer(etiquette(PanneauA, QStringLiteral("au :")), 6750, 1200, 400, 300);
+    txtDate2 = new DateBox(PanneauA);
+    placer(txtDate2, 7150, 1170, 1350, 330);
+    Command2 = new QPushButton(QStringLiteral("--"), PanneauA);
+    placer(Command2, 8530, 1170, 330, 330);
+
+    auto ligne = [&](const QString& libelle, double haut, QWidget* champ, const QString& unite = QString()) {
+        placer(etiquette(PanneauA, libelle), x, haut + 30, 2900, 300);
+        placer(champ, xv, haut, 900, 330);
+        if (!unite.isEmpty()) placer(etiquette(PanneauA, unite), xv + 950, haut + 30, 400, 300);
+    };
+    txtNbreCour = valeur(PanneauA);
+    ligne(QStringLiteral("Nbre de jour sur la période :"), 1600, txtNbreCour);
+    txtNbrNeuronesEntree = new QLineEdit(PanneauA);
+    ligne(QStringLiteral("Nombre de neurones en entrée :"), 2000, txtNbrNeuronesEntree);
+    txtNbrNeurones = new QLineEdit(PanneauA);
+    ligne(QStringLiteral("Nombre de neurones intermédiaire :"), 2400, txtNbrNeurones);
+    txtTauxresultatMin = new QLineEdit(PanneauA);
+    ligne(QStringLiteral("Taux de résultat minimum :"), 2800, txtTauxresultatMin, QStringLiteral("%"));
+    txtToleranceErr = new QLineEdit(PanneauA);
+    ligne(QStringLiteral("Tolérance d'erreur :"), 3200, txtToleranceErr, QStringLiteral("%"));
+    for (QLineEdit* boite : {txtNbrNeuronesEntree, txtNbrNeurones, txtTauxresultatMin, txtToleranceErr})
+        boite->setAlignment(Qt::AlignRight);
+
+    placer(etiquette(PanneauA, QStringLiteral("Horizon de prévision :")), x, 3650, 2900, 300);
+    auto* horizons = new QButtonGroup(this);
+    J1 = new QRadioButton(QStringLiteral("1 jour"), PanneauA);
+    J5 = new QRadioButton(QStringLiteral("5 jours"), PanneauA);
+    J15 = new QRadioButton(QStringLiteral("15 jours"), PanneauA);
+    J30 = new QRadioButton(QStringLiteral("30 jours"), PanneauA);
+    double gauche = x;
+    for (QRadioButton* option : {J1, J5, J15, J30}) {
+        horizons->addButton(option);
+        placer(option, gauche, 3980, 1080, 320);
+        gauche += 1100;
+    }
+
+    Command1 = new QPushButton(QStringLiteral("Prévision"), PanneauA);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    placer(Command1, x, 4450, 1900, 420);
+    Command3 = new QPushButton(QStringLiteral("Nouveau"), PanneauA);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    placer(Command3, 6600, 4450, 1700, 420);
+
+    auto panneau_modele = [&](const QString& texte, const QString& couleur) {
+        auto* p = new QFrame(PanneauA);
+        p->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(couleur));
+        auto* l = new QLabel(texte, p);
+        l->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
+        l->setAlignment(Qt::AlignCenter);
+        auto* d = new QVBoxLayout(p);
+        d->setContentsMargins(2, 0, 2, 0);
+        d->addWidget(l);
+        placer(p, x, 5000, 4400, 330);
+        return p;
+    };
+    poui = panneau_modele(QStringLiteral("Modèle d'apprentissage  disponible : oui"), QStringLiteral("rgb(40, 140, 80)"));
+    pnon = panneau_modele(QStringLiteral("Modèle d'apprentissage  disponible : non"), QStringLiteral("rgb(120, 126, 150)"));
+
+    placer(etiquette(PanneauA, QStringLiteral("Performance :")), x, 5420, 1400, 300);
+    txtResultat = valeur(PanneauA);
+    placer(txtResultat, 5900, 5400, 900, 300);
+    placer(etiquette(PanneauA, QStringLiteral("Echec :")), 7000, 5420, 800, 300);
+    txtErreur = valeur(PanneauA);
+    placer(txtErreur, 7800, 5400, 900, 300);
+
+    // Below the panels: the run's progress.
+    Gauge1 = new QProgressBar(this);
+    Gauge1->setRange(0, 800);
+    Gauge1->setTextVisible(false);
+    placer(Gauge1, 300, 6760, 3000, 220);
+    LblAvancement = new QtProgressLabel(this);
+    placer(LblAvancement, 3450, 6730, 5850, 280);
+    // Handed to the network; the window keeps them out of sight.
+    ListResultats = new QtReportList(this);
+    ListResultats->hide();
+    PicboxGraphique = new PictureBox(this);
+    PicboxGraphique->resize(300, 200);
+    PicboxGraphique->hide();
+
+    // "Prévisions": the grid of closes and forecasts, and the summary.
+    Grid1 = new QTableWidget(0, 5, PanneauB);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->verticalHeader()->hide();
+    Grid1->verticalHeader()->setDefaultSectionSize(20);
+    placer(Grid1, 150, 150, 5200, 5450);
+    placer(etiquette(PanneauB, QStringLiteral("Prévisions à n jours"), true), 5600, 150, 3200, 300);
+    const QString libelles[] = {QStringLiteral("Sur 1 jour :"), QStringLiteral("Sur 5 jours :"),
+                                QStringLiteral("Sur 15 jours :"), QStringLiteral("Sur 30 jours :")};
+    CoursPrevision.resize(9);
+    for (auto& label : CoursPrevision) label = valeur(PanneauB);
+    placer(etiquette(PanneauB, QStringLiteral("Dernier cours :")), 5600, 560, 1500, 300);
+    placer(CoursPrevision[8], 7150, 540, 1100, 300);
+    for (int h = 0; h < 4; ++h) {
+        const double haut = 1000 + 400 * h;
+        placer(etiquette(PanneauB, libelles[h]), 5600, haut + 20, 1500, 300);
+        placer(CoursPrevision[static_cast<std::size_t>(2 * h)], 7150, haut, 1100, 300);
+        placer(CoursPrevision[static_cast<std::size_t>(2 * h + 1)], 8300, haut, 600, 300);
+    }
+    placer(etiquette(PanneauB, QStringLiteral("Tendances"), true), 5600, 2800, 3200, 300);
+    placer(etiquette(PanneauB, QStringLiteral("Sur 5 jours :")), 5600, 3230, 1500, 300);
+    ImVariation2 = new QLabel(PanneauB);
+    placer(ImVariation2, 7150, 3180, 360, 360);
+    placer(etiquette(PanneauB, QStringLiteral("Sur 15 jours :")), 5600, 3690, 1500, 300);
+    ImVariation3 = new QLabel(PanneauB);
+    placer(ImVariation3, 7150, 3640, 360, 360);
+    for (QLabel* image : {ImVariation2, ImVariation3}) image->setScaledContents(true);
+
+    // "Graphique": the tab and its drawing area.
+    GraphPicture = new PictureBox(PanneauC);
+    placer(GraphPicture, 150, 150, 8700, 4800);
+    auto* note = etiquette(PanneauC, QStringLiteral("Le graphique du cours et de ses prévisions sera disponible "
+                                                    "dans une prochaine version."));
+    note->setWordWrap(true);
+    placer(note, 150, 5100, 8700, 500);
+
+    // Model links: each control follows its model counterpart.
+    lie(modele_->lblNomAction, lblNomAction);
+    lie(modele_->lblCodeSico, lblCodeSico);
+    lie(modele_->txtdate1, txtdate1);
+    lie(modele_->txtDate2, txtDate2);
+    lie(modele_->Command1, Command1);
+    lie(modele_->Command2, Command2);
+    lie(modele_->Command3, Command3);
+    lie(modele_->Command4, Command4);
+    lie(modele_->txtNbreCour, txtNbreCour);
+    lie(modele_->txtNbrNeuronesEntree, txtNbrNeuronesEntree);
+    lie(modele_->txtNbrNeurones, txtNbrNeurones);
+    lie(modele_->txtTauxresultatMin, txtTauxresultatMin);
+    lie(modele_->txtToleranceErr, txtToleranceErr);
+    lie(modele_->poui, poui);
+    lie(modele_->pnon, pnon);
+    lie(modele_->txtResultat, txtResultat);
+    lie(modele_->txtErreur, txtErreur);
+    lie(modele_->LblAvancement, LblAvancement);
+    lie(modele_->PanneauA, PanneauA);
+    lie(modele_->PanneauB, PanneauB);
+    lie(modele_->PanneauC, PanneauC);
+    for (std::size_t i = 0; i < CoursPrevision.size(); ++i) lie(modele_->CoursPrevision[i], CoursPrevision[i]);
+    modele_->set_observateur(this);
+
+    edite(txtNbrNeurones, modele_->txtNbrNeurones);
+    edite(txtTauxresultatMin, modele_->txtTauxresultatMin);
+    edite(txtToleranceErr, modele_->txtToleranceErr);
+    edite(txtNbrNeuronesEntree, modele_->txtNbrNeuronesEntree);
+    edite(txtdate1, modele_->txtdate1);
+    edite(txtDate2, modele_->txtDate2);
+    for (QWidget* boite : {static_cast<QWidget*>(txtdate1), static_cast<QWidget*>(txtDate2),
+                           static_cast<QWidget*>(txtNbrNeuronesEntree)})
+        boite->installEventFilter(this);
+
+    connect(J1, &QRadioButton::clicked, this, [this] { modele_->clic_horizon(forecast::OptionHorizon::J1); });
+    connect(J5, &QRadioButton::clicked, this, [this] { modele_->clic_horizon(forecast::OptionHorizon::J5); });
+    connect(J15, &QRadioButton::clicked, this, [this] { modele_->clic_horizon(forecast::OptionHorizon::J15); });
+    connect(J30, &QRadioButton::clicked, this, [this] { modele_->clic_horizon(forecast::OptionHorizon::J30); });
+    connect(Command1, &QPushButton::clicked, this, [this] { forecast::Command1_Click(*modele_); });
+    connect(Command3, &QPushButton::clicked, this, [this] { forecast::Command3_Click(*modele_); });
+    connect(LabelongletA, &QPushButton::clicked, this, [this] { forecast::LabelongletA_Click(*modele_); });
+    connect(LabelongletB, &QPushButton::clicked, this, [this] { forecast::LabelongletB_Click(*modele_); });
+    connect(LabelongletC, &QPushButton::clicked, this, [this] { forecast::LabelongletC_Click(*modele_); });
+    connect(Bouton_quitter, &ImageButton::clicked, this, &QWidget::close);
+
+    connect(txtMarche, &RefillingComboBox::aboutToDropDown, this, &FicheIAWindow::txtMarche_DropDown);
+    connect(txtMarche, &QComboBox::activated, this, &FicheIAWindow::txtMarche_Click);
+    connect(txtNomSelection, &RefillingComboBox::aboutToDropDown, this, &FicheIAWindow::txtNomSelection_DropDown);
+    connect(txtNomSelection, &QComboBox::activated, this, &FicheIAWindow::txtNomSelection_Click);
+    connect(txtSecteur, &RefillingComboBox::aboutToDropDown, this, &FicheIAWindow::txtSecteur_DropDown);
+    connect(txtSecteur, &QComboBox::activated, this, &FicheIAWindow::txtSecteur_Click);
+    connect(Command9, &QPushButton::clicked, this, &FicheIAWindow::Command9_Click);
+    for (QTableWidget* grille : {DBGrid1, DBGrid4, DBGrid3}) {
+        connect(grille, &QTableWidget::cellClicked, this, [this, grille](int l, int) { choisit_ligne(grille, l); });
+        connect(grille, &QTableWidget::currentCellChanged, this,
+                [this, grille](int l, int, int precedente, int) {
+                    if (l >= 0 && l != precedente) choisit_ligne(grille, l);
+                });
+    }
+}
+
+FicheIAWindow::~FicheIAWindow() { modele_->set_observateur(nullptr); }
+
+void FicheIAWindow::lie(forecast::Controle& controle, QWidget* widget) {
+    liens_.push_back({&controle, widget});
+    montre(liens_.back());
+}
+
+void FicheIAWindow::edite(QLineEdit* boite, forecast::Controle& controle) {
+    connect(boite, &QLineEdit::textEdited, this, [this, boite, &controle] {
+        if (mise_a_jour_) return;
+        auto* date = qobject_cast<DateBox*>(boite);
+        controle.set_texte(date != nullptr ? date->texte() : boite->text().toStdString());
+    });
+}
+
+void FicheIAWindow::montre(const Lien& lien) {
+    const bool avant = mise_a_jour_;
+    mise_a_jour_ = true;
+    const QString texte = QString::fromStdString(lien.controle->texte());
+    if (auto* date = qobject_cast<DateBox*>(lien.widget)) {
+        if (date->texte() != lien.controle->texte()) date->set_texte(lien.controle->texte());
+    } else if (auto* boite = qobject_cast<QLineEdit*>(lien.widget)) {
+        if (boite->text() != texte) boite->setText(texte);
+    } else if (auto* bouton = qobject_cast<QPushButton*>(lien.widget)) {
+        if (!texte.isEmpty()) bouton->setText(texte);
+    } else if (auto* label = qobject_cast<QLabel*>(lien.widget)) {
+        label->setText(texte);
+    }
+    lien.widget->setEnabled(lien.controle->actif());
+    lien.widget->setVisible(lien.controle->visible());
+    mise_a_jour_ = avant;
+}
+
+void FicheIAWindow::montre_image(QLabel* image, const forecast::Controle& controle) {
+    image->setVisible(controle.visible());
+    std::filesystem::path chemin(controle.texte());
+    if (!controle.texte().empty() && (controle.texte()[0] == '\\' || chemin.is_relative()))
+        chemin = chemin_application(reglages().dossier_application, controle.texte());
+    const QImage picture = charger_image(chemin);
+    // A missing picture leaves the control empty.
+    image->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
+}
+
+void FicheIAWindow::montre_grille_previsions() {
+    const auto& lignes = modele_->Grid1();
+    Grid1->setRowCount(static_cast<int>(lignes.size()));
+    for (int r = 0; r < Grid1->rowCount(); ++r) {
+        for (int c = 0; c < 5; ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(lignes[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+            if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            Grid1->setItem(r, c, item);
+        }
+    }
+}
+
+void FicheIAWindow::montre_horizon() {
+    switch (modele_->horizon()) {
+        case forecast::OptionHorizon::J1: J1->setChecked(true); break;
+        case forecast::OptionHorizon::J5: J5->setChecked(true); break;
+        case forecast::OptionHorizon::J15: J15->setChecked(true); break;
+        case forecast::OptionHorizon::J30: J30->setChecked(true); break;
+        case forecast::OptionHorizon::Aucune:
+            for (QRadioButton* o : {J1, J5, J15, J30}) {
+                o->setAutoExclusive(false);
+                o->setChecked(false);
+                o->setAutoExclusive(true);
+            }
+            break;
+    }
+}
+
+void FicheIAWindow::champ_modifie(Champ champ, int index) {
+    switch (champ) {
+        case Champ::Gauge1: Gauge1->setValue(std::clamp(modele_->Gauge1(), 0, 800)); return;
+        case Champ::Horizon: montre_horizon(); return;
+        case Champ::Grid1: montre_grille_previsions(); return;
+        case Champ::ImVariation2: montre_image(ImVariation2, modele_->ImVariation2); return;
+        case Champ::ImVariation3: montre_image(ImVariation3, modele_->ImVariation3); return;
+        case Champ::CalculEnCours:
+            if (modele_->bCalculEnCours()) {
+                setCursor(Qt::BusyCursor);
+            } else {
+                setCursor(Qt::ArrowCursor);
+            }
+            return;
+        case Champ::Focus:
+            for (const Lien& lien : liens_) {
+                if (lien.controle == &modele_->txtdate1 && modele_->focus() == Champ::txtdate1) lien.widget->setFocus();
+                if (lien.controle == &modele_->txtDate2 && modele_->focus() == Champ::txtDate2) lien.widget->setFocus();
+            }
+            return;
+        default: break;
+    }
+    for (const Lien& lien : liens_) {
+        if (champ == Champ::CoursPrevision) {
+            if (lien.controle == &modele_->CoursPrevision[static_cast<std::size_t>(index)]) montre(lien);
+        } else if (lien.widget != nullptr && lien.controle != nullptr) {
+            // Controls are few: refreshing the ones of that field is cheap.
+            montre(lien);
+        }
+    }
+    if (champ == Champ::PanneauA || champ == Champ::PanneauB || champ == Champ::PanneauC) {
+        LabelongletA->setChecked(modele_->PanneauA.visible());
+        LabelongletB->setChecked(modele_->PanneauB.visible());
+        LabelongletC->setChecked(modele_->PanneauC.visible());
+    }
+}
+
+void FicheIAWindow::Form_Load() {
+    remplit_grille(DBGrid1, toutes_les_actions(reglages().dossier_application));
+    remplit_grille(DBGrid3, toutes_les_actions(reglages().dossier_application));
+    if (auto selection = quotes::lit_actions_selectionnees(reglages().dossier_application))
+        remplit_grille(DBGrid4, en_actions(*selection));
+    modele_->passe_etat_modele(forecast::EtatModele::Non);
+    modele_->txtdate1.set_texte(ui::reglages_processus().DateDebut);
+    modele_->txtDate2.set_texte(ui::reglages_processus().DateDuJour);
+    modele_->remplace_ListResultats(ListResultats);
+    modele_->remplace_PicboxGraphique(PicboxGraphique);
+    Grid1->setHorizontalHeaderLabels({QString::fromUtf8(forecast::kEntetesGrid1[0]),
+                                      QString::fromUtf8(forecast::kEntetesGrid1[1]),
+                                      QString::fromUtf8(forecast::kEntetesGrid1[2]),
+                                      QString::fromUtf8(forecast::kEntetesGrid1[3]),
+                                      QString::fromUtf8(forecast::kEntetesGrid1[4])});
+    montre_horizon();
+    Appliquer_echelle();
+    const double ex = reglages().EchelleX == 0 ? 1.0 : reglages().EchelleX;
+    for (QTableWidget* grille : {DBGrid1, DBGrid4, DBGrid3}) {
+        grille->setColumnWidth(0, twips_en_pixels(600 * ex, par_pixel()));
+        grille->setColumnWidth(1, twips_en_pixels(1500 * ex, par_pixel()));
+    }
+    const int colonnes[] = {1000, 900, 700, 1000, 700};
+    for (int c = 0; c < 5; ++c) Grid1->setColumnWidth(c, twips_en_pixels(colonnes[c] * ex, par_pixel()));
+    Prepare_barre_titre();
+}
+
+void FicheIAWindow::remplit_grille(QTableWidget* grille, const Actions& actions) {
+    const QSignalBlocker silence(grille);
+    grille->setRowCount(static_cast<int>(actions.size()));
+    for (int r = 0; r < grille->rowCount(); ++r) {
+        grille->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(actions[static_cast<std::size_t>(r)].first)));
+        grille->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(actions[static_cast<std::size_t>(r)].second)));
+    }
+    grille->setCurrentCell(-1, -1);
+}
+
+void FicheIAWindow::txtMarche_DropDown() {
+    std::vector<std::string> noms;
+    if (auto marches = quotes::lit_marches(reglages().dossier_application))
+        for (const auto& m : *marches) noms.push_back(m.Nom);
+    remplit_combo(txtMarche, noms);
+}
+
+void FicheIAWindow::txtMarche_Click() {
+    const auto& dossier = reglages().dossier_application;
+    std::string code;
+    if (auto trouve = quotes::lit_code_marche(dossier, txtMarche->currentText().toStdString()); trouve && *trouve)
+        code = **trouve;
+    if (toutes_les_actions(dossier).empty()) return;
+    if (auto actions = quotes::lit_actions_du_marche(dossier, code)) remplit_grille(DBGrid1, en_actions(*actions));
+}
+
+void FicheIAWindow::txtNomSelection_DropDown() {
+    if (auto selections = quotes::lit_selections(reglages().dossier_application))
+        remplit_combo(txtNomSelection, *selections);
+}
+
+void FicheIAWindow::txtNomSelection_Click() {
+    const auto& dossier = reglages().dossier_application;
+    auto toutes = quotes::lit_actions_selectionnees(dossier);
+    if (!toutes || toutes->empty()) return;
+    if (auto actions = quotes::lit_actions_de_la_selection(dossier, txtNomSelection->currentText().toStdString()))
+        remplit_grille(DBGrid4, en_actions(*actions));
+}
+
+void FicheIAWindow::txtSecteur_DropDown() {
+    if (auto secteurs = quotes::lit_secteurs(reglages().dossier_application)) remplit_combo(txtSecteur, *secteurs);
+}
+
+void FicheIAWindow::txtSecteur_Click() {
+    const auto& dossier = reglages().dossier_application;
+    auto secteurs = quotes::lit_secteurs(dossier);
+    if (!secteurs || secteurs->empty()) return;
+    if (auto actions = quotes::lit_actions_du_secteur(dossier, txtSecteur->currentText().toStdString()))
+        remplit_grille(DBGrid3, en_actions(*actions));
+}
+
+void FicheIAWindow::Command9_Click() {
+    auto toutes = quotes::lit_actions_selectionnees(reglages().dossier_application);
+    if (toutes && !toutes->empty()) remplit_grille(DBGrid4, en_actions(*toutes));
+}
+
+void FicheIAWindow::choisit_ligne(QTableWidget* grille, int ligne) {
+    if (ligne < 0 || ligne >= grille->rowCount() || grille->item(ligne, 0) == nullptr) return;
+    const std::string code = grille->item(ligne, 0)->text().toStdString();
+    const std::string nom = grille->item(ligne, 1) != nullptr ? grille->item(ligne, 1)->text().toStdString() : "";
+    modele_->txtNomAction.set_texte(nom);
+    modele_->txtCodeSicovam.set_texte(code);
+    if (grille == DBGrid1) modele_->txtCodeSicovamGraph.set_texte(code);
+    modele_->lblNomAction.set_texte(nom);
+    modele_->lblCodeSico.set_texte(code);
+    forecast::affiche_parametre(*modele_);
+    modele_->set_Prevision_de_courbe(modele_->poui.visible());
+}
+
+void FicheIAWindow::date_perdue(DateBox* boite) {
+    const bool debut = boite == txtdate1;
+    forecast::Controle& controle = debut ? modele_->txtdate1 : modele_->txtDate2;
+    switch (verifie_date_periode(txtdate1->texte(), txtDate2->texte(), debut)) {
+        case VerdictDate::Acceptee: return;
+        case VerdictDate::FinAvantDebut:
+            messages_.affiche_message("Attention date de fin ", "inférieur à date de début");
+            break;
+        case VerdictDate::Invalide: messages_.affiche_message("La date n'est pas correct", ""); break;
+    }
+    modele_->vide_boite_date(controle);
+    boite->vider();
+    modele_->donne_focus(debut ? Champ::txtdate1 : Champ::txtDate2);
+    boite->setFocus();
+}
+
+bool FicheIAWindow::eventFilter(QObject* objet, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (objet == txtdate1 || objet == txtDate2) {
+            // The message window takes the focus too: check once per leave.
+            auto* boite = static_cast<DateBox*>(objet);
+            if (!boite->property("verification").toBool()) {
+                boite->setProperty("verification", true);
+                date_perdue(boite);
+                boite->setProperty("verification", false);
+            }
+        } else if (objet == txtNbrNeuronesEntree) {
+            modele_->txtNbrNeuronesEntree_LostFocus();
+        }
+    }
+    return VelmoraWindow::eventFilter(objet, event);
+}
+
+void FicheIAWindow::showEvent(QShowEvent* event) {
+    VelmoraWindow::showEvent(event);
+    // Window activation: the chosen stock's stored settings.
+    forecast::affiche_parametre(*modele_);
+}
+
+void FicheIAWindow::closeEvent(QCloseEvent* event) {
+    // During a run the window stays open and the run is told to stop.
+    if (!modele_->Form_Unload()) {
+        event->ignore();
+        return;
+    }
+    VelmoraWindow::closeEvent(event);
+}
+
+}  // namespace kestrane::app

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <memory>
+#include <vector>
+
+#include "app/date_box.h"
+#include "app/image_button.h"
+#include "app/picture_box.h"
+#include "app/qt_event_pump.h"
+#include "app/qt_progress_label.h"
+#include "app/qt_report_list.h"
+#include "app/refilling_combo.h"
+#include "app/velmora_window.h"
+#include "forecast/fiche_ia.h"
+
+namespace kestrane::app {
+
+// The forecasting window on screen: a thin view over the forecasting
+// workflow's window model, with the three stock pickers, the learning period,
+// the network settings, the "Prévisions" grid and the chart tab.
+class FicheIAWindow : public VelmoraWindow, public forecast::FicheIAObserver {
+    Q_OBJECT
+public:
+    // `iterations`: of each training (the window trains with 2000; tests run shorter).
+    FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageService& messages, QWidget* parent = nullptr,
+                  std::int32_t iterations = 2000);
+    ~FicheIAWindow() override;
+
+    forecast::Fiche_IA& modele() { return *modele_; }
+
+    // Window start: pickers, model state "non", the home window's period,
+    // the network's display controls, the grid header, the scaling.
+    void Form_Load();
+
+    // Picker refills and filters.
+    void txtMarche_DropDown();
+    void txtMarche_Click();
+    void txtNomSelection_DropDown();
+    void txtNomSelection_Click();
+    void txtSecteur_DropDown();
+    void txtSecteur_Click();
+    void Command9_Click();
+    // A row chosen in one of the three grids.
+    void choisit_ligne(QTableWidget* grille, int ligne);
+    // A learning-period box losing the focus.
+    void date_perdue(DateBox* boite);
+
+    void champ_modifie(forecast::Champ champ, int index) override;
+
+    // Tabs.
+    QPushButton* LabelongletA;
+    QPushButton* LabelongletB;
+    QPushButton* LabelongletC;
+    QFrame* PanneauA;
+    QFrame* PanneauB;
+    QFrame* PanneauC;
+    ImageButton* Bouton_quitter;
+
+    // Pickers.
+    QTabWidget* onglets_choix;
+    RefillingComboBox* txtMarche;
+    RefillingComboBox* txtNomSelection;
+    RefillingComboBox* txtSecteur;
+    QPushButton* Command9;
+    QTableWidget* DBGrid1;
+    QTableWidget* DBGrid4;
+    QTableWidget* DBGrid3;
+
+    // The chosen stock and the learning settings.
+    QLabel* lblNomAction;
+    QLabel* lblCodeSico;
+    DateBox* txtdate1;
+    DateBox* txtDate2;
+    QPushButton* Command4;
+    QPushButton* Command2;
+    QLabel* txtNbreCour;
+    QLineEdit* txtNbrNeuronesEntree;
+    QLineEdit* txtNbrNeurones;
+    QLineEdit* txtTauxresultatMin;
+    QLineEdit* txtToleranceErr;
+    QRadioButton* J1;
+    QRadioButton* J5;
+    QRadioButton* J15;
+    QRadioButton* J30;
+    QPushButton* Command1;
+    QPushButton* Command3;
+    QFrame* poui;
+    QFrame* pnon;
+    QLabel* txtResultat;
+    QLabel* txtErreur;
+    QProgressBar* Gauge1;
+    QtProgressLabel* LblAvancement;
+    QtReportList* ListResultats;
+    PictureBox* PicboxGraphique;
+
+    // "Prévisions".
+    QTableWidget* Grid1;
+    std::vector<QLabel*> CoursPrevision;
+    QLabel* ImVariation2;
+    QLabel* ImVariation3;
+
+    // "Graphique".
+    PictureBox* GraphPicture;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    struct Lien {
+        forecast::Controle* controle;
+        QWidget* widget;
+    };
+    void lie(forecast::Controle& controle, QWidget* widget);
+    void montre(const Lien& lien);
+    void remplit_grille(QTableWidget* grille, const std::vector<std::pair<std::string, std::string>>& actions);
+    void montre_image(QLabel* image, const forecast::Controle& controle);
+    void montre_grille_previsions();
+    void montre_horizon();
+    void edite(QLineEdit* boite, forecast::Controle& controle);
+
+    ui::MessageService& messages_;
+    QtEventPump pompe_;
+    std::unique_ptr<forecast::Fiche_IA> modele_;
+    std::vector<Lien> liens_;
+    bool mise_a_jour_ = false;
+};
+
+}  // namespace kestrane::app
