@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/float_lanes.h"
+
 namespace kestrane::engine::activation {
 
 // Type 0: logistic, 0..1.
@@ -13,7 +15,22 @@ inline float logistique(float g, float x) {
     const float a = -g * x;
     if (a > 50.0F) return 0.0F;
     if (a < -50.0F) return 1.0F;
-    return static_cast<float>(1.0 / (1.0 + std::exp(static_cast<double>(a))));
+    if (a != a) return a;
+    return 1.0F / (1.0F + voies::exp_borne(a));
+}
+
+// Type 0 over four neurons at once, bit for bit as above; a sum that is not
+// finite (an overflow) gives 0.
+inline voies::v4f logistique(float g, voies::v4f x) {
+    using namespace voies;
+    const v4f a = diffuser(-g) * x;
+    const v4i nan = a != a;
+    const v4f e = exp_borne(choisir(nan, diffuser(0.0F), choisir(a > 50.0F, diffuser(50.0F), choisir(a < -50.0F, diffuser(-50.0F), a))));
+    v4f y = 1.0F / (1.0F + e);
+    y = choisir(a > 50.0F, diffuser(0.0F), y);
+    y = choisir(a < -50.0F, diffuser(1.0F), y);
+    y = choisir(nan, a, y);
+    return choisir(est_fini(x), y, diffuser(0.0F));
 }
 
 // Type 1: threshold; the gain serves as the threshold.
@@ -24,7 +41,8 @@ inline float bipolaire(float g, float x) {
     const float a = -g * x;
     if (a > 50.0F) return -1.0F;
     if (a < -50.0F) return 1.0F;
-    return static_cast<float>(2.0 / (1.0 + std::exp(static_cast<double>(a))) - 1.0);
+    if (a != a) return a;
+    return 2.0F / (1.0F + voies::exp_borne(a)) - 1.0F;
 }
 
 // Type 3: Gaussian.
@@ -32,7 +50,8 @@ inline float gaussienne(float g, float x) {
     const float a = -g * x * x;
     if (a > 50.0F) return 1.0F;
     if (a < -50.0F) return 0.0F;
-    return static_cast<float>(std::exp(static_cast<double>(a)));
+    if (a != a) return a;
+    return voies::exp_borne(a);
 }
 
 // Type 4: linear.

@@ -101,7 +101,7 @@ struct TNeurone {
 // k * iPas + j. iPas is iNbNeurones rounded up to a multiple of kBloc; the
 // padding neurons keep zero weights and zero errors.
 struct TCouche {
-    static constexpr int kBloc = 8;
+    static constexpr int kBloc = 4;
 
     std::int16_t iNbNeurones = 0;
     std::int16_t iNbEntreesNeurone = 0;  // n (0 for the input layer)

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/activation.h"
+#include "engine/float_lanes.h"
 #include "engine/perceptron.h"
 
 namespace kestrane::engine {
@@ -85,6 +86,7 @@ float ClsPerceptronMC::rSimuler(std::span<const float> arEntree, std::span<float
 }
 
 void ClsPerceptronMC::PropagerSignal() {
+    using namespace voies;
     const std::int16_t type = prm_.iTypeFctActivation;
     const float g = prm_.rGainSignal;
     for (std::size_t c = 1; c < arCouches_.size(); ++c) {
@@ -96,19 +98,36 @@ void ClsPerceptronMC::PropagerSignal() {
         const float* __restrict x = precedente.rSignal.data();
         const float* __restrict w = couche.arPoids.data();
 
-        std::fill(s, s + pas, 0.0F);
-        for (int k = 0; k < n; ++k) {
-            const float xk = x[k];
-            const float* __restrict wk = w + static_cast<std::size_t>(k) * pas;
-            for (std::size_t bloc = 0; bloc < pas; bloc += TCouche::kBloc) {
-                for (std::size_t j = bloc; j < bloc + TCouche::kBloc; ++j) s[j] += wk[j] * xk;
+        // Four blocks of neurons at a time keep four independent sums in
+        // registers; each neuron still adds its inputs in increasing k.
+        std::size_t jb = 0;
+        for (; jb + 4 * kVoies <= pas; jb += 4 * kVoies) {
+            v4f s0{}, s1{}, s2{}, s3{};
+            for (int k = 0; k < n; ++k) {
+                const v4f xk = diffuser(x[k]);
+                const float* wk = w + static_cast<std::size_t>(k) * pas + jb;
+                s0 += charger(wk) * xk;
+                s1 += charger(wk + kVoies) * xk;
+                s2 += charger(wk + 2 * kVoies) * xk;
+                s3 += charger(wk + 3 * kVoies) * xk;
             }
+            ranger(s + jb, s0);
+            ranger(s + jb + kVoies, s1);
+            ranger(s + jb + 2 * kVoies, s2);
+            ranger(s + jb + 3 * kVoies, s3);
+        }
+        for (; jb < pas; jb += kVoies) {
+            v4f s0{};
+            for (int k = 0; k < n; ++k) s0 += charger(w + static_cast<std::size_t>(k) * pas + jb) * diffuser(x[k]);
+            ranger(s + jb, s0);
         }
 
         // The activation is chosen once per layer, not once per neuron.
         const int nb = couche.iNbNeurones;
         switch (type) {
-            case 0: activer(s, nb, [g](float v) { return activation::logistique(g, v); }); break;
+            case 0:
+                for (std::size_t j = 0; j < pas; j += kVoies) ranger(s + j, activation::logistique(g, charger(s + j)));
+                break;
             case 1: activer(s, nb, [g](float v) { return activation::seuil(g, v); }); break;
             case 2: activer(s, nb, [g](float v) { return activation::bipolaire(g, v); }); break;
             case 3: activer(s, nb, [g](float v) { return activation::gaussienne(g, v); }); break;
@@ -134,6 +153,7 @@ float ClsPerceptronMC::rCalculerErreurSortie(const float* arCible) {
 }
 
 // The input layer's error terms feed no weight, so they are not computed.
+// Four neurons are summed side by side, each over j in increasing order.
 void ClsPerceptronMC::RetropropagerErreur() {
     const float g = prm_.rGainSignal;
     for (std::size_t c = arCouches_.size() - 1; c >= 2; --c) {
@@ -141,18 +161,43 @@ void ClsPerceptronMC::RetropropagerErreur() {
         TCouche& couche = arCouches_[c - 1];
         const int nb_suivante = suivante.iNbNeurones;
         const float* __restrict err = suivante.rErreur.data();
-        for (int i = 0; i < couche.iNbNeurones; ++i) {
-            const float* __restrict wi = suivante.arPoids.data() + suivante.Indice(0, i);
+        const float* __restrict w = suivante.arPoids.data();
+        const float* __restrict y = couche.rSignal.data();
+        float* __restrict d = couche.rErreur.data();
+        const int nb = couche.iNbNeurones;
+        int i = 0;
+        for (; i + 4 <= nb; i += 4) {
+            const float* w0 = w + suivante.Indice(0, i);
+            const float* w1 = w + suivante.Indice(0, i + 1);
+            const float* w2 = w + suivante.Indice(0, i + 2);
+            const float* w3 = w + suivante.Indice(0, i + 3);
+            float s0 = 0.0F, s1 = 0.0F, s2 = 0.0F, s3 = 0.0F;
+            for (int j = 0; j < nb_suivante; ++j) {
+                const float e = err[j];
+                s0 += w0[j] * e;
+                s1 += w1[j] * e;
+                s2 += w2[j] * e;
+                s3 += w3[j] * e;
+            }
+            d[i] = terme_erreur(g, y[i], s0);
+            d[i + 1] = terme_erreur(g, y[i + 1], s1);
+            d[i + 2] = terme_erreur(g, y[i + 2], s2);
+            d[i + 3] = terme_erreur(g, y[i + 3], s3);
+        }
+        for (; i < nb; ++i) {
+            const float* wi = w + suivante.Indice(0, i);
             float s = 0.0F;
             for (int j = 0; j < nb_suivante; ++j) s += wi[j] * err[j];
-            couche.rErreur[static_cast<std::size_t>(i)] = terme_erreur(g, couche.rSignal[static_cast<std::size_t>(i)], s);
+            d[i] = terme_erreur(g, y[i], s);
         }
     }
 }
 
 void ClsPerceptronMC::AjusterPoids() {
-    const float eta = prm_.rCoeffSignalXErr;
-    const float alpha = prm_.rCoeffAjustPoid;
+    using namespace voies;
+    const v4f eta = diffuser(prm_.rCoeffSignalXErr);
+    const v4f alpha = diffuser(prm_.rCoeffAjustPoid);
+    const v4f zero{};
     for (std::size_t c = 1; c < arCouches_.size(); ++c) {
         const TCouche& precedente = arCouches_[c - 1];
         TCouche& couche = arCouches_[c];
@@ -163,25 +208,23 @@ void ClsPerceptronMC::AjusterPoids() {
         float* __restrict w = couche.arPoids.data();
         float* __restrict dw = couche.arDeltaPoids.data();
 
-        for (int k = 0; k < n; ++k) {
-            const float a = x[k];
-            const float ea = eta * a;
-            const bool a_nul = a == 0.0F;
-            float* __restrict wk = w + static_cast<std::size_t>(k) * pas;
-            float* __restrict dwk = dw + static_cast<std::size_t>(k) * pas;
-            for (std::size_t bloc = 0; bloc < pas; bloc += TCouche::kBloc) {
-                for (std::size_t j = bloc; j < bloc + TCouche::kBloc; ++j) {
-                    const float dj = d[j];
-                    const float p = dwk[j];
-                    const float pas_gradient = ea * dj;
-                    const float nouveau = wk[j] + pas_gradient + alpha * p;
-                    // An error term out of range zeroes the weight; a silent
-                    // input with no previous step leaves it untouched.
-                    const bool hors_limite = (dj > kLimiteValeur) | (dj < -kLimiteValeur);
-                    const bool immobile = a_nul & (p == 0.0F);
-                    wk[j] = hors_limite ? 0.0F : (immobile ? wk[j] : nouveau);
-                    dwk[j] = (hors_limite | immobile) ? 0.0F : pas_gradient;
-                }
+        for (std::size_t jb = 0; jb < pas; jb += kVoies) {
+            const v4f dj = charger(d + jb);
+            // An error term out of range zeroes the weights it feeds.
+            const v4i hors_limite = (dj > kLimiteValeur) | (dj < -kLimiteValeur);
+            for (int k = 0; k < n; ++k) {
+                const float a = x[k];
+                const v4f av = diffuser(a);
+                float* wk = w + static_cast<std::size_t>(k) * pas + jb;
+                float* dwk = dw + static_cast<std::size_t>(k) * pas + jb;
+                const v4f p = charger(dwk);
+                const v4f poids = charger(wk);
+                const v4f pas_gradient = eta * av * dj;
+                const v4f nouveau = poids + pas_gradient + alpha * p;
+                // A silent input with no previous step leaves the weight alone.
+                const v4i immobile = (av == zero) & (p == zero);
+                ranger(wk, choisir(hors_limite, zero, choisir(immobile, poids, nouveau)));
+                ranger(dwk, choisir(hors_limite | immobile, zero, pas_gradient));
             }
         }
     }

@@ -171,25 +171,52 @@ TEST(ActivationFunctions, ValuesAndGuards) {
         std::int16_t type;
         float gain;
         float x;
-        float attendu;
+        double attendu;
+        double tolerance = 0;  // relative; 0 = exact
     };
+    const double e = 1e-7;
     const Cas cas[] = {
-        {0, 1, 0, 0.5F},       {0, 1, 60, 1},        {0, 1, -60, 0},          {0, 1, 50, 1},
-        {0, 2, 1, static_cast<float>(1 / (1 + std::exp(-2.0)))},
+        {0, 1, 0, 0.5},        {0, 1, 60, 1},        {0, 1, -60, 0},          {0, 1, 50, 1},
+        {0, 2, 1, 1 / (1 + std::exp(-2.0)), e},      {0, 1, -3, 1 / (1 + std::exp(3.0)), e},
+        {0, 0.5F, -99, 1 / (1 + std::exp(49.5)), e},
         {1, 1, 1, 0},          {1, 1, 1.01F, 1},     {1, 0.5F, 0.6F, 1},
         {2, 1, 0, 0},          {2, 1, 60, 1},        {2, 1, -60, -1},
-        {2, 1, 1, static_cast<float>(2 / (1 + std::exp(-1.0)) - 1)},
-        {3, 1, 0, 1},          {3, 1, 8, 0},         {3, 1, 1, static_cast<float>(std::exp(-1.0))},
-        {3, -1, 8, 1},
+        {2, 1, 1, 2 / (1 + std::exp(-1.0)) - 1, e},
+        {3, 1, 0, 1},          {3, 1, 8, 0},         {3, 1, 1, std::exp(-1.0), e},
+        {3, 2, 4.9F, std::exp(static_cast<double>(-2.0F * 4.9F * 4.9F)), e}, {3, -1, 8, 1},
         {4, 2, 3, 6},          {4, 1, -7.5F, -7.5F},
         {5, 1, -0.25F, 0},     {5, 1, 0.25F, 1},     {5, 1, 0.1F, 0.7F},      {5, 1, -0.3F, 0},
-        {5, 1, 0.3F, 1},       {5, 1, 0, 0.5F},
+        {5, 1, 0.3F, 1},       {5, 1, 0, 0.5},
         {6, 1, 1, 0},          {-1, 1, 1, 0},
     };
     for (const Cas& c : cas) {
         ClsPerceptronMC p;
         p.rGainSignal(c.gain);
-        EXPECT_EQ(p.rFctActivation(c.type, c.x), c.attendu) << "type " << c.type << " x " << c.x;
+        const float y = p.rFctActivation(c.type, c.x);
+        if (c.tolerance == 0) {
+            EXPECT_EQ(y, static_cast<float>(c.attendu)) << "type " << c.type << " x " << c.x;
+        } else {
+            EXPECT_NEAR(y, c.attendu, c.tolerance * std::fabs(c.attendu)) << "type " << c.type << " x " << c.x;
+        }
+    }
+}
+
+TEST(ActivationFunctions, TheLayerPathMatchesTheFunctionOverItsWholeRange) {
+    // The logistic over a layer works four neurons at a time: same values.
+    ClsPerceptronMC p;
+    p.iNbCouches(2);
+    p.iNbNeuronesCouche(1, 1);
+    p.iNbNeuronesCouche(2, 4);
+    p.InitialiserPerceptron();
+    ASSERT_TRUE(p.DimensionnerReseau());
+    for (int j = 0; j < 4; ++j) PerceptronTestAccess::poids(p, 1, j, 0) = 1.0F;
+    std::vector<float> sortie(5);
+    std::int16_t succes = 0;
+    for (float x = -60.0F; x <= 60.0F; x += 0.37F) {
+        const std::vector<float> entree{x};
+        p.rSimuler(entree, sortie, entree, "", 0, succes, false, false, false, false, false);
+        ASSERT_EQ(sortie[0], p.rFctActivation(0, x)) << x;
+        ASSERT_EQ(sortie[3], p.rFctActivation(0, x)) << x;
     }
 }
 
