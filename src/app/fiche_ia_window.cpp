@@ -1,6 +1,7 @@
 #include "app/fiche_ia_window.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -225,18 +226,18 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
         auto* d = new QVBoxLayout(p);
         d->setContentsMargins(2, 0, 2, 0);
         d->addWidget(l);
-        placer(p, x, 5000, 4400, 330);
+        placer(p, x, 4950, 4400, 330);
         return p;
     };
     poui = panneau_modele(QStringLiteral("Modèle d'apprentissage  disponible : oui"), QStringLiteral("rgb(40, 140, 80)"));
     pnon = panneau_modele(QStringLiteral("Modèle d'apprentissage  disponible : non"), QStringLiteral("rgb(120, 126, 150)"));
 
-    placer(etiquette(PanneauA, QStringLiteral("Performance :")), x, 5420, 1400, 300);
+    placer(etiquette(PanneauA, QStringLiteral("Performance :")), x, 5370, 1400, 300);
     txtResultat = valeur(PanneauA);
-    placer(txtResultat, 5900, 5400, 900, 300);
-    placer(etiquette(PanneauA, QStringLiteral("Echec :")), 7000, 5420, 800, 300);
+    placer(txtResultat, 5900, 5350, 900, 300);
+    placer(etiquette(PanneauA, QStringLiteral("Echec :")), 7000, 5370, 800, 300);
     txtErreur = valeur(PanneauA);
-    placer(txtErreur, 7800, 5400, 900, 300);
+    placer(txtErreur, 7800, 5350, 900, 300);
 
     // Below the panels: the run's progress.
     Gauge1 = new QProgressBar(this);
@@ -265,20 +266,20 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     CoursPrevision.resize(9);
     for (auto& label : CoursPrevision) label = valeur(PanneauB);
     placer(etiquette(PanneauB, QStringLiteral("Dernier cours :")), 5600, 560, 1500, 300);
-    placer(CoursPrevision[8], 7150, 540, 1100, 300);
+    placer(CoursPrevision[8], 7000, 540, 1000, 300);
     for (int h = 0; h < 4; ++h) {
         const double haut = 1000 + 400 * h;
-        placer(etiquette(PanneauB, libelles[h]), 5600, haut + 20, 1500, 300);
-        placer(CoursPrevision[static_cast<std::size_t>(2 * h)], 7150, haut, 1100, 300);
-        placer(CoursPrevision[static_cast<std::size_t>(2 * h + 1)], 8300, haut, 600, 300);
+        placer(etiquette(PanneauB, libelles[h]), 5600, haut + 20, 1400, 300);
+        placer(CoursPrevision[static_cast<std::size_t>(2 * h)], 7000, haut, 1000, 300);
+        placer(CoursPrevision[static_cast<std::size_t>(2 * h + 1)], 8050, haut, 850, 300);
     }
     placer(etiquette(PanneauB, QStringLiteral("Tendances"), true), 5600, 2800, 3200, 300);
     placer(etiquette(PanneauB, QStringLiteral("Sur 5 jours :")), 5600, 3230, 1500, 300);
     ImVariation2 = new QLabel(PanneauB);
-    placer(ImVariation2, 7150, 3180, 360, 360);
+    placer(ImVariation2, 7000, 3180, 360, 360);
     placer(etiquette(PanneauB, QStringLiteral("Sur 15 jours :")), 5600, 3690, 1500, 300);
     ImVariation3 = new QLabel(PanneauB);
-    placer(ImVariation3, 7150, 3640, 360, 360);
+    placer(ImVariation3, 7000, 3640, 360, 360);
     for (QLabel* image : {ImVariation2, ImVariation3}) image->setScaledContents(true);
 
     // "Graphique": the tab and its drawing area.
@@ -475,13 +476,26 @@ void FicheIAWindow::Form_Load() {
                                       QString::fromUtf8(forecast::kEntetesGrid1[3]),
                                       QString::fromUtf8(forecast::kEntetesGrid1[4])});
     montre_horizon();
+    // The window's default stock stands chosen in the market grid.
+    const int ligne = [&] {
+        for (int r = 0; r < DBGrid1->rowCount(); ++r)
+            if (DBGrid1->item(r, 0)->text().toStdString() == modele_->txtCodeSicovam.texte()) return r;
+        return -1;
+    }();
+    if (ligne >= 0) {
+        const QSignalBlocker silence(DBGrid1);
+        DBGrid1->setCurrentCell(ligne, 0);
+        choisit_ligne(DBGrid1, ligne);
+    }
     Appliquer_echelle();
     const double ex = reglages().EchelleX == 0 ? 1.0 : reglages().EchelleX;
     for (QTableWidget* grille : {DBGrid1, DBGrid4, DBGrid3}) {
-        grille->setColumnWidth(0, twips_en_pixels(600 * ex, par_pixel()));
+        // Wide enough for the longest code, so that none is cut off.
+        grille->resizeColumnToContents(0);
+        grille->setColumnWidth(0, std::max(grille->columnWidth(0) + 6, twips_en_pixels(600 * ex, par_pixel())));
         grille->setColumnWidth(1, twips_en_pixels(1500 * ex, par_pixel()));
     }
-    const int colonnes[] = {1000, 900, 700, 1000, 700};
+    const int colonnes[] = {1100, 1000, 800, 1200, 900};
     for (int c = 0; c < 5; ++c) Grid1->setColumnWidth(c, twips_en_pixels(colonnes[c] * ex, par_pixel()));
     Prepare_barre_titre();
 }

@@ -80,6 +80,9 @@ TEST_F(FicheIATest, OpensWithEveryStockThePeriodAndNoModel) {
     EXPECT_EQ(f->txtDate2->texte(), "27/09/2001");
     EXPECT_TRUE(f->pnon->isVisible());
     EXPECT_FALSE(f->poui->isVisible());
+    // The default stock stands chosen.
+    EXPECT_EQ(f->lblCodeSico->text(), QStringLiteral("13000"));
+    EXPECT_EQ(f->DBGrid1->currentRow(), ligne_de(f->DBGrid1, QStringLiteral("13000")));
     EXPECT_TRUE(f->J1->isChecked());
     EXPECT_EQ(f->txtNbrNeurones->text(), QStringLiteral("15"));
     EXPECT_FALSE(f->txtNbrNeuronesEntree->isEnabled());
