@@ -104,6 +104,7 @@ Fiche_IA::Fiche_IA(ContexteFiche contexte)
       PanneauC(*this, Champ::PanneauC, 0, "", true, false),
       ImVariation2(*this, Champ::ImVariation2, 0, "", true, false),
       ImVariation3(*this, Champ::ImVariation3, 0, "", true, false),
+      txtNomAction(*this, Champ::txtNomAction, 0, ""),
       CoursPrevision{Controle(*this, Champ::CoursPrevision, 0, "Aucune"),
                      Controle(*this, Champ::CoursPrevision, 1, "Aucune"),
                      Controle(*this, Champ::CoursPrevision, 2, "Aucune"),

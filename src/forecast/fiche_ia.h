@@ -26,7 +26,7 @@ enum class Champ {
     txtNombreJour, txtNbreCour, txtDernierCours, txtCoursPrev, txtValeurpredite, txtTauxpredit,
     LblAvancement, txtResultat, txtErreur,
     txtNbrejourPeriode, txtNbrNeurones, txtTauxresultatMin, txtToleranceErr, txtNbrNeuronesEntree,
-    poui, pnon, PanneauA, PanneauB, PanneauC, ImVariation2, ImVariation3,
+    poui, pnon, PanneauA, PanneauB, PanneauC, ImVariation2, ImVariation3, txtNomAction,
     CoursPrevision,
     // Controls that are not text boxes or labels.
     Gauge1, Horizon, EtatModele, Prevision_de_courbe, Grid1, Focus, CalculEnCours,
@@ -138,6 +138,7 @@ public:
     Controle PanneauC;
     Controle ImVariation2;
     Controle ImVariation3;
+    Controle txtNomAction;  // the chart title
     std::array<Controle, 9> CoursPrevision;
 
     int Gauge1() const { return gauge_; }

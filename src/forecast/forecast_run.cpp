@@ -104,8 +104,12 @@ IssuePrevision Command1_Click(Fiche_IA& fiche) {
         return IssuePrevision::Refusee;
     }
 
-    Purge_le_fichier_dat(fiche);
+    // A learning file without a model is the leftover of a failed training:
+    // it is built again, so the period the user changed after the failure
+    // message is the one learnt.
+    const bool modele_existant = Purge_le_fichier_dat(fiche);
     long n = renvoi_le_nombre_de_cours_dans_fichier(fiche);
+    if (!modele_existant) n = 0;
     if (n > 0) {
         Affiche_dernier_cour(fiche);
     } else {

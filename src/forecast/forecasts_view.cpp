@@ -41,6 +41,7 @@ void LabelongletA_Click(Fiche_IA& fiche) { montre_onglet(fiche, 0); }
 void LabelongletC_Click(Fiche_IA& fiche) {
     montre_onglet(fiche, 2);
     // The chart title follows the chosen stock; the chart itself is drawn elsewhere.
+    fiche.txtNomAction.set_texte(fiche.lblNomAction.texte());
 }
 
 void LabelongletB_Click(Fiche_IA& fiche) {

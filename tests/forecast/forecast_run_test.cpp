@@ -163,6 +163,14 @@ TEST_F(ForecastRun, FailedTrainingShowsTheMessageAndAppendsNothing) {
     EXPECT_FALSE(std::filesystem::exists(ia(".app")));
     EXPECT_FALSE(std::filesystem::exists(ia(".vlm")));
     EXPECT_TRUE(f.pnon.visible());
+
+    // After the failure the user changes the period: the next run learns it.
+    f.txtTauxresultatMin.set_texte("0");
+    f.txtdate1.set_texte("01/03/2001");
+    f.txtNbrejourPeriode.set_texte("1");
+    EXPECT_EQ(Command1_Click(f), IssuePrevision::Reussie);
+    EXPECT_EQ(lignes(".tim").front(), "20010301");
+    EXPECT_EQ(lignes(".vlm")[1], "01/03/2001");
 }
 
 TEST_F(ForecastRun, ClosingDuringATrainingStopsItAndKeepsTheWindow) {

@@ -85,7 +85,9 @@ TEST_F(ForecastsView, FilesShorterThanTheRecordedCountShowWhatTheyHold) {
 
 TEST_F(ForecastsView, OtherTabsShowTheirPanel) {
     Fiche_IA& f = fiche();
+    f.lblNomAction.set_texte("ACME");
     LabelongletC_Click(f);
+    EXPECT_EQ(f.txtNomAction.texte(), "ACME");
     EXPECT_TRUE(f.PanneauC.visible());
     EXPECT_FALSE(f.PanneauA.visible());
     LabelongletA_Click(f);

@@ -6,6 +6,8 @@
 
 #include "forecast/atomic_file.h"
 #include "forecast/data_key.h"
+#include "forecast/maintenance_buttons.h"
+#include "support/recording.h"
 #include "temp_folder.h"
 
 namespace kestrane::forecast {
@@ -100,6 +102,26 @@ TEST(Scrambler, NotAScrambledFileOrNoSourceIsAnError) {
     EXPECT_EQ(crypte_fichier(dossier.path() / "missing", cible, kCleDonnees), ResultatCryptage::ErreurFichier);
     EXPECT_EQ(crypte_fichier(texte, cible, ""), ResultatCryptage::CleVide);
     EXPECT_FALSE(std::filesystem::exists(cible));
+}
+
+TEST(Scrambler, MaintenanceButtonsScrambleTheWeightsFileOfTheNamedStock) {
+    testing::TempFolder dossier;
+    std::filesystem::create_directories(dossier.path() / "ia");
+    testing::RecordingMessageService messages;
+    Fiche_IA fiche(ContexteFiche{dossier.path(), &messages, nullptr});
+    fiche.lblCodeSico.set_texte("13000");
+    ecrit(dossier.path() / "ia" / "13000.app", tous_les_octets(2));
+    ASSERT_EQ(Command7_Click(fiche), ResultatCryptage::Ok);
+    ASSERT_EQ(Command8_Click(fiche), ResultatCryptage::Ok);
+    EXPECT_EQ(lit(dossier.path() / "ia" / "13000.dec"), tous_les_octets(2));
+
+    ecrit(dossier.path() / "ia" / "13000.cry", "69VLMFILE1         xyz");
+    EXPECT_EQ(Command8_Click(fiche), ResultatCryptage::FormatNonReconnu);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "Format non reconnu !");
+
+    fiche.lblCodeSico.set_texte("../13000");
+    EXPECT_EQ(Command7_Click(fiche), ResultatCryptage::ErreurFichier);
 }
 
 }  // namespace
