@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <unordered_map>
 #include <system_error>
 
 #include "quotes/ascii_case.h"
@@ -229,8 +230,25 @@ Resultat<Valeur> convertit_pour_colonne(const Valeur& valeur, NatureColonne natu
 
 // ---- BaseCgd ----
 
+struct BaseCgd::Memoire {
+    std::optional<std::vector<std::string>> tables;
+    std::unordered_map<std::string, std::vector<std::pair<std::string, NatureColonne>>> colonnes;
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> instructions;
+};
+
 BaseCgd::BaseCgd(std::filesystem::path chemin, std::unique_ptr<SQLite::Database> base)
-    : chemin_(std::move(chemin)), base_(std::move(base)) {}
+    : chemin_(std::move(chemin)), base_(std::move(base)), memoire_(std::make_unique<Memoire>()) {}
+
+SQLite::Statement& BaseCgd::instruction(const std::string& sql) const {
+    auto& place = memoire_->instructions[sql];
+    if (!place) {
+        place = std::make_unique<SQLite::Statement>(*base_, sql);
+    } else {
+        place->reset();
+        place->clearBindings();
+    }
+    return *place;
+}
 
 BaseCgd::BaseCgd(BaseCgd&&) noexcept = default;
 BaseCgd& BaseCgd::operator=(BaseCgd&&) noexcept = default;
@@ -255,10 +273,14 @@ Resultat<BaseCgd> BaseCgd::ouvre(const std::filesystem::path& chemin, ModeOuvert
 
 Resultat<IdentifiantSchema> BaseCgd::table(std::string_view nom) const {
     try {
-        SQLite::Statement requete(*base_, std::string(texte_requete(Requete::ListeTables)));
-        while (requete.executeStep()) {
-            std::string nom_table = requete.getColumn(0).getString();
-            if (egal_sans_casse(nom_table, nom)) return IdentifiantSchema(std::move(nom_table));
+        if (!memoire_->tables) {
+            std::vector<std::string> tables;
+            SQLite::Statement requete(*base_, std::string(texte_requete(Requete::ListeTables)));
+            while (requete.executeStep()) tables.push_back(requete.getColumn(0).getString());
+            memoire_->tables = std::move(tables);
+        }
+        for (const std::string& nom_table : *memoire_->tables) {
+            if (egal_sans_casse(nom_table, nom)) return IdentifiantSchema(nom_table);
         }
         return erreur_table_absente(nom, chemin_);
     } catch (const SQLite::Exception& e) {
@@ -269,14 +291,19 @@ Resultat<IdentifiantSchema> BaseCgd::table(std::string_view nom) const {
 Resultat<std::pair<IdentifiantSchema, NatureColonne>> BaseCgd::colonne(const IdentifiantSchema& table,
                                                                        std::string_view nom) const {
     try {
-        SQLite::Statement requete(*base_, std::string(texte_requete(Requete::ColonnesTable)));
-        requete.bind(1, table.nom());
-        while (requete.executeStep()) {
-            std::string nom_colonne = requete.getColumn(0).getString();
-            if (egal_sans_casse(nom_colonne, nom)) {
-                const NatureColonne nature = nature_declaree(requete.getColumn(1).getString());
-                return std::pair{IdentifiantSchema(std::move(nom_colonne)), nature};
+        auto trouve = memoire_->colonnes.find(table.nom());
+        if (trouve == memoire_->colonnes.end()) {
+            std::vector<std::pair<std::string, NatureColonne>> colonnes;
+            SQLite::Statement requete(*base_, std::string(texte_requete(Requete::ColonnesTable)));
+            requete.bind(1, table.nom());
+            while (requete.executeStep()) {
+                colonnes.emplace_back(requete.getColumn(0).getString(),
+                                      nature_declaree(requete.getColumn(1).getString()));
             }
+            trouve = memoire_->colonnes.emplace(table.nom(), std::move(colonnes)).first;
+        }
+        for (const auto& [nom_colonne, nature] : trouve->second) {
+            if (egal_sans_casse(nom_colonne, nom)) return std::pair{IdentifiantSchema(nom_colonne), nature};
         }
         return erreur_colonne_absente(nom, table.nom(), chemin_);
     } catch (const SQLite::Exception& e) {
@@ -288,7 +315,7 @@ Resultat<JeuEnregistrements> BaseCgd::ouvre_table(std::string_view nom) const {
     auto table_trouvee = table(nom);
     if (!table_trouvee) return table_trouvee.erreur();
     try {
-        SQLite::Statement requete(*base_, texte_table_entiere(*table_trouvee));
+        SQLite::Statement& requete = instruction(texte_table_entiere(*table_trouvee));
         return lit_tout(requete);
     } catch (const SQLite::Exception& e) {
         return erreur_de_sqlite(e, chemin_);
@@ -324,9 +351,9 @@ Resultat<JeuEnregistrements> BaseCgd::interroge(Requete requete, std::span<const
     auto valeurs = prepare_parametres(*this, requete, parametres);
     if (!valeurs) return valeurs.erreur();
     try {
-        SQLite::Statement instruction(*base_, std::string(texte_requete(requete)));
-        for (std::size_t i = 0; i < valeurs->size(); ++i) lie(instruction, static_cast<int>(i + 1), (*valeurs)[i]);
-        return lit_tout(instruction);
+        SQLite::Statement& preparee = instruction(std::string(texte_requete(requete)));
+        for (std::size_t i = 0; i < valeurs->size(); ++i) lie(preparee, static_cast<int>(i + 1), (*valeurs)[i]);
+        return lit_tout(preparee);
     } catch (const SQLite::Exception& e) {
         return erreur_de_sqlite(e, chemin_);
     }
@@ -336,9 +363,9 @@ Resultat<int> BaseCgd::execute(Requete requete, std::span<const Valeur> parametr
     auto valeurs = prepare_parametres(*this, requete, parametres);
     if (!valeurs) return valeurs.erreur();
     try {
-        SQLite::Statement instruction(*base_, std::string(texte_requete(requete)));
-        for (std::size_t i = 0; i < valeurs->size(); ++i) lie(instruction, static_cast<int>(i + 1), (*valeurs)[i]);
-        return instruction.exec();
+        SQLite::Statement& preparee = instruction(std::string(texte_requete(requete)));
+        for (std::size_t i = 0; i < valeurs->size(); ++i) lie(preparee, static_cast<int>(i + 1), (*valeurs)[i]);
+        return preparee.exec();
     } catch (const SQLite::Exception& e) {
         return erreur_de_sqlite(e, chemin_);
     }
@@ -353,7 +380,7 @@ Resultat<JeuEnregistrements> BaseCgd::fiches(std::string_view table_nom, std::st
     auto valeur = convertit_pour_colonne(valeur_cle, cle->second, cle->first.nom());
     if (!valeur) return valeur.erreur();
     try {
-        SQLite::Statement requete(*base_, texte_fiche_existe(*t, cle->first));
+        SQLite::Statement& requete = instruction(texte_fiche_existe(*t, cle->first));
         lie(requete, 1, *valeur);
         return lit_tout(requete);
     } catch (const SQLite::Exception& e) {
@@ -381,7 +408,7 @@ Resultat<int> BaseCgd::met_a_jour(std::string_view table_nom, std::string_view c
         valeurs.push_back(std::move(*v));
     }
     try {
-        SQLite::Statement requete(*base_, texte_fiche_mise_a_jour(*t, colonnes, cle->first));
+        SQLite::Statement& requete = instruction(texte_fiche_mise_a_jour(*t, colonnes, cle->first));
         int numero = 1;
         for (const Valeur& v : valeurs) lie(requete, numero++, v);
         lie(requete, numero, *valeur);
@@ -399,7 +426,7 @@ Resultat<int> BaseCgd::supprime(std::string_view table_nom, std::string_view col
     auto valeur = convertit_pour_colonne(valeur_cle, cle->second, cle->first.nom());
     if (!valeur) return valeur.erreur();
     try {
-        SQLite::Statement requete(*base_, texte_fiche_suppression(*t, cle->first));
+        SQLite::Statement& requete = instruction(texte_fiche_suppression(*t, cle->first));
         lie(requete, 1, *valeur);
         return requete.exec();
     } catch (const SQLite::Exception& e) {
@@ -425,7 +452,7 @@ Statut BaseCgd::ajoute(std::string_view table_nom, std::span<const Champ> champs
         valeurs.push_back(std::move(*v));
     }
     try {
-        SQLite::Statement requete(*base_, texte_insertion(*t, colonnes));
+        SQLite::Statement& requete = instruction(texte_insertion(*t, colonnes));
         int numero = 1;
         for (const Valeur& v : valeurs) lie(requete, numero++, v);
         requete.exec();

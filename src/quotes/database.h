@@ -17,6 +17,7 @@
 
 namespace SQLite {
 class Database;
+class Statement;
 }
 
 namespace kestrane::quotes {
@@ -107,9 +108,14 @@ private:
     Statut commence_transaction();
     Statut valide_transaction();
     void annule_transaction();
+    // A prepared statement for that text, kept for the life of this object.
+    SQLite::Statement& instruction(const std::string& sql) const;
+
+    struct Memoire;  // the schema as read once, and the prepared statements
 
     std::filesystem::path chemin_;
     std::unique_ptr<SQLite::Database> base_;
+    std::unique_ptr<Memoire> memoire_;  // declared after base_: released before the file closes
 };
 
 template <class Travail>
