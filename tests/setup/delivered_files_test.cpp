@@ -81,9 +81,9 @@ TEST_F(DeliveredFilesTest, DefaultPeriodGivesTheFirstStockEnoughDaysToForecast) 
 
     // The stock preselected by the forecasting window, first in the stock list.
     auto stocks = quotes::BaseCgd::ouvre(app() / "gestn" / "dblistac.cgd", quotes::ModeOuverture::Lecture);
-    ASSERT_TRUE(stocks.ok());
+    ASSERT_TRUE(stocks.ok()) << stocks.erreur().texte;
     auto rows = stocks->ouvre_table("ListesActions");
-    ASSERT_TRUE(rows.ok());
+    ASSERT_TRUE(rows.ok()) << rows.erreur().texte;
     ASSERT_EQ(rows->nombre_lignes(), 5u);
     EXPECT_EQ(rows->champ("CodeSicoVam").texte(), "13000");
     for (; !rows->fin(); rows->suivant()) {
