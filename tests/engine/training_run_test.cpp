@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/perceptron.h"
+#include "allocation_counter.h"
 #include "engine/random.h"
 #include "perceptron_test_access.h"
 #include "support/recording.h"
@@ -255,6 +256,23 @@ TEST_F(TrainingRunTest, LotteryModeSaysItIsNotAvailableAndEnds) {
     EXPECT_EQ(compter(l, "Mode Loto : l'analyse des tirages n'est pas encore disponible"), 1u);
     EXPECT_EQ(compter(l, "Tentative"), 0u);
     EXPECT_EQ(l[l.size() - 2], "Fin.");
+}
+
+TEST_F(TrainingRunTest, PassesThatAreNotReportedAllocateNothing) {
+    // Reported only at the first and the last pass in both runs: any allocation
+    // made by the other passes would show as a difference.
+    const auto allocations = [&](std::int32_t iterations) {
+        configurer({2, 2, 1}, kCopie);
+        p.bModeRapide(true);
+        p.rFreqAffichagePourcent(100);
+        p.lNbIterations(iterations);
+        testing::CompteurAllocations compteur;
+        p.Demarrer();
+        return compteur.nombre();
+    };
+    allocations(10);  // the first run creates the weights file; later runs rewrite it
+    const std::size_t courte = allocations(100);
+    EXPECT_EQ(allocations(1000), courte);
 }
 
 class ForecastRunTest : public TrainingRunTest {
