@@ -104,15 +104,20 @@ int Supprime_fiche(const std::filesystem::path& dossier_application, std::string
         signale_erreur(messages, base.erreur(), routine);
         return 0;
     }
-    // Check the table and its key before asking, so a question is never
+    // Check the table, its key and the key value before asking, so a question is never
     // answered for a deletion that cannot happen.
     auto t = base->table(table);
     if (!t) {
         signale_erreur(messages, t.erreur(), routine);
         return 0;
     }
-    if (auto c = base->colonne(*t, colonne_cle); !c) {
+    auto c = base->colonne(*t, colonne_cle);
+    if (!c) {
         signale_erreur(messages, c.erreur(), routine);
+        return 0;
+    }
+    if (auto cle = convertit_pour_colonne(Valeur(valeur_cle), c->second, c->first.nom()); !cle) {
+        signale_erreur(messages, cle.erreur(), routine);
         return 0;
     }
     if (!messages.demande_confirmation(std::string(question_suppression_1), std::string(question_suppression_2)))

@@ -141,6 +141,12 @@ TEST_F(Fiches, SuppressionSansCle) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_FALSE(messages.shown[0].question);
     attend_message("   Impossible de supprimer", "une fiche qui n'est pas saisie");
+
+    // A key that cannot be a date is refused before any question.
+    EXPECT_EQ(Supprime_fiche(app(), "ctns", "12007", "cotations", "31/02/2003", "DateJMA", messages), 0);
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].title, "Fonction : Supprime_fiche");
+    EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(lit_toutes_cotations(app(), "12007")->size(), 4u);
 }
 
