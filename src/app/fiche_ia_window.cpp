@@ -1,6 +1,8 @@
 #include "app/fiche_ia_window.h"
 
 #include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <algorithm>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -154,6 +156,9 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     Command9 = new QPushButton(QStringLiteral("Tous"));
     page(QStringLiteral("Sélection"), txtNomSelection, DBGrid4, Command9);
     page(QStringLiteral("Secteur"), txtSecteur, DBGrid3, nullptr);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
     txtMarche->setObjectName(QStringLiteral("txtMarche"));
     txtNomSelection->setObjectName(QStringLiteral("txtNomSelection"));
     txtSecteur->setObjectName(QStringLiteral("txtSecteur"));
@@ -343,6 +348,8 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     connect(txtSecteur, &RefillingComboBox::aboutToDropDown, this, &FicheIAWindow::txtSecteur_DropDown);
     connect(txtSecteur, &QComboBox::activated, this, &FicheIAWindow::txtSecteur_Click);
     connect(Command9, &QPushButton::clicked, this, &FicheIAWindow::Command9_Click);
+    connect(Command4, &QPushButton::clicked, this, [this] { choisit_date(txtdate1); });
+    connect(Command2, &QPushButton::clicked, this, [this] { choisit_date(txtDate2); });
     for (QTableWidget* grille : {DBGrid1, DBGrid4, DBGrid3}) {
         connect(grille, &QTableWidget::cellClicked, this, [this, grille](int l, int) { choisit_ligne(grille, l); });
         connect(grille, &QTableWidget::currentCellChanged, this,
@@ -487,6 +494,7 @@ void FicheIAWindow::Form_Load() {
         DBGrid1->setCurrentCell(ligne, 0);
         choisit_ligne(DBGrid1, ligne);
     }
+    Couleurs_grilles(4);
     Appliquer_echelle();
     const double ex = reglages().EchelleX == 0 ? 1.0 : reglages().EchelleX;
     for (QTableWidget* grille : {DBGrid1, DBGrid4, DBGrid3}) {
@@ -567,6 +575,24 @@ void FicheIAWindow::choisit_ligne(QTableWidget* grille, int ligne) {
     modele_->lblCodeSico.set_texte(code);
     forecast::affiche_parametre(*modele_);
     modele_->set_Prevision_de_courbe(modele_->poui.visible());
+}
+
+void FicheIAWindow::choisit_date(DateBox* boite) {
+    QDialog calendrier(this, Qt::Popup);
+    auto* choix = new QCalendarWidget(&calendrier);
+    choix->setGridVisible(true);
+    choix->setLocale(QLocale(QLocale::French, QLocale::France));
+    const QDate actuelle = QDate::fromString(QString::fromStdString(boite->texte()), QStringLiteral("dd/MM/yyyy"));
+    if (actuelle.isValid()) choix->setSelectedDate(actuelle);
+    auto* disposition = new QVBoxLayout(&calendrier);
+    disposition->setContentsMargins(1, 1, 1, 1);
+    disposition->addWidget(choix);
+    connect(choix, &QCalendarWidget::activated, &calendrier, &QDialog::accept);
+    connect(choix, &QCalendarWidget::clicked, &calendrier, &QDialog::accept);
+    calendrier.move(boite->mapToGlobal(QPoint(0, boite->height())));
+    if (calendrier.exec() != QDialog::Accepted) return;
+    const std::string date = choix->selectedDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+    (boite == txtdate1 ? modele_->txtdate1 : modele_->txtDate2).set_texte(date);
 }
 
 void FicheIAWindow::date_perdue(DateBox* boite) {

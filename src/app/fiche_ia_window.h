@@ -50,6 +50,8 @@ public:
     void Command9_Click();
     // A row chosen in one of the three grids.
     void choisit_ligne(QTableWidget* grille, int ligne);
+    // "--" beside a date box: a calendar writes the chosen date into the box.
+    void choisit_date(DateBox* boite);
     // A learning-period box losing the focus.
     void date_perdue(DateBox* boite);
 

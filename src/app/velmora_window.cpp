@@ -1,5 +1,6 @@
 #include "app/velmora_window.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWindow>
@@ -8,6 +9,7 @@
 #include "app/image_button.h"
 #include "app/picture_loader.h"
 #include "app/program_end.h"
+#include "ui/process_settings.h"
 
 namespace kestrane::app {
 
@@ -180,6 +182,22 @@ void VelmoraWindow::Dessine_barre_titre() {
     peintre.Fill_Rectangle(image, image_fond(), barre_->pos(), couleur_barre_haut, couleur_barre_bas,
                            QStringLiteral(" Velmora"), police, Qt::white);
     barre_->set_image(image);
+}
+
+void VelmoraWindow::Couleurs_grilles(int n) {
+    const auto& affichage = ui::reglages_processus().affichage;
+    const auto couleur = [](ui::Colour c) { return QColor(c.r, c.g, c.b); };
+    // Without a display record both colours are black: the grids keep their own
+    // rather than show black text on black.
+    if (affichage.DBGrid1Color == affichage.DBGrid1textColor) return;
+    for (int k = 1; k <= n; ++k) {
+        auto* grille = findChild<QAbstractItemView*>(QStringLiteral("DBGrid%1").arg(k));
+        if (grille == nullptr) continue;
+        QPalette palette = grille->palette();
+        palette.setColor(QPalette::Base, couleur(affichage.DBGrid1Color));
+        palette.setColor(QPalette::Text, couleur(affichage.DBGrid1textColor));
+        grille->setPalette(palette);
+    }
 }
 
 void VelmoraWindow::enregistre_bouton(ImageButton* bouton) { boutons_.emplace_back(bouton); }

@@ -84,6 +84,10 @@ public:
     void applique_curseur_perso(QWidget* controle);
     bool a_curseur_perso() const { return curseur_.has_value(); }
 
+    // Gives the grids DBGrid1 ... DBGrid<n> of the window the data grids'
+    // background and text colours of the display parameters.
+    void Couleurs_grilles(int n);
+
     // Image buttons.
     void enregistre_bouton(ImageButton* bouton);
     void signale_survol() { survol_ = true; }

@@ -84,7 +84,9 @@ inline void quand_modal(std::function<void(QWidget*)> action) {
     auto* minuteur = new QTimer;
     minuteur->setInterval(5);
     QObject::connect(minuteur, &QTimer::timeout, [minuteur, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        QWidget* modal = QApplication::activePopupWidget();
+        if (modal == nullptr) modal = QApplication::activeModalWidget();
+        if (modal != nullptr) {
             minuteur->stop();
             minuteur->deleteLater();
             action(modal);

@@ -1,3 +1,4 @@
+#include <QCalendarWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -129,6 +130,26 @@ TEST_F(FicheIATest, EachPickerFiltersItsGridAndChoosesTheStock) {
     f->txtMarche->setCurrentIndex(f->txtMarche->count() - 1);
     f->txtMarche_Click();
     EXPECT_EQ(f->DBGrid1->rowCount(), 0);
+}
+
+TEST_F(FicheIATest, GridsTakeTheDisplayColoursAndDatesComeFromTheCalendar) {
+    ui::reglages_processus().affichage.DBGrid1Color = {255, 255, 240};
+    ui::reglages_processus().affichage.DBGrid1textColor = {0, 0, 96};
+    auto f = ouvre();
+    for (QTableWidget* grille : {f->DBGrid1, f->DBGrid3, f->DBGrid4}) {
+        EXPECT_EQ(grille->palette().color(QPalette::Base), QColor(255, 255, 240));
+        EXPECT_EQ(grille->palette().color(QPalette::Text), QColor(0, 0, 96));
+    }
+    testing::quand_modal([](QWidget* popup) {
+        auto* calendrier = popup->findChild<QCalendarWidget*>();
+        ASSERT_NE(calendrier, nullptr);
+        EXPECT_EQ(calendrier->selectedDate(), QDate(2000, 9, 27));
+        calendrier->setSelectedDate(QDate(2001, 3, 15));
+        emit calendrier->clicked(QDate(2001, 3, 15));
+    });
+    f->Command4->click();
+    EXPECT_EQ(f->modele().txtdate1.texte(), "15/03/2001");
+    EXPECT_EQ(f->txtdate1->texte(), "15/03/2001");
 }
 
 TEST_F(FicheIATest, LeavingADateBoxChecksIt) {
