@@ -86,6 +86,9 @@ bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t
     reseau.rFreqAffichagePourcent(10);
 
     reseau.bStop(false);
+    // The forecast of this step only: a run that ends without drawing one
+    // must not leave the previous step's value to be appended again.
+    fiche.set_txtCoursPrev("");
     CalculEnCours occupe(fiche);
     reseau.Demarrer();
     reseau.bReinitialiserPoids(false);

@@ -246,7 +246,9 @@ bool extrait_scores(const std::string& avancement, std::string& resultat, std::s
 bool Rajoute_cours_dans_fichier_dat(Fiche_IA& fiche) {
     fiche.txtValeurpredite.set_texte(fiche.txtCoursPrev());
     const auto fichiers = fichiers_de(fiche);
-    if (!fichiers) return false;
+    // No forecast from the run (it ended before its test): nothing to append,
+    // rather than a 0 that the next step would learn from.
+    if (!fichiers || sans_blancs(fiche.txtValeurpredite.texte()).empty()) return false;
     const std::size_t m = charge_apprentissage(fiche, fichiers->apprentissage);
     auto& dernier = fiche.series().Serie_dernier;
     dernier.push_back(ui::Arrondi_deux_decimales(nombre_de(fiche.txtValeurpredite.texte())));

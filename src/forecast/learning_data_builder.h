@@ -24,7 +24,7 @@ bool Purge_le_fichier_dat(Fiche_IA& fiche);
 
 // Appends the forecast of the last training run (txtCoursPrev) and copies the
 // run's scores from its progress caption into txtResultat and txtErreur.
-// False when the learning file could not be rewritten.
+// False when the run left no forecast or the learning file could not be rewritten.
 bool Rajoute_cours_dans_fichier_dat(Fiche_IA& fiche);
 
 // Restores the stored period and settings and shows the last value of the

@@ -163,6 +163,12 @@ TEST_F(Builder, CountCutBackAndAppend) {
     EXPECT_EQ(f.txtResultat.texte(), " 85.00%  ");
     EXPECT_EQ(f.txtErreur.texte(), "0.0123");
 
+    // A run that drew no forecast appends nothing.
+    f.set_txtCoursPrev("");
+    EXPECT_FALSE(Rajoute_cours_dans_fichier_dat(f));
+    EXPECT_EQ(lignes(".dat").size(), 131u);
+    f.set_txtCoursPrev("140.456");
+
     // A caption without "Erreur" leaves the scores alone.
     f.LblAvancement.set_texte("Résultat : 1%");
     ASSERT_TRUE(Rajoute_cours_dans_fichier_dat(f));
