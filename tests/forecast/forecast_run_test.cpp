@@ -80,6 +80,9 @@ TEST_F(ForecastRun, FreshStockThenSecondRunThenNouveau) {
     EXPECT_TRUE(f.poui.visible());
     EXPECT_FALSE(f.bCalculEnCours());
     EXPECT_EQ(f.Gauge1(), 800);
+    // The learning lines stay those of the period while the lines to predict grow.
+    EXPECT_EQ(f.perceptron().lNbLignesApprentissageMax(), static_cast<std::int32_t>(kJours) - 1);
+    EXPECT_EQ(f.perceptron().iNbLignesAPredire(), 5);
     EXPECT_FALSE(f.txtResultat.texte().empty());
     // Each forecast is the one the step left in the window.
     ASSERT_FALSE(f.txtValeurpredite.texte().empty());
