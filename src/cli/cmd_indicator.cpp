@@ -1,0 +1,7 @@
+#include "cli/chart_commands.h"
+
+namespace {
+
+const kestrane::cli::CommandRegistration enregistrement{kestrane::cli::CommandeIndicator()};
+
+}  // namespace
