@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "app/image_canvas.h"
@@ -29,9 +30,11 @@ public:
           largeur_echelle_(std::max(1, static_cast<int>(std::lround(largeur * kPartEchelle)))),
           echelle_(largeur_echelle_, hauteur - bande_),
           graph_(largeur - largeur_echelle_, hauteur - bande_) {
-        // Text follows the picture's height, as the window's font follows its scale.
+        // The scale's characters stand on columns 150 units apart (of 1110):
+        // digits about two thirds of that wide read as one number.
         QFont police;
-        police.setPixelSize(std::clamp((hauteur - bande_) / 34, 9, 40));
+        const double pas_colonne = largeur_echelle_ * 150.0 / 1110;
+        police.setPixelSize(std::clamp(static_cast<int>(std::lround(pas_colonne * 0.7 / 0.55)), 9, 40));
         echelle_.set_font(police);
         graph_.set_font(police);
     }
@@ -88,11 +91,17 @@ private:
     app::ImageCanvas graph_;
 };
 
+void messages_qt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 std::unique_ptr<graphique::SortieGraphique> sortie_image(int largeur, int hauteur) {
     std::unique_ptr<QGuiApplication> application;
     if (QCoreApplication::instance() == nullptr) {
-        // Drawing needs no screen.
+        // Drawing needs no screen, and the toolkit's notes about the session
+        // are no concern of the tool's user: only its errors are shown.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(messages_qt);
         static int argc = 1;
         static char nom[] = "kestrane-cli";
         static char* argv[] = {nom, nullptr};
