@@ -89,7 +89,13 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
     // The scale strip beside the chart, in the window's proportions (975 to 7095).
     auto* zones = new QHBoxLayout;
     zones->setSpacing(0);
+    // A picture box draws with the font its parent has when it is made: the
+    // scale's digits are sized to stand close on their label columns.
+    QFont police_echelle = font();
+    police_echelle.setPixelSize(15);
+    setFont(police_echelle);
     echelle1 = new PictureBox(this);
+    setFont(QFont());
     echelle1->setObjectName(QStringLiteral("echelle1"));
     GraphPicture = new PictureBox(this);
     GraphPicture->setObjectName(QStringLiteral("GraphPicture"));
