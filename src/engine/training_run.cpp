@@ -71,7 +71,7 @@ void TrainingRun::Executer() {
             rapport_.Ligne("Mode Loto : l'analyse des tirages n'est pas encore disponible, fin du calcul");
         } else {
             Suite suite = Suite::Fin;
-            if (!prm_.bReinitialiserPoids && reseau_.bLireFichierPoids()) {
+            if (!prm_.bReinitialiserPoids && PoidsEnregistres() && reseau_.bLireFichierPoids()) {
                 // The file may hold another topology than the one configured.
                 arSortie_.assign(static_cast<std::size_t>(etat_.iNbSorties) + 1, 0.0F);
                 etat_.arEcartSortie.assign(static_cast<std::size_t>(etat_.iNbSorties) + 1, 0.0F);
@@ -85,6 +85,13 @@ void TrainingRun::Executer() {
         }
     }
     Terminer();
+}
+
+// A network never trained has no weights file yet: that is the normal way into
+// training, not a read error to put in front of the user.
+bool TrainingRun::PoidsEnregistres() const {
+    std::error_code erreur;
+    return std::filesystem::exists(prm_.sCheminFichierPoids, erreur);
 }
 
 bool TrainingRun::Preparer() {

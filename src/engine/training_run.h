@@ -33,6 +33,7 @@ private:
     enum class Suite { Test, Fin };
 
     bool Preparer();
+    bool PoidsEnregistres() const;
     void ImprimerEntete();
     // Trains in attempts; says whether the test follows.
     Suite Apprendre();

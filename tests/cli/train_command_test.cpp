@@ -71,8 +71,8 @@ TEST_F(TrainCommand, TrainsWritesTheWeightsThenLoadsThem) {
     const auto poids = dossier / "copie.app";
     ASSERT_TRUE(std::filesystem::exists(poids));
     EXPECT_EQ(std::filesystem::file_size(poids), 48u);
-    // The first run found no weights file to load: the reader said so on standard error.
-    EXPECT_NE(err.str().find("Fonction : bLireFichierPoids"), std::string::npos);
+    // No weights file to load yet is the normal start of a training: nothing on standard error.
+    EXPECT_TRUE(err.str().empty()) << err.str();
 
     ASSERT_EQ(lancer(args), kExitOk);
     l = lignes(out.str());

@@ -236,6 +236,22 @@ TEST_F(TrainingRunTest, ASavedNetworkSkipsTrainingAndTestsTheSame) {
     EXPECT_FALSE(bilan(second).empty());
 }
 
+TEST_F(TrainingRunTest, AStockNeverTrainedTrainsWithoutAnErrorBox) {
+    configurer({2, 2, 1}, kCopie).lNbIterations(50);
+    p.bReinitialiserPoids(false);
+    p.Demarrer();
+    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_EQ(compter(liste.lines, "Tentative d'apprentissage n°1"), 1u);
+
+    // A weights file that exists but is cut short is still reported.
+    std::filesystem::resize_file(dossier.chemin() / "appr.app", 10);
+    configurer({2, 2, 1}, kCopie).lNbIterations(50);
+    p.bReinitialiserPoids(false);
+    p.Demarrer();
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].title, "Fonction : bLireFichierPoids");
+}
+
 TEST_F(TrainingRunTest, AFullReportListStopsTheRun) {
     configurer({2, 2, 1}, kCopie, 40).lNbIterations(2000);
     p.Demarrer();
@@ -263,6 +279,11 @@ TEST_F(TrainingRunTest, PassesThatAreNotReportedAllocateNothing) {
     // made by the other passes would show as a difference.
     const auto allocations = [&](std::int32_t iterations) {
         configurer({2, 2, 1}, kCopie);
+        // One attempt whose objective is always met, so both runs take the same path.
+        p.iNbTentativesMin(1);
+        p.iNbTentativesMax(1);
+        p.rTauxResultatMin(0);
+        p.rTauxErreurMax(1);
         p.bModeRapide(true);
         p.rFreqAffichagePourcent(100);
         p.lNbIterations(iterations);
