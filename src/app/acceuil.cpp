@@ -1,5 +1,6 @@
 #include "app/acceuil.h"
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QTime>
 
@@ -155,6 +156,7 @@ void Acceuil::Form_Load() {
         txtNomMonnaie->setCurrentIndex(0);
         txtNomMonnaie_Click();
     }
+    sans_bouton_par_defaut();
     Appliquer_echelle();
     Prepare_barre_titre();
     Timer1_Timer();
@@ -224,6 +226,11 @@ void Acceuil::Image2_Click() {
 }
 
 void Acceuil::Timer1_Timer() { heure->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))); }
+
+void Acceuil::closeEvent(QCloseEvent* event) {
+    VelmoraWindow::closeEvent(event);
+    Terminer_programme();
+}
 
 bool Acceuil::eventFilter(QObject* objet, QEvent* event) {
     // The mouse over the small button shows the information panel.

@@ -494,6 +494,7 @@ void FicheIAWindow::Form_Load() {
         DBGrid1->setCurrentCell(ligne, 0);
         choisit_ligne(DBGrid1, ligne);
     }
+    sans_bouton_par_defaut();
     Couleurs_grilles(4);
     Appliquer_echelle();
     const double ex = reglages().EchelleX == 0 ? 1.0 : reglages().EchelleX;

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QWindow>
 
 #include "app/app_path.h"
@@ -197,6 +198,13 @@ void VelmoraWindow::Couleurs_grilles(int n) {
         palette.setColor(QPalette::Base, couleur(affichage.DBGrid1Color));
         palette.setColor(QPalette::Text, couleur(affichage.DBGrid1textColor));
         grille->setPalette(palette);
+    }
+}
+
+void VelmoraWindow::sans_bouton_par_defaut() {
+    for (QPushButton* bouton : findChildren<QPushButton*>()) {
+        bouton->setAutoDefault(false);
+        bouton->setDefault(false);
     }
 }
 

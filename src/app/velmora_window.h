@@ -88,6 +88,9 @@ public:
     // background and text colours of the display parameters.
     void Couleurs_grilles(int n);
 
+    // The Enter key in a box presses no button of the window.
+    void sans_bouton_par_defaut();
+
     // Image buttons.
     void enregistre_bouton(ImageButton* bouton);
     void signale_survol() { survol_ = true; }

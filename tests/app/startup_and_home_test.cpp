@@ -225,6 +225,12 @@ TEST_F(HomeTest, QuitImagesEndTheProgramAndTheInfoPanelShowsTheClock) {
     QTest::mouseClick(f->Quitter, Qt::LeftButton, {}, QPoint(4, 4));
     QTest::mouseClick(f->Image1, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(fins, 2);
+    // Enter in a date box presses nothing.
+    QTest::keyClick(f->txtDateDebut, Qt::Key_Return);
+    EXPECT_TRUE(f->pub->isHidden());
+    EXPECT_EQ(ouvertures, 0);
+    f->close();
+    EXPECT_EQ(fins, 3);
 }
 
 }  // namespace
