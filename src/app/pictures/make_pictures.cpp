@@ -418,7 +418,7 @@ int main(int argc, char** argv) {
         ecrit(bouton(b.glyphe, b.teinte, false), QString::fromLatin1(b.prefixe) + "f1.bc", "png");
         ecrit(bouton(b.glyphe, b.teinte, true), QString::fromLatin1(b.prefixe) + "n1.bc", "png");
     }
-    ecrit(fond_fenetre(250, 132, QColor(236, 240, 248), QColor(204, 212, 230), QColor(120, 134, 180)), "msg.bc", "png");
+    ecrit(fond_fenetre(250, 132, QColor(240, 243, 250), QColor(206, 214, 232), QColor(120, 134, 180), 4), "msg.bc", "png");
     for (int n = 1; n <= 5; ++n) ecrit(conseil(n), QString("c%1.bc").arg(n), "png");
 
     // Pointer and trend pictures.
