@@ -287,13 +287,9 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     placer(ImVariation3, 7000, 3640, 360, 360);
     for (QLabel* image : {ImVariation2, ImVariation3}) image->setScaledContents(true);
 
-    // "Graphique": the tab and its drawing area.
-    GraphPicture = new PictureBox(PanneauC);
-    placer(GraphPicture, 150, 150, 8700, 4800);
-    auto* note = etiquette(PanneauC, QStringLiteral("Le graphique du cours et de ses prévisions sera disponible "
-                                                    "dans une prochaine version."));
-    note->setWordWrap(true);
-    placer(note, 150, 5100, 8700, 500);
+    // "Graphique": the chart tab fills its panel.
+    graphique = new GraphiqueTab(*modele_, messages_, PanneauC);
+    graphique->installe_dans(PanneauC);
 
     // Model links: each control follows its model counterpart.
     lie(modele_->lblNomAction, lblNomAction);
@@ -576,6 +572,7 @@ void FicheIAWindow::choisit_ligne(QTableWidget* grille, int ligne) {
     modele_->lblCodeSico.set_texte(code);
     forecast::affiche_parametre(*modele_);
     modele_->set_Prevision_de_courbe(modele_->poui.visible());
+    graphique->actualise_titre();
 }
 
 void FicheIAWindow::choisit_date(DateBox* boite) {

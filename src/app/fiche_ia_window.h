@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/date_box.h"
+#include "app/graphique_tab.h"
 #include "app/image_button.h"
 #include "app/picture_box.h"
 #include "app/qt_event_pump.h"
@@ -109,8 +110,8 @@ public:
     QLabel* ImVariation2;
     QLabel* ImVariation3;
 
-    // "Graphique".
-    PictureBox* GraphPicture;
+    // "Graphique": the chart, its settings and the cursor read-out.
+    GraphiqueTab* graphique;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

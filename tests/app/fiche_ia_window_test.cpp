@@ -215,6 +215,14 @@ TEST_F(FicheIATest, ForecastFillsTheFilesAndThePrevisionsTabThenNouveauAsks) {
     EXPECT_FALSE(f->ImVariation2->pixmap().isNull());
     testing::garde_capture(*f, "fiche_ia_previsions");
 
+    // The chart tab draws the stock's closes and forecasts.
+    QTest::mouseClick(f->LabelongletC, Qt::LeftButton);
+    EXPECT_TRUE(f->PanneauC->isVisible());
+    EXPECT_TRUE(f->graphique->isVisible());
+    EXPECT_EQ(f->graphique->txtNomAction->text(), QStringLiteral("Microsoft"));
+    EXPECT_TRUE(f->graphique->Calcul_Click());
+    testing::garde_capture(*f, "fiche_ia_graphique");
+
     // Choosing the stock again shows its stored period, locked.
     QTest::mouseClick(f->LabelongletA, Qt::LeftButton);
     f->choisit_ligne(f->DBGrid1, ligne);
