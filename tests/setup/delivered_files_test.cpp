@@ -12,6 +12,7 @@
 #include "setup/display_parameters.h"
 #include "setup/provisioning.h"
 #include "setup/temp_app_folder.h"
+#include "support/test_paths.h"
 
 namespace kestrane::setup {
 namespace {
@@ -21,8 +22,7 @@ namespace fs = std::filesystem;
 using testing::TempAppFolder;
 
 fs::path data_folder() {
-    const char* source = std::getenv("KESTRANE_SOURCE_DIR");
-    return fs::path(source ? source : ".") / "data";
+    return kestrane::testing::source_dir() / "data";
 }
 
 // The delivered files made once into a fresh application folder and provisioned there.
