@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "app/image_canvas.h"
 #include "charts/chart_colours.h"
@@ -76,7 +77,13 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
     txtleplusbas = petite_boite("txtleplusbas", Picture2);
     Affichage_Date_du_jour = petite_boite("Affichage_Date_du_jour", Picture2);
     Affichage_Date_du_jour->setMinimumWidth(80);
+    txtNbreCour = new QLabel(QStringLiteral("0"), Picture2);
+    txtNbreCour->setObjectName(QStringLiteral("txtNbreCour"));
+    txtNbreCour->setMinimumWidth(txtNbreCour->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
     titre->addWidget(txtNomAction, 1);
+    titre->addWidget(libelle(QStringLiteral("Nbre de jour sur la période :"), Picture2));
+    titre->addWidget(txtNbreCour);
+    titre->addSpacing(10);
     titre->addWidget(libelle(QStringLiteral("+ haut"), Picture2));
     titre->addWidget(txtleplushaut);
     titre->addSpacing(10);
@@ -128,33 +135,6 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
                                       nullptr, &reglages_.txtPFretournement);
     Calcul = new QPushButton(QStringLiteral("Affichage"), this);
     Calcul->setObjectName(QStringLiteral("Calcul"));
-    txtNbreCour = new QLabel(QStringLiteral("0"), this);
-    txtNbreCour->setObjectName(QStringLiteral("txtNbreCour"));
-    txtNbreCour->setMinimumWidth(txtNbreCour->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
-
-    auto* ligne1 = new QHBoxLayout;
-    ligne1->addWidget(libelle(QStringLiteral("Type :"), this));
-    ligne1->addWidget(txtTypeGraphique);
-    ligne1->addWidget(libelle(QStringLiteral("Quadrillage :"), this));
-    ligne1->addWidget(txtTypeQuadrillage);
-    ligne1->addWidget(libelle(QStringLiteral("Echelle :"), this));
-    ligne1->addWidget(txtEchelle);
-    ligne1->addWidget(libelle(QStringLiteral("Points et figures"), this));
-    ligne1->addWidget(txtPF);
-    ligne1->addWidget(libelle(QStringLiteral("Retournement"), this));
-    ligne1->addWidget(txtPFretournement);
-    ligne1->addStretch(1);
-    ligne1->addWidget(Calcul);
-    reglages->addLayout(ligne1, 0, 0);
-
-    auto* ligne2 = new QHBoxLayout;
-    ligne2->addWidget(libelle(QStringLiteral("Graphique 2:"), this));
-    ligne2->addWidget(txtGraph1);
-    ligne2->addWidget(ValeurGraph2);
-    ligne2->addStretch(1);
-    ligne2->addWidget(libelle(QStringLiteral("Nbre de jour sur la période :"), this));
-    ligne2->addWidget(txtNbreCour);
-    reglages->addLayout(ligne2, 1, 0);
 
     // Indicator periods, with the indicators' own explanations as tooltips.
     auto& p = reglages_.periodes;
@@ -182,24 +162,39 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
                                            "neutre (0)"));
     for (QLineEdit* b : {txtmomentum, txtROC}) b->setToolTip(QStringLiteral("Surachat>10 Survente<-10"));
 
-    auto* ligne3 = new QHBoxLayout;
-    const std::pair<QString, std::vector<QLineEdit*>> periodes[] = {
-        {QStringLiteral("DMI"), {txtDMI}},
-        {QStringLiteral("CCI"), {txtCCI}},
-        {QStringLiteral("RSI"), {txtNrejourRSI}},
-        {QStringLiteral("%R"), {txtRWilliam}},
-        {QStringLiteral("Stoch."), {txtStoch1, txtStoch2}},
-        {QStringLiteral("MACD"), {txtMoyMACD1, txtMoyMACD2, txtMoyMACD3}},
-        {QStringLiteral("Momentum"), {txtmomentum}},
-        {QStringLiteral("ROC"), {txtROC}},
+    // Three rows that fit the window's panel: chart, second graph and
+    // point-and-figure, indicator periods.
+    auto groupe = [this](QHBoxLayout* ligne, const QString& nom, std::initializer_list<QWidget*> controles) {
+        ligne->addWidget(libelle(nom, this));
+        for (QWidget* c : controles) ligne->addWidget(c);
+        ligne->addSpacing(6);
     };
-    for (const auto& [nom, boites] : periodes) {
-        ligne3->addWidget(libelle(nom, this));
-        for (QLineEdit* b : boites) ligne3->addWidget(b);
-        ligne3->addSpacing(6);
-    }
+    auto* ligne1 = new QHBoxLayout;
+    groupe(ligne1, QStringLiteral("Type :"), {txtTypeGraphique});
+    groupe(ligne1, QStringLiteral("Quadrillage :"), {txtTypeQuadrillage});
+    groupe(ligne1, QStringLiteral("Echelle :"), {txtEchelle});
+    ligne1->addStretch(1);
+    ligne1->addWidget(Calcul);
+    auto* ligne2 = new QHBoxLayout;
+    groupe(ligne2, QStringLiteral("Graphique 2:"), {txtGraph1, ValeurGraph2});
+    groupe(ligne2, QStringLiteral("Points et figures"), {txtPF});
+    groupe(ligne2, QStringLiteral("Retournement"), {txtPFretournement});
+    groupe(ligne2, QStringLiteral("Stoch."), {txtStoch1, txtStoch2});
+    ligne2->addStretch(1);
+    auto* ligne3 = new QHBoxLayout;
+    groupe(ligne3, QStringLiteral("DMI"), {txtDMI});
+    groupe(ligne3, QStringLiteral("CCI"), {txtCCI});
+    groupe(ligne3, QStringLiteral("RSI"), {txtNrejourRSI});
+    groupe(ligne3, QStringLiteral("%R"), {txtRWilliam});
+    groupe(ligne3, QStringLiteral("MACD"), {txtMoyMACD1, txtMoyMACD2, txtMoyMACD3});
+    groupe(ligne3, QStringLiteral("Momentum"), {txtmomentum});
+    groupe(ligne3, QStringLiteral("ROC"), {txtROC});
     ligne3->addStretch(1);
-    reglages->addLayout(ligne3, 2, 0);
+    int rang = 0;
+    for (auto* ligne : {ligne1, ligne2, ligne3}) {
+        ligne->setSpacing(3);
+        reglages->addLayout(ligne, rang++, 0);
+    }
     principal->addLayout(reglages);
 
     connect(Calcul, &QPushButton::clicked, this, [this] { Calcul_Click(); });
@@ -218,7 +213,7 @@ QLineEdit* GraphiqueTab::boite_reglage(const QString& nom, int longueur, charts:
     b->setObjectName(nom);
     b->setMaxLength(longueur);
     b->setAlignment(Qt::AlignRight);
-    b->setFixedWidth(12 + longueur * b->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 8);
+    b->setFixedWidth(longueur * b->fontMetrics().horizontalAdvance(QLatin1Char('0')) + 14);
     boites_.push_back({b, nature, decimal, entier});
     const BoiteReglage reglage = boites_.back();
     connect(b, &QLineEdit::editingFinished, this, [this, reglage] { reglage_saisi(reglage); });
