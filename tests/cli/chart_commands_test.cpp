@@ -11,6 +11,7 @@
 
 #include "forecast/forecast_fixture.h"
 #include "support/recording.h"
+#include "support/test_paths.h"
 
 namespace kestrane::cli {
 namespace {
@@ -258,9 +259,8 @@ TEST_F(ChartCommand, RefusesBadArgumentsAndReportsAFileItCannotWrite) {
 
 // The built tool writes a real PNG of the requested size.
 TEST_F(ChartCommands, TheBuiltToolWritesAPng) {
-    const char* dist = std::getenv("KESTRANE_DIST_DIR");
-    const auto outil = std::filesystem::path(dist ? dist : "") / "kestrane-cli";
-    if (!dist || !std::filesystem::exists(outil)) GTEST_SKIP() << "kestrane-cli is not built";
+    const auto outil = testing::dist_dir() / "kestrane-cli";
+    if (!std::filesystem::exists(outil)) GTEST_SKIP() << "kestrane-cli is not built";
     const auto aide = app() / "aide.txt";
     [[maybe_unused]] const int aide_statut =
         std::system(("\"" + outil.string() + "\" --help > \"" + aide.string() + "\" 2>&1").c_str());
