@@ -1,9 +1,9 @@
 #include "quotes/app_paths.h"
 
 #include <string>
+#include <system_error>
 
 #include "quotes/ascii_case.h"
-#include <system_error>
 
 namespace kestrane::quotes {
 
@@ -16,12 +16,13 @@ std::filesystem::path composant(std::string_view texte) {
 }  // namespace
 
 std::filesystem::path chemin_sans_casse(const std::filesystem::path& base,
-                                        std::initializer_list<std::string_view> composants) {
+                                        std::span<const std::string_view> composants) {
     std::filesystem::path chemin = base;
     bool chercher = true;  // once a component is missing, nothing below it exists
     for (std::string_view nom : composants) {
         std::error_code erreur;
-        if (chercher && !std::filesystem::exists(chemin / composant(nom), erreur)) {
+        // symlink_status: an exact entry wins even when it is a dangling link.
+        if (chercher && !std::filesystem::exists(std::filesystem::symlink_status(chemin / composant(nom), erreur))) {
             std::filesystem::path trouve;
             std::filesystem::directory_iterator entree(chemin, erreur);
             for (; !erreur && entree != std::filesystem::directory_iterator(); entree.increment(erreur)) {
@@ -40,6 +41,21 @@ std::filesystem::path chemin_sans_casse(const std::filesystem::path& base,
         chemin /= composant(nom);
     }
     return chemin;
+}
+
+std::filesystem::path chemin_sans_casse(const std::filesystem::path& base,
+                                        std::initializer_list<std::string_view> composants) {
+    return chemin_sans_casse(base, std::span<const std::string_view>(composants.begin(), composants.size()));
+}
+
+std::vector<std::string_view> parties_chemin(std::string_view relatif) {
+    std::vector<std::string_view> parties;
+    while (!relatif.empty()) {
+        const auto barre = relatif.find_first_of("/\\");
+        if (barre != 0) parties.push_back(relatif.substr(0, barre));
+        relatif = barre == std::string_view::npos ? std::string_view{} : relatif.substr(barre + 1);
+    }
+    return parties;
 }
 
 std::filesystem::path chemin_base_reference(const std::filesystem::path& dossier_application, TypeBase type) {

@@ -5,13 +5,16 @@
 #include <string>
 #include <system_error>
 
-#include "setup/case_blind_path.h"
+#include "quotes/app_paths.h"
 #include "ui/ini_profile.h"
 
 namespace kestrane::setup {
 namespace {
 
 namespace fs = std::filesystem;
+
+using quotes::chemin_sans_casse;
+using quotes::parties_chemin;
 
 constexpr std::array<std::string_view, 32> kDossiers = {
     "arch",       "btns",         "ctns",         "gestn",      "Inters",       "mod",          "mod/1",
@@ -94,13 +97,13 @@ std::span<const FichierLivre> fichiers_livres_supplementaires() { return kFichie
 
 bool Ranger_fichier(const fs::path& dossier_application, std::string_view nom_fichier,
                     std::string_view sous_dossier) {
-    const fs::path source = entree_sans_casse(dossier_application, nom_fichier);
+    const fs::path source = chemin_sans_casse(dossier_application, {nom_fichier});
     if (!fichier_ordinaire(source)) return false;
-    const fs::path dossier = chemin_sans_casse(dossier_application, sous_dossier);
+    const fs::path dossier = chemin_sans_casse(dossier_application, parties_chemin(sous_dossier));
     std::error_code ec;
     if (!fs::is_directory(dossier, ec)) return false;
 
-    fs::path cible = entree_sans_casse(dossier, nom_fichier);
+    fs::path cible = chemin_sans_casse(dossier, {nom_fichier});
     if (fs::exists(fs::symlink_status(cible, ec)) && !fichier_ordinaire(cible)) return false;
 
     std::random_device alea;
@@ -130,7 +133,7 @@ bool Ranger_fichier(const fs::path& dossier_application, std::string_view nom_fi
 BilanProvisionnement provisionner(const fs::path& dossier_application) {
     BilanProvisionnement bilan;
     for (const auto relatif : kDossiers) {
-        const fs::path dossier = chemin_sans_casse(dossier_application, relatif);
+        const fs::path dossier = chemin_sans_casse(dossier_application, parties_chemin(relatif));
         std::error_code ec;
         if (fs::exists(fs::symlink_status(dossier, ec))) continue;
         if (fs::create_directory(dossier, ec) && !ec) ++bilan.dossiers_crees;
@@ -144,18 +147,18 @@ BilanProvisionnement provisionner(const fs::path& dossier_application) {
 }
 
 bool premier_demarrage(const fs::path& dossier_application) {
-    const fs::path marque = entree_sans_casse(chemin_sans_casse(dossier_application, "gestn"), kFichierMarque);
+    const fs::path marque = chemin_sans_casse(dossier_application, {"gestn", kFichierMarque});
     if (ui::read_profile_string(marque, kSectionMarque, kCleMarque, "") != "1") return true;
     for (const auto liste : {fichiers_livres(), fichiers_livres_supplementaires()}) {
         for (const auto& fichier : liste) {
-            if (fichier_ordinaire(entree_sans_casse(dossier_application, fichier.nom))) return true;
+            if (fichier_ordinaire(chemin_sans_casse(dossier_application, {fichier.nom}))) return true;
         }
     }
     return false;
 }
 
 bool marquer_provisionnement(const fs::path& dossier_application) {
-    const fs::path marque = entree_sans_casse(chemin_sans_casse(dossier_application, "gestn"), kFichierMarque);
+    const fs::path marque = chemin_sans_casse(dossier_application, {"gestn", kFichierMarque});
     return ui::write_profile_string(marque, kSectionMarque, kCleMarque, "1");
 }
 

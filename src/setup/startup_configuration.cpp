@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "setup/case_blind_path.h"
+#include "quotes/app_paths.h"
 #include "setup/leading_number.h"
 #include "setup/provisioning.h"
 #include "ui/ini_profile.h"
@@ -60,7 +60,7 @@ std::chrono::year_month_day date_systeme() {
 
 ConfigurationGenerale lire_configuration_generale(const fs::path& dossier_application) {
     ConfigurationGenerale configuration;
-    const fs::path fichier = chemin_sans_casse(dossier_application, "GESTN/ParamGen.ini");
+    const fs::path fichier = quotes::chemin_sans_casse(dossier_application, {"GESTN", "ParamGen.ini"});
     if (!fichier_non_vide(fichier)) return configuration;
     configuration.AvecBarreWindows = entier_16(cle_numerique(fichier, "General", "Windows"));
     configuration.fond_noir = entier_16(cle_numerique(fichier, "General", "Noir")) == 1;
@@ -69,7 +69,7 @@ ConfigurationGenerale lire_configuration_generale(const fs::path& dossier_applic
 
 Echelles lire_echelles(const fs::path& dossier_application) {
     Echelles echelles;
-    const fs::path fichier = entree_sans_casse(dossier_application, "resolution.txt");
+    const fs::path fichier = quotes::chemin_sans_casse(dossier_application, {"resolution.txt"});
     if (!fichier_non_vide(fichier)) return echelles;
     std::ifstream entree(fichier, std::ios::binary);
     std::string ligne;

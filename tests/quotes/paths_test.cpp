@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "quotes/file_probe.h"
 #include "quotes/stock_code.h"
 #include "store_fixture.h"
@@ -39,6 +43,44 @@ TEST(CodeAction, CheminsDansLeurDossier) {
     EXPECT_FALSE(verifie_code_action("../12007", messages));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].first, "Code d'action non valide");
+}
+
+TEST(CheminSansCasse, ExactPuisAutreCassePuisTelQuel) {
+    DossierTemporaire dossier;
+    const fs::path app = dossier.chemin();
+    fs::create_directories(app / "GESTN");
+    ecrit_texte(app / "GESTN" / "ParamGen.ini", "x");
+    fs::create_directories(app / "mod");
+    fs::create_directories(app / "MOD");
+    fs::create_symlink(app / "absent", app / "lien");
+
+    const std::pair<std::vector<std::string_view>, fs::path> cas[] = {
+        {{"gestn", "paramgen.INI"}, app / "GESTN" / "ParamGen.ini"},
+        {{"GESTN", "ParamGen.ini"}, app / "GESTN" / "ParamGen.ini"},
+        // The exact spelling wins over another entry that differs only by case.
+        {{"mod"}, app / "mod"},
+        {{"MOD"}, app / "MOD"},
+        // A dangling link is still the exact entry.
+        {{"lien"}, app / "lien"},
+        // What is missing is kept as given, and so is everything below it.
+        {{"gestn", "Absent.ini"}, app / "GESTN" / "Absent.ini"},
+        {{"Neuf", "gestn"}, app / "Neuf" / "gestn"},
+        {{}, app},
+    };
+    for (const auto& [composants, attendu] : cas) EXPECT_EQ(chemin_sans_casse(app, composants), attendu) << attendu;
+}
+
+TEST(CheminSansCasse, PartiesDUnCheminRelatif) {
+    using Parties = std::vector<std::string_view>;
+    const std::pair<std::string_view, Parties> cas[] = {
+        {"mod/conseils", {"mod", "conseils"}},
+        {"\\inters\\fm2.cd", {"inters", "fm2.cd"}},
+        {"gestn", {"gestn"}},
+        {"//a\\/b/", {"a", "b"}},
+        {"\\..\\etc", {"..", "etc"}},
+        {"", {}},
+    };
+    for (const auto& [relatif, attendu] : cas) EXPECT_EQ(parties_chemin(relatif), attendu) << relatif;
 }
 
 TEST(FichierPresent, AbsentVideOuRempli) {
