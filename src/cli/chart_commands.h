@@ -29,6 +29,7 @@
 #include "charts/chart_settings.h"
 #include "charts/day_series.h"
 #include "charts/price_chart.h"
+#include "cli/command_options.h"
 #include "cli/command_registry.h"
 #include "cli/console_event_pump.h"
 #include "cli/console_message_service.h"
@@ -49,69 +50,6 @@ inline std::string en_majuscules(std::string_view texte) {
     std::string s(texte);
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
-}
-
-// The options of the two commands, by name without the leading "--".
-struct Options {
-    std::map<std::string, std::string> valeurs;
-    std::vector<std::string> periodes;
-};
-
-// Reads "--name value" and "--name=value"; "--period" takes every following
-// argument up to the next option and may be repeated. False with the problem
-// for an unknown option, a missing value or a stray argument.
-inline bool lit_options(const std::vector<std::string>& args, const std::vector<std::string>& noms, Options& sortie,
-                        std::string& probleme) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0) {
-            probleme = "unexpected argument \"" + a + "\"";
-            return false;
-        }
-        std::string nom = a.substr(2);
-        std::optional<std::string> valeur;
-        if (const auto egal = nom.find('='); egal != std::string::npos) {
-            valeur = nom.substr(egal + 1);
-            nom.resize(egal);
-        }
-        if (std::find(noms.begin(), noms.end(), nom) == noms.end()) {
-            probleme = "unknown option \"--" + nom + "\"";
-            return false;
-        }
-        if (nom == "period") {
-            const std::size_t avant = sortie.periodes.size();
-            if (valeur) sortie.periodes.push_back(*valeur);
-            while (!valeur && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) sortie.periodes.push_back(args[++i]);
-            if (sortie.periodes.size() == avant) {
-                probleme = "--period needs a value";
-                return false;
-            }
-            continue;
-        }
-        if (!valeur) {
-            if (i + 1 >= args.size()) {
-                probleme = "--" + nom + " needs a value";
-                return false;
-            }
-            valeur = args[++i];
-        }
-        sortie.valeurs[nom] = *valeur;
-    }
-    if (!sortie.valeurs.count("stock")) {
-        probleme = "missing --stock CODE";
-        return false;
-    }
-    if (!quotes::code_action_valide(sortie.valeurs["stock"])) {
-        probleme = "\"" + sortie.valeurs["stock"] + "\" is not a stock code (letters, digits, - and _ only)";
-        return false;
-    }
-    for (const char* date : {"from", "to"}) {
-        if (sortie.valeurs.count(date) && !ui::Date_valide(sortie.valeurs[date])) {
-            probleme = "--" + std::string(date) + " needs a date dd/mm/yyyy";
-            return false;
-        }
-    }
-    return true;
 }
 
 // A chart type by its caption, letter case aside.
@@ -262,7 +200,7 @@ struct Preparation {
 // Chooses the stock, shows its stored period and horizon (the options may
 // replace the period) and prepares the chart as "Affichage" does. The window's
 // messages go to the error stream. kExitOk when the chart is ready.
-inline int prepare(CommandContext& context, const std::string& nom_commande, const Options& options,
+inline int prepare(CommandContext& context, const std::string& nom_commande, const OptionsCommande& options,
                    Preparation& p) {
     ConsoleMessageService messages(context.err, context.in);
     ConsoleEventPump pompe;
@@ -341,9 +279,9 @@ inline Command CommandeChart(graphique::FabriqueSortie fabrique) {
         "--stock CODE [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--type Courbe|\"Bar charts\"|Chandeliers|"
         "\"Points et figures\"] [--graph2 ITEM] --png FILE [--size WxH]";
     commande.run = [commande, fabrique](const std::vector<std::string>& args, CommandContext& context) {
-        graphique::Options o;
+        OptionsCommande o;
         std::string probleme;
-        if (!graphique::lit_options(args, {"stock", "from", "to", "type", "graph2", "png", "size"}, o, probleme)) {
+        if (!lit_options_commande(args, {"stock", "from", "to", "type", "graph2", "png", "size"}, false, o, probleme)) {
             return usage_error(context, commande, probleme);
         }
         auto& v = o.valeurs;
@@ -404,10 +342,10 @@ inline Command CommandeIndicator() {
         if (args.empty() || args[0].rfind("--", 0) == 0) return usage_error(context, commande, "missing NAME");
         const auto* nom = graphique::indicateur(args[0]);
         if (!nom) return usage_error(context, commande, "unknown indicator \"" + args[0] + "\"");
-        graphique::Options o;
+        OptionsCommande o;
         std::string probleme;
         const std::vector<std::string> reste(args.begin() + 1, args.end());
-        if (!graphique::lit_options(reste, {"stock", "from", "to", "period"}, o, probleme)) {
+        if (!lit_options_commande(reste, {"stock", "from", "to", "period"}, false, o, probleme)) {
             return usage_error(context, commande, probleme);
         }
         graphique::Preparation p;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_options.h"
 #include "cli/command_registry.h"
 #include "cli/console_event_pump.h"
 #include "cli/console_message_service.h"
@@ -40,56 +41,6 @@
 namespace kestrane::cli {
 
 namespace prevision {
-
-// The options of the three commands, by name without the leading "--".
-struct Arguments {
-    std::map<std::string, std::string> valeurs;
-    bool oui = false;
-};
-
-// Reads "--name value", "--name=value" and the flag "--yes"; false with the
-// problem for an option the command does not take or a missing value.
-inline bool lit_arguments(const std::vector<std::string>& args, const std::vector<std::string>& noms, bool accepte_oui,
-                          Arguments& sortie, std::string& probleme) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (accepte_oui && a == "--yes") {
-            sortie.oui = true;
-            continue;
-        }
-        if (a.rfind("--", 0) != 0) {
-            probleme = "unexpected argument \"" + a + "\"";
-            return false;
-        }
-        std::string nom = a.substr(2);
-        std::optional<std::string> valeur;
-        if (const auto egal = nom.find('='); egal != std::string::npos) {
-            valeur = nom.substr(egal + 1);
-            nom.resize(egal);
-        }
-        if (std::find(noms.begin(), noms.end(), nom) == noms.end()) {
-            probleme = "unknown option \"--" + nom + "\"";
-            return false;
-        }
-        if (!valeur) {
-            if (i + 1 >= args.size()) {
-                probleme = "--" + nom + " needs a value";
-                return false;
-            }
-            valeur = args[++i];
-        }
-        sortie.valeurs[nom] = *valeur;
-    }
-    if (!sortie.valeurs.count("stock")) {
-        probleme = "missing --stock CODE";
-        return false;
-    }
-    if (!quotes::code_action_valide(sortie.valeurs["stock"])) {
-        probleme = "\"" + sortie.valeurs["stock"] + "\" is not a stock code (letters, digits, - and _ only)";
-        return false;
-    }
-    return true;
-}
 
 inline bool entier_dans(const std::string& texte, long min, long max) {
     if (texte.empty() || texte.size() > 9) return false;
@@ -174,20 +125,15 @@ inline Command CommandeForecast() {
         "--stock CODE [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--horizon 1|5|15|30] [--hidden N] [--rate R] "
         "[--tolerance T] [--inputs K] [--currency NAME] [--report FILE]";
     commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
-        prevision::Arguments a;
+        OptionsCommande a;
         std::string probleme;
-        if (!prevision::lit_arguments(args,
-                                      {"stock", "from", "to", "horizon", "hidden", "rate", "tolerance", "inputs",
-                                       "currency", "report"},
-                                      false, a, probleme)) {
+        if (!lit_options_commande(args,
+                                  {"stock", "from", "to", "horizon", "hidden", "rate", "tolerance", "inputs",
+                                   "currency", "report"},
+                                  false, a, probleme)) {
             return usage_error(context, commande, probleme);
         }
         auto& v = a.valeurs;
-        for (const char* date : {"from", "to"}) {
-            if (v.count(date) && !ui::Date_valide(v[date])) {
-                return usage_error(context, commande, "--" + std::string(date) + " needs a date dd/mm/yyyy");
-            }
-        }
         if (v.count("horizon") && v["horizon"] != "1" && v["horizon"] != "5" && v["horizon"] != "15" &&
             v["horizon"] != "30") {
             return usage_error(context, commande, "--horizon is 1, 5, 15 or 30");
@@ -288,9 +234,9 @@ inline Command CommandeView() {
     commande.summary = "print a stock's forecasts view from its stored files";
     commande.usage = "--stock CODE";
     commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
-        prevision::Arguments a;
+        OptionsCommande a;
         std::string probleme;
-        if (!prevision::lit_arguments(args, {"stock"}, false, a, probleme)) return usage_error(context, commande, probleme);
+        if (!lit_options_commande(args, {"stock"}, false, a, probleme)) return usage_error(context, commande, probleme);
         ConsoleMessageService messages(context.err, context.in);
         ConsoleEventPump pompe;
         forecast::Fiche_IA fiche(prevision::contexte_fiche(context, messages, pompe));
@@ -312,9 +258,9 @@ inline Command CommandeNew() {
     commande.summary = "discard a stock's model and learning files, as the \"Nouveau\" button";
     commande.usage = "--stock CODE [--yes]";
     commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
-        prevision::Arguments a;
+        OptionsCommande a;
         std::string probleme;
-        if (!prevision::lit_arguments(args, {"stock"}, true, a, probleme)) return usage_error(context, commande, probleme);
+        if (!lit_options_commande(args, {"stock"}, true, a, probleme)) return usage_error(context, commande, probleme);
         ConsoleMessageService messages(context.err, context.in, a.oui ? std::optional<bool>(true) : std::nullopt);
         ConsoleEventPump pompe;
         forecast::Fiche_IA fiche(prevision::contexte_fiche(context, messages, pompe));
