@@ -1,47 +1,16 @@
 #include "forecast/atomic_file.h"
 
-#include <atomic>
 #include <cstdio>
 #include <fstream>
-#include <system_error>
+
+#include "ui/atomic_write.h"
 
 namespace kestrane::forecast {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path chemin_temporaire(const fs::path& cible) {
-    static std::atomic<unsigned> compteur{0};
-    fs::path temp = cible;
-    temp += ".tmp" + std::to_string(compteur.fetch_add(1));
-    return temp;
-}
-
-}  // namespace
-
 bool ecrit_fichier_atomique(const fs::path& cible, std::string_view contenu) {
-    const fs::path temp = chemin_temporaire(cible);
-    {
-        std::ofstream sortie(temp, std::ios::binary | std::ios::trunc);
-        if (!sortie) return false;
-        sortie.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
-        sortie.flush();
-        if (!sortie) {
-            sortie.close();
-            std::error_code ignore;
-            fs::remove(temp, ignore);
-            return false;
-        }
-    }
-    std::error_code erreur;
-    fs::rename(temp, cible, erreur);
-    if (erreur) {
-        std::error_code ignore;
-        fs::remove(temp, ignore);
-        return false;
-    }
-    return true;
+    return ui::remplace_fichier(cible, contenu);
 }
 
 bool lit_fichier(const fs::path& source, std::string& contenu) {

@@ -2,9 +2,10 @@
 
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <system_error>
 #include <vector>
+
+#include "ui/atomic_write.h"
 
 namespace kestrane::ui {
 namespace {
@@ -121,32 +122,6 @@ bool has_line_break(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-bool replace_file(const std::filesystem::path& file, const std::string& content) {
-    std::random_device device;
-    std::filesystem::path temp = file;
-    temp += ".tmp" + std::to_string(device() % 1000000u);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::string> find_profile_string(const std::filesystem::path& file, std::string_view section,
@@ -229,7 +204,7 @@ bool write_profile_string(const std::filesystem::path& file, std::string_view se
         joined += text;
         joined += parsed.eol;
     }
-    return replace_file(file, joined);
+    return remplace_fichier(file, joined);
 }
 
 }  // namespace kestrane::ui

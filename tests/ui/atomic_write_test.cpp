@@ -1,0 +1,62 @@
+#include "ui/atomic_write.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace kestrane::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device device;
+        folder_ = fs::temp_directory_path() / ("kestrane_atomic_" + std::to_string(device()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    static std::string read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    int entries() const {
+        int n = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++n;
+        return n;
+    }
+    fs::path folder_;
+};
+
+TEST_F(AtomicWriteTest, WritesOrReplacesTheWholeContent) {
+    const fs::path file = folder_ / "a.dat";
+    const std::string contents[] = {"first\r\n", std::string("\0bytes\xFF", 7), ""};
+    for (const auto& content : contents) {
+        ASSERT_TRUE(remplace_fichier(file, content));
+        EXPECT_EQ(read(file), content);
+        EXPECT_EQ(entries(), 1) << "no temporary file is left beside the target";
+    }
+}
+
+TEST_F(AtomicWriteTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
+    // A folder in the target's place cannot be renamed over.
+    const fs::path busy = folder_ / "busy";
+    fs::create_directories(busy / "inside");
+    EXPECT_FALSE(remplace_fichier(busy, "x"));
+    EXPECT_TRUE(fs::is_directory(busy / "inside"));
+    EXPECT_EQ(entries(), 1);
+
+    EXPECT_FALSE(remplace_fichier(folder_ / "absent" / "a.dat", "x"));
+    EXPECT_EQ(entries(), 1);
+}
+
+}  // namespace
+}  // namespace kestrane::ui
