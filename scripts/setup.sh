@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libsqlitecpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev
+  qt6-base-dev fonts-dejavu-core
   clang libclang-rt-dev
   libfann-dev
 )
