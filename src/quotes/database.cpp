@@ -462,23 +462,22 @@ Statut BaseCgd::ajoute(std::string_view table_nom, std::span<const Champ> champs
     }
 }
 
-Statut BaseCgd::commence_transaction() {
+namespace {
+
+Statut execute_commande(SQLite::Database& base, const char* commande, const std::filesystem::path& chemin) {
     try {
-        base_->exec("BEGIN IMMEDIATE");
+        base.exec(commande);
         return reussi();
     } catch (const SQLite::Exception& e) {
-        return erreur_de_sqlite(e, chemin_);
+        return erreur_de_sqlite(e, chemin);
     }
 }
 
-Statut BaseCgd::valide_transaction() {
-    try {
-        base_->exec("COMMIT");
-        return reussi();
-    } catch (const SQLite::Exception& e) {
-        return erreur_de_sqlite(e, chemin_);
-    }
-}
+}  // namespace
+
+Statut BaseCgd::commence_transaction() { return execute_commande(*base_, "BEGIN IMMEDIATE", chemin_); }
+
+Statut BaseCgd::valide_transaction() { return execute_commande(*base_, "COMMIT", chemin_); }
 
 void BaseCgd::annule_transaction() {
     try {
