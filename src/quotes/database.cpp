@@ -371,17 +371,36 @@ Resultat<int> BaseCgd::execute(Requete requete, std::span<const Valeur> parametr
     }
 }
 
-Resultat<JeuEnregistrements> BaseCgd::fiches(std::string_view table_nom, std::string_view colonne_cle,
-                                             const Valeur& valeur_cle) const {
-    auto t = table(table_nom);
+namespace {
+
+// The table, its key column and the key value converted to the column's kind:
+// what every keyed read, update and delete checks first.
+struct CleFiche {
+    IdentifiantSchema table;
+    IdentifiantSchema colonne;
+    Valeur valeur;
+};
+
+Resultat<CleFiche> resout_cle(const BaseCgd& base, std::string_view table_nom, std::string_view colonne_cle,
+                              const Valeur& valeur_cle) {
+    auto t = base.table(table_nom);
     if (!t) return t.erreur();
-    auto cle = colonne(*t, colonne_cle);
+    auto cle = base.colonne(*t, colonne_cle);
     if (!cle) return cle.erreur();
     auto valeur = convertit_pour_colonne(valeur_cle, cle->second, cle->first.nom());
     if (!valeur) return valeur.erreur();
+    return CleFiche{std::move(*t), std::move(cle->first), std::move(*valeur)};
+}
+
+}  // namespace
+
+Resultat<JeuEnregistrements> BaseCgd::fiches(std::string_view table_nom, std::string_view colonne_cle,
+                                             const Valeur& valeur_cle) const {
+    auto k = resout_cle(*this, table_nom, colonne_cle, valeur_cle);
+    if (!k) return k.erreur();
     try {
-        SQLite::Statement& requete = instruction(texte_fiche_existe(*t, cle->first));
-        lie(requete, 1, *valeur);
+        SQLite::Statement& requete = instruction(texte_fiche_existe(k->table, k->colonne));
+        lie(requete, 1, k->valeur);
         return lit_tout(requete);
     } catch (const SQLite::Exception& e) {
         return erreur_de_sqlite(e, chemin_);
@@ -390,17 +409,13 @@ Resultat<JeuEnregistrements> BaseCgd::fiches(std::string_view table_nom, std::st
 
 Resultat<int> BaseCgd::met_a_jour(std::string_view table_nom, std::string_view colonne_cle, const Valeur& valeur_cle,
                                   std::span<const Champ> champs) {
-    auto t = table(table_nom);
-    if (!t) return t.erreur();
-    auto cle = colonne(*t, colonne_cle);
-    if (!cle) return cle.erreur();
-    auto valeur = convertit_pour_colonne(valeur_cle, cle->second, cle->first.nom());
-    if (!valeur) return valeur.erreur();
+    auto k = resout_cle(*this, table_nom, colonne_cle, valeur_cle);
+    if (!k) return k.erreur();
     if (champs.empty()) return 0;
     std::vector<IdentifiantSchema> colonnes;
     std::vector<Valeur> valeurs;
     for (const Champ& champ : champs) {
-        auto c = colonne(*t, champ.nom);
+        auto c = colonne(k->table, champ.nom);
         if (!c) return c.erreur();
         auto v = convertit_pour_colonne(champ.valeur, c->second, c->first.nom());
         if (!v) return v.erreur();
@@ -408,10 +423,10 @@ Resultat<int> BaseCgd::met_a_jour(std::string_view table_nom, std::string_view c
         valeurs.push_back(std::move(*v));
     }
     try {
-        SQLite::Statement& requete = instruction(texte_fiche_mise_a_jour(*t, colonnes, cle->first));
+        SQLite::Statement& requete = instruction(texte_fiche_mise_a_jour(k->table, colonnes, k->colonne));
         int numero = 1;
         for (const Valeur& v : valeurs) lie(requete, numero++, v);
-        lie(requete, numero, *valeur);
+        lie(requete, numero, k->valeur);
         return requete.exec();
     } catch (const SQLite::Exception& e) {
         return erreur_de_sqlite(e, chemin_);
@@ -419,15 +434,11 @@ Resultat<int> BaseCgd::met_a_jour(std::string_view table_nom, std::string_view c
 }
 
 Resultat<int> BaseCgd::supprime(std::string_view table_nom, std::string_view colonne_cle, const Valeur& valeur_cle) {
-    auto t = table(table_nom);
-    if (!t) return t.erreur();
-    auto cle = colonne(*t, colonne_cle);
-    if (!cle) return cle.erreur();
-    auto valeur = convertit_pour_colonne(valeur_cle, cle->second, cle->first.nom());
-    if (!valeur) return valeur.erreur();
+    auto k = resout_cle(*this, table_nom, colonne_cle, valeur_cle);
+    if (!k) return k.erreur();
     try {
-        SQLite::Statement& requete = instruction(texte_fiche_suppression(*t, cle->first));
-        lie(requete, 1, *valeur);
+        SQLite::Statement& requete = instruction(texte_fiche_suppression(k->table, k->colonne));
+        lie(requete, 1, k->valeur);
         return requete.exec();
     } catch (const SQLite::Exception& e) {
         return erreur_de_sqlite(e, chemin_);
