@@ -1,0 +1,168 @@
+#include "setup/csv_import.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+#include "quotes/app_paths.h"
+#include "quotes/ascii_case.h"
+#include "quotes/database.h"
+#include "quotes/file_probe.h"
+#include "quotes/readers.h"
+#include "quotes/stock_code.h"
+#include "setup/csv_fields.h"
+#include "setup/quote_file_rebuild.h"
+
+namespace kestrane::setup {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kTableActions = "ListesActions";
+
+// Whether "\gestn\dblistac.cgd" lists the code; nullopt when the list cannot be read.
+std::optional<bool> action_listee(const fs::path& dossier_application, std::string_view code) {
+    const auto base = quotes::BaseCgd::ouvre(
+        quotes::chemin_base_reference(dossier_application, quotes::TypeBase::ListesActions), quotes::ModeOuverture::Lecture);
+    if (!base) return std::nullopt;
+    auto table = base->ouvre_table(kTableActions);
+    if (!table) return std::nullopt;
+    for (; !table->fin(); table->suivant()) {
+        if (quotes::egal_sans_casse(table->champ("CodeSicoVam").texte(), code)) return true;
+    }
+    return false;
+}
+
+quotes::Statut ajoute_action(const fs::path& dossier_application, const DestinationImport& d) {
+    auto base = quotes::BaseCgd::ouvre(
+        quotes::chemin_base_reference(dossier_application, quotes::TypeBase::ListesActions),
+        quotes::ModeOuverture::LectureEcriture);
+    if (!base) return base.erreur();
+    const quotes::Champ champs[] = {{"CodeSicoVam", quotes::Valeur(d.code)},
+                                    {"NomAction", quotes::Valeur(std::string(sans_blancs_csv(d.nom)))},
+                                    {"CodeMarche", quotes::Valeur(d.marche)},
+                                    {"Secteur", quotes::Valeur("")}};
+    return base->ajoute(kTableActions, champs);
+}
+
+void retire_action(const fs::path& dossier_application, std::string_view code) {
+    auto base = quotes::BaseCgd::ouvre(
+        quotes::chemin_base_reference(dossier_application, quotes::TypeBase::ListesActions),
+        quotes::ModeOuverture::LectureEcriture);
+    if (base) base->supprime(kTableActions, "CodeSicoVam", quotes::Valeur(std::string(code)));
+}
+
+BilanImport echec(std::string ligne1, std::string ligne2) {
+    BilanImport bilan;
+    bilan.message_1 = std::move(ligne1);
+    bilan.message_2 = std::move(ligne2);
+    return bilan;
+}
+
+}  // namespace
+
+bool lit_fichier_csv(const fs::path& fichier, std::string& contenu, std::string& raison) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fichier, ec)) {
+        raison = "fichier introuvable : " + fichier.string();
+        return false;
+    }
+    const auto taille = fs::file_size(fichier, ec);
+    if (ec || taille > kTailleMaxFichierCsv) {
+        raison = ec ? "fichier illisible : " + fichier.string()
+                    : "fichier trop gros (plus de " + std::to_string(kTailleMaxFichierCsv / (1024 * 1024)) + " Mo)";
+        return false;
+    }
+    std::ifstream entree(fichier, std::ios::binary);
+    contenu.assign(std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>());
+    if (!entree && !entree.eof()) {
+        raison = "fichier illisible : " + fichier.string();
+        return false;
+    }
+    return true;
+}
+
+std::string verifie_destination(const fs::path& dossier_application, const DestinationImport& d) {
+    if (!quotes::code_action_valide(d.code)) {
+        return "code d'action non valide « " + d.code + " » (lettres, chiffres, - et _ seulement)";
+    }
+    const auto listee = action_listee(dossier_application, d.code);
+    if (!listee) return "la liste des actions (\\gestn\\dblistac.cgd) est illisible";
+    const auto fichier = quotes::chemin_cotations(dossier_application, d.code);
+    const bool a_des_cours = quotes::Fichier_present(*fichier);
+    if (d.mode != ModeImport::NouvelleAction) {
+        if (!*listee && !a_des_cours) return "l'action " + d.code + " n'existe pas : donnez son nom pour la créer";
+        return {};
+    }
+    if (*listee) return "l'action " + d.code + " existe déjà";
+    if (a_des_cours) return "des cotations existent déjà pour le code " + d.code;
+    if (sans_blancs_csv(d.nom).empty()) return "une nouvelle action doit avoir un nom";
+    const auto marches = quotes::lit_marches(dossier_application);
+    if (!marches) return "la liste des marchés (\\gestn\\typeM.cgd) est illisible";
+    for (const auto& m : *marches) {
+        if (m.CodeMarche == d.marche) return {};
+    }
+    std::string connus;
+    for (const auto& m : *marches) connus += (connus.empty() ? "" : ", ") + m.CodeMarche;
+    return "marché inconnu « " + d.marche + " » (marchés : " + connus + ")";
+}
+
+BilanImport importe_cotations(const fs::path& dossier_application, const DestinationImport& d,
+                              const std::vector<quotes::Cotation>& cotations, const SuiviAvancement& suivi) {
+    if (const std::string refus = verifie_destination(dossier_application, d); !refus.empty()) {
+        return echec("Importation impossible", refus);
+    }
+    bool annule = false;
+    const auto suivi_ecriture = [&](std::size_t ecrites) {
+        if (suivi && !suivi(ecrites, cotations.size())) annule = true;
+        return !annule;
+    };
+    auto nouvelle = NouvelleBaseCotations::prepare(
+        dossier_application, d.code, d.mode == ModeImport::Fusion ? DepartBase::Actuelle : DepartBase::Modele,
+        cotations, suivi_ecriture);
+    if (annule) {
+        BilanImport bilan = echec("Importation annulée", "aucune cotation n'a été modifiée");
+        bilan.annule = true;
+        return bilan;
+    }
+    if (!nouvelle) return echec("Importation impossible", nouvelle.erreur().texte);
+    if (d.mode == ModeImport::NouvelleAction) {
+        if (auto ajout = ajoute_action(dossier_application, d); !ajout) {
+            return echec("Importation impossible", ajout.erreur().texte);
+        }
+    }
+    if (auto place = nouvelle->met_en_place(); !place) {
+        if (d.mode == ModeImport::NouvelleAction) retire_action(dossier_application, d.code);
+        return echec("Importation impossible", place.erreur().texte);
+    }
+    BilanImport bilan;
+    bilan.ok = true;
+    bilan.jours_ecrits = cotations.size();
+    bilan.jours_total = nouvelle->nombre_jours();
+    bilan.message_1 = "Importation effectuée";
+    bilan.message_2 = std::to_string(bilan.jours_ecrits) + " séances importées, " + std::to_string(bilan.jours_total) +
+                      " en tout";
+    return bilan;
+}
+
+BilanImport importe_csv(const fs::path& dossier_application, const DestinationImport& d, std::string_view contenu,
+                        const FormatCsv& format, const SuiviAvancement& suivi) {
+    if (const std::string refus = verifie_destination(dossier_application, d); !refus.empty()) {
+        return echec("Importation impossible", refus);
+    }
+    // Reading is the first half of the work, writing the second.
+    const auto suivi_lecture = [&](std::size_t fait, std::size_t total) { return !suivi || suivi(fait, 2 * total); };
+    LectureCsv lecture = lit_cotations_csv(contenu, format, suivi_lecture);
+    if (lecture.annulee) {
+        BilanImport bilan = echec("Importation annulée", "aucune cotation n'a été modifiée");
+        bilan.annule = true;
+        return bilan;
+    }
+    if (!lecture.ok()) return echec("Fichier incorrect", texte_probleme(lecture.problemes.front()));
+    const std::size_t n = lecture.cotations.size();
+    const SuiviAvancement suivi_ecriture = [&](std::size_t fait, std::size_t) { return !suivi || suivi(n + fait, 2 * n); };
+    return importe_cotations(dossier_application, d, lecture.cotations, suivi ? suivi_ecriture : SuiviAvancement{});
+}
+
+}  // namespace kestrane::setup

@@ -1,0 +1,55 @@
+#pragma once
+
+// "Importation fichier ONLINE": every quote text file "\arch\" + code + ".txt"
+// becomes the stock's quote database "\ctns\" + code + ".cgd". The new database
+// is built beside the old one from the template "\ctns\coursA.cgd" and takes
+// its place in one rename only when the whole text file was read and written;
+// the text file is deleted only then. A damaged file keeps the old quotes and
+// the text file, and a message names the file and the line.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quotes/quote_row.h"
+#include "setup/install_progress.h"
+#include "ui/message_service.h"
+
+namespace kestrane::setup {
+
+// Text files above this size are refused unread.
+inline constexpr std::uintmax_t kTailleMaxFichierTexte = 64u * 1024u * 1024u;
+
+// The quotes of a seven-line text, checked: every line of a complete group
+// starts with a number and the date line is a calendar date. On the first bad
+// line: nothing, and `ligne` (counted from 1) and `raison` say where and why.
+struct LectureTexte {
+    std::vector<quotes::Cotation> cotations;
+    std::size_t ligne = 0;
+    std::string raison;
+    bool ok() const { return raison.empty(); }
+};
+LectureTexte lit_cotations_texte(std::string_view contenu);
+
+// Writes the days as a seven-line text, newest first, numbers as number text, CR LF.
+std::string texte_cotations(std::vector<quotes::Cotation> cotations);
+
+struct BilanConversion {
+    int fichiers_traites = 0;
+    int fichiers_en_echec = 0;
+    bool arrete = false;  // "Non" to the confirmation
+};
+
+// The import run: lists "\arch\" into the install list, asks "Confirmez vous" /
+// "l'installation ?" before the first file it imports, imports each file whose
+// name is a valid code + ".txt".
+BilanConversion Importer_fichiers_texte(const std::filesystem::path& dossier_application,
+                                        ui::MessageService& messages, SuiviInstallation& suivi);
+
+// One text file into the stock's database, as above; true when done. On
+// failure the message window has said why.
+bool importe_fichier_texte(const std::filesystem::path& dossier_application, const std::filesystem::path& fichier,
+                           ui::MessageService& messages);
+
+}  // namespace kestrane::setup
