@@ -94,7 +94,7 @@ struct Fenetre {
     MessagesMuets messages;
     forecast::Fiche_IA fiche;
     explicit Fenetre(const std::string& horizon)
-        : fiche(forecast::ContexteFiche{dossier().chemin(), &messages, nullptr, 2000}) {
+        : fiche(forecast::ContexteFiche{dossier().chemin(), &messages, nullptr, 2000, 7}) {
         fiche.txtCodeSicovam.set_texte("13000");
         fiche.txtCodeSicovamGraph.set_texte("13000");
         fiche.txtdate1.set_texte("01/01/1998");
@@ -104,7 +104,6 @@ struct Fenetre {
 };
 
 void BM_Prevision30JoursActionNeuve(benchmark::State& state) {
-    engine::FixerGraineAleatoire(7);
     int reussies = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -114,14 +113,12 @@ void BM_Prevision30JoursActionNeuve(benchmark::State& state) {
         reussies += forecast::Command1_Click(f.fiche) == forecast::IssuePrevision::Reussie;
     }
     state.counters["reussies"] = reussies;
-    engine::GraineAleatoireHorloge();
 }
 BENCHMARK(BM_Prevision30JoursActionNeuve)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same 30 steps once the model exists: cut-back, 30 loads of the weights,
 // tests, forecasts and appends, no training.
 void BM_Prevision30JoursModeleExistant(benchmark::State& state) {
-    engine::FixerGraineAleatoire(7);
     dossier().oublie_modele();
     {
         Fenetre premiere("1");
@@ -132,7 +129,6 @@ void BM_Prevision30JoursModeleExistant(benchmark::State& state) {
         Fenetre f("30");
         benchmark::DoNotOptimize(forecast::Command1_Click(f.fiche));
     }
-    engine::GraineAleatoireHorloge();
 }
 BENCHMARK(BM_Prevision30JoursModeleExistant)->Unit(benchmark::kMillisecond)->Iterations(3);
 

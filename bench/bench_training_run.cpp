@@ -59,8 +59,8 @@ void Demarrer(benchmark::State& state, bool rapide) {
     ListeComptant liste;
     std::int64_t tentatives = 0;
     for (auto _ : state) {
-        engine::FixerGraineAleatoire(7);
         engine::ClsPerceptronMC reseau;
+        reseau.Aleatoire().FixerGraine(7);
         reseau.iNbCouches(3);
         reseau.iNbNeuronesCouche(1, 1);
         reseau.iNbNeuronesCouche(2, 15);

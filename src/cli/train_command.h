@@ -177,9 +177,9 @@ inline int ExecuterApprentissage(const OptionsApprentissage& options, CommandCon
                                              : std::filesystem::path(options.fichier).replace_extension(".app").string());
 
     if (options.graine) {
-        engine::FixerGraineAleatoire(*options.graine);
+        reseau.Aleatoire().FixerGraine(*options.graine);
     } else {
-        engine::GraineAleatoireHorloge();
+        reseau.Aleatoire().GraineHorloge();
     }
 
     for (const auto& ligne : options.description) liste.add_line(ligne);

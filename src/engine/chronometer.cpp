@@ -19,8 +19,9 @@ struct Compteur {
     float rEcoule = 0.0F;
 };
 
+// One pair per thread: networks trained side by side time their own runs.
 std::array<Compteur, 2>& compteurs() {
-    static std::array<Compteur, 2> c;
+    thread_local std::array<Compteur, 2> c;
     return c;
 }
 

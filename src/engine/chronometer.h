@@ -2,7 +2,7 @@
 
 // The run chronometer: two slots (1 = global, 2 = local), each a start time
 // and an elapsed time in seconds. The training run times its attempts on the
-// global slot.
+// global slot. Each thread has its own two slots.
 
 namespace kestrane::ui {
 class MessageService;

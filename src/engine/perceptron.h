@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/forecast_window_fields.h"
+#include "engine/random.h"
 #include "ui/canvas.h"
 
 namespace kestrane::ui {
@@ -266,6 +267,9 @@ public:
     void AfficherParametresRN();
     void ChargerPoids();
 
+    // The network's own random generator: initial weights and reseeds.
+    GenerateurAleatoire& Aleatoire() { return alea_; }
+
     // Copies of the run state and of the learning lines.
     TEtatPerceptron EtatPerceptron() const { return etat_; }
     std::vector<TLigneApprentissage> LignesApprentissage() const { return arLignes_; }
@@ -308,6 +312,7 @@ private:
     std::vector<TCouche> arCouches_;
     std::vector<TLigneApprentissage> arLignes_;
     TEtatPerceptron etat_;
+    GenerateurAleatoire alea_;
     // Scratch for rSimuler when the caller's arrays are shorter than the
     // network's layers; sized at dimensioning so a step never allocates.
     std::vector<float> tamponEntree_;

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/perceptron.h"
-#include "engine/random.h"
 #include "ui/message_service.h"
 
 namespace kestrane::engine {
@@ -180,7 +179,7 @@ void ClsPerceptronMC::InitialiserPoids() {
         for (int j = 0; j < couche.iNbNeurones; ++j) {
             for (int k = 0; k < couche.iNbEntreesNeurone; ++k) {
                 const std::size_t i = couche.Indice(j, k);
-                couche.arPoids[i] = rAleatoire(rMin, rMax);
+                couche.arPoids[i] = alea_.rAleatoire(rMin, rMax);
                 couche.arDeltaPoids[i] = 0.0F;
                 couche.arPoidsSauves[i] = 0.0F;
             }

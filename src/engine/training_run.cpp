@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "engine/chronometer.h"
-#include "engine/random.h"
 #include "ui/number_format.h"
 #include "ui/number_text.h"
 #include "ui/percentages.h"
@@ -195,7 +194,7 @@ bool TrainingRun::Tentative() {
     rapport_.Ligne("");
     rapport_.Ligne("Tentative d'apprentissage n°" + entier(etat_.iTentative) + " / " + entier(prm_.iNbTentativesMax),
                    true);
-    ReinitialiserAleatoire();
+    reseau_.alea_.Reinitialiser();
     reseau_.InitialiserPoids();
 
     do {
@@ -306,7 +305,7 @@ void TrainingRun::TesterPrevisionPonctuelle() {
     std::string titre = "Test de l'apprentissage";
     if (P_ != 0) titre = prm_.bModeOCR ? "Test de reconnaissance" : "Prévision ponctuelle (à partir des données exactes)";
     rapport_.Ligne(titre, true);
-    ReinitialiserAleatoire();
+    reseau_.alea_.Reinitialiser();
     bilansSeuls_.assign(static_cast<std::size_t>(T_), TBilan{});
     bilansCumules_.assign(static_cast<std::size_t>(T_), TBilan{});
     cumulPonctuel_ = TBilan{};
@@ -377,7 +376,7 @@ void TrainingRun::BilanPrevisionPonctuelle() {
 void TrainingRun::PrevoirMoyenTerme() {
     rapport_.Ligne("");
     rapport_.Ligne("Test de prévision à moyen terme", true);
-    ReinitialiserAleatoire();
+    reseau_.alea_.Reinitialiser();
     const auto nb_entrees = static_cast<std::size_t>(std::max<std::int16_t>(etat_.iNbEntrees, 0));
     const auto nb_lignes = static_cast<std::int32_t>(reseau_.arLignes_.size());
     std::vector<float> x(nb_entrees + 1, 0.0F);

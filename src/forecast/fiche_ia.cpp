@@ -204,6 +204,7 @@ void Fiche_IA::vide_boite_date(Controle& boite) { boite.set_texte(""); }
 engine::ClsPerceptronMC& Fiche_IA::perceptron() {
     if (!perceptron_) {
         perceptron_ = std::make_unique<engine::ClsPerceptronMC>();
+        if (contexte_.graine_aleatoire) perceptron_->Aleatoire().FixerGraine(*contexte_.graine_aleatoire);
     }
     return *perceptron_;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ struct ContexteFiche {
     // Iterations of a training; the window trains with 2000. Tests lower it
     // to keep a run short.
     std::int32_t lNbIterations = 2000;
+    // A fixed seed for the window's network, so its trainings repeat exactly
+    // (tests, reliability runs); none = seeded from the clock.
+    std::optional<std::uint64_t> graine_aleatoire;
 };
 
 // The forecasting window without a toolkit: its controls, its option groups,

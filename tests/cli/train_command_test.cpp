@@ -36,7 +36,6 @@ protected:
         std::ofstream(fichier) << "0 0 0\n0 1 0\n1 0 1\n1 1 1\n";
     }
     void TearDown() override {
-        engine::GraineAleatoireHorloge();
         std::error_code ec;
         std::filesystem::remove_all(dossier, ec);
     }

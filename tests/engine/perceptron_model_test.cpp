@@ -231,30 +231,42 @@ TEST(PerceptronNormalisation, ConstantColumnAndUnknownColumnKeepTheValue) {
     EXPECT_EQ(p.rDeNormaliserSortie(0.75F, 5), 0.75F);
 }
 
-TEST(SharedRandom, BoundsAndRepeatability) {
-    EXPECT_EQ(rAleatoire(3.5F, 3.5F), 3.5F);
-    EXPECT_EQ(iAleatoire(4, 4), 4);
-    FixerGraineAleatoire(42);
+TEST(RandomGenerator, BoundsAndRepeatability) {
+    GenerateurAleatoire g;
+    EXPECT_EQ(g.rAleatoire(3.5F, 3.5F), 3.5F);
+    EXPECT_EQ(g.iAleatoire(4, 4), 4);
+    g.FixerGraine(42);
     std::vector<float> premiers;
     for (int i = 0; i < 1000; ++i) {
-        const float r = rAleatoire(-2, 3);
+        const float r = g.rAleatoire(-2, 3);
         EXPECT_GE(r, -2.0F);
         EXPECT_LT(r, 3.0F);
-        const std::int16_t n = iAleatoire(1, 6);
+        const std::int16_t n = g.iAleatoire(1, 6);
         EXPECT_GE(n, 1);
         EXPECT_LE(n, 6);
         if (i < 5) premiers.push_back(r);
     }
-    ReinitialiserAleatoire();
-    const float apres_reinit = rAleatoire(0, 1);
-    FixerGraineAleatoire(42);
+    g.Reinitialiser();
+    const float apres_reinit = g.rAleatoire(0, 1);
+    g.FixerGraine(42);
     for (float r : premiers) {
-        EXPECT_EQ(rAleatoire(-2, 3), r);
-        iAleatoire(1, 6);
+        EXPECT_EQ(g.rAleatoire(-2, 3), r);
+        g.iAleatoire(1, 6);
     }
-    ReinitialiserAleatoire();
-    EXPECT_EQ(rAleatoire(0, 1), apres_reinit);
-    GraineAleatoireHorloge();
+    g.Reinitialiser();
+    EXPECT_EQ(g.rAleatoire(0, 1), apres_reinit);
+}
+
+TEST(RandomGenerator, EachNetworkDrawsFromItsOwn) {
+    ClsPerceptronMC a = reseau({3, 4, 2});
+    ClsPerceptronMC b = reseau({3, 4, 2});
+    a.Aleatoire().FixerGraine(7);
+    b.Aleatoire().FixerGraine(7);
+    // Draws on one network leave the other's sequence where it was.
+    for (int i = 0; i < 10; ++i) a.Aleatoire().rUniforme();
+    GenerateurAleatoire reference;
+    reference.FixerGraine(7);
+    EXPECT_EQ(b.Aleatoire().rUniforme(), reference.rUniforme());
 }
 
 TEST(PerceptronWeights, InitialisationSaveAndRestore) {
@@ -263,21 +275,20 @@ TEST(PerceptronWeights, InitialisationSaveAndRestore) {
     p.rInitPoidsMax(0.5F);
     Acces::poids(p, 1, 2, 3) = 9.0F;  // the extra slot keeps its value
     Acces::couches(p)[2].arDeltaPoids[0] = 1.0F;
-    FixerGraineAleatoire(7);
+    p.Aleatoire().FixerGraine(7);
     Acces::InitialiserPoids(p);
-    GraineAleatoireHorloge();
     EXPECT_EQ(Acces::poids(p, 1, 2, 3), 9.0F);
     EXPECT_EQ(Acces::couches(p)[2].arDeltaPoids[0], 0.0F);
 
     // Drawn neuron by neuron, input by input.
-    FixerGraineAleatoire(7);
+    GenerateurAleatoire tirage;
+    tirage.FixerGraine(7);
     for (int c = 1; c <= 2; ++c) {
         const int n = Acces::couches(p)[static_cast<std::size_t>(c - 1)].iNbNeurones;
         for (int j = 0; j < Acces::couches(p)[static_cast<std::size_t>(c)].iNbNeurones; ++j) {
-            for (int k = 0; k < n; ++k) EXPECT_EQ(Acces::poids(p, c, j, k), rAleatoire(-0.5F, 0.5F));
+            for (int k = 0; k < n; ++k) EXPECT_EQ(Acces::poids(p, c, j, k), tirage.rAleatoire(-0.5F, 0.5F));
         }
     }
-    GraineAleatoireHorloge();
 
     const float avant = Acces::poids(p, 2, 1, 0);
     Acces::SauverPoids(p);

@@ -126,15 +126,17 @@ TEST(PerceptronStep, MatchesThePlainPerNeuronStepBitForBit) {
         p.iTypeFctActivation(c.type);
         p.rGainSignal(c.gain);
         p.rInitPoidsMin(-1);
-        FixerGraineAleatoire(3);
+        p.Aleatoire().FixerGraine(3);
         Acces::InitialiserPoids(p);
+        GenerateurAleatoire donnees;
+        donnees.FixerGraine(4);
         Reference ref = copie(p);
         const std::size_t nb_e = static_cast<std::size_t>(c.tailles.front());
         const std::size_t nb_s = static_cast<std::size_t>(c.tailles.back());
         for (int pas = 0; pas < 40; ++pas) {
             std::vector<float> x(nb_e), t(nb_s), sortie, sortie_ref;
-            for (float& v : x) v = pas % 7 == 3 ? 0.0F : rAleatoire(0, 1);  // some silent inputs
-            for (float& v : t) v = rAleatoire(0, 1);
+            for (float& v : x) v = pas % 7 == 3 ? 0.0F : donnees.rAleatoire(0, 1);  // some silent inputs
+            for (float& v : t) v = donnees.rAleatoire(0, 1);
             const float e = simuler(p, x, t, sortie);
             const float e_ref = ref.pas(x, t, sortie_ref);
             ASSERT_EQ(e, e_ref) << "step " << pas;
@@ -151,7 +153,6 @@ TEST(PerceptronStep, MatchesThePlainPerNeuronStepBitForBit) {
                 }
             }
         }
-        GraineAleatoireHorloge();
     }
 }
 
@@ -223,9 +224,8 @@ TEST(PerceptronStep, OverflowRules) {
 
 TEST(PerceptronStep, SilentInputsWithNoLastStepLeaveTheWeightsAlone) {
     ClsPerceptronMC p = reseau({2, 2, 1});
-    FixerGraineAleatoire(11);
+    p.Aleatoire().FixerGraine(11);
     Acces::InitialiserPoids(p);
-    GraineAleatoireHorloge();
     const TNeurone avant0 = Acces::couches(p)[1].Neurone(0);
     const TNeurone avant1 = Acces::couches(p)[1].Neurone(1);
     const TNeurone sortie_avant = Acces::couches(p)[2].Neurone(0);
@@ -242,9 +242,8 @@ TEST(PerceptronStep, SilentInputsWithNoLastStepLeaveTheWeightsAlone) {
 
 TEST(PerceptronStep, ShortCallerArraysReadAsZeros) {
     ClsPerceptronMC p = reseau({3, 4, 2});
-    FixerGraineAleatoire(5);
+    p.Aleatoire().FixerGraine(5);
     Acces::InitialiserPoids(p);
-    GraineAleatoireHorloge();
     ClsPerceptronMC q = p;
     std::int16_t succes = 0;
     const std::vector<float> entree_courte{0.3F}, cible_courte{1};
@@ -259,9 +258,8 @@ TEST(PerceptronStep, ShortCallerArraysReadAsZeros) {
 
 TEST(PerceptronStep, ALearningStepAllocatesNothing) {
     ClsPerceptronMC p = reseau({14, 14, 98});
-    FixerGraineAleatoire(9);
+    p.Aleatoire().FixerGraine(9);
     Acces::InitialiserPoids(p);
-    GraineAleatoireHorloge();
     std::vector<float> entree(15, 0.5F), cible(99, 0.1F), sortie(99);
     const std::vector<float> courte(3, 0.5F);
     std::int16_t succes = 0;

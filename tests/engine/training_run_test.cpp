@@ -58,14 +58,13 @@ class TrainingRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::set_separateur_decimal('.');
-        FixerGraineAleatoire(11);
     }
-    void TearDown() override { GraineAleatoireHorloge(); }
 
     ClsPerceptronMC& configurer(std::vector<std::int16_t> couches, const std::string& contenu,
                                 std::size_t capacite = 1000000) {
         liste = testing::RecordingReportList(capacite);
         p = ClsPerceptronMC(PerceptronHost{dossier.chemin(), "13000", &champs});
+        p.Aleatoire().FixerGraine(11);
         p.iNbCouches(static_cast<std::int16_t>(couches.size()));
         for (std::size_t c = 0; c < couches.size(); ++c) {
             p.iNbNeuronesCouche(static_cast<std::int16_t>(c + 1), couches[c]);

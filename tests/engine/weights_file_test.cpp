@@ -76,9 +76,8 @@ TEST_F(WeightsFile, A221FileIs48BytesInTheDocumentedLayout) {
 TEST_F(WeightsFile, ReadingBackRestoresTheTopologyAndEveryWeight) {
     ClsPerceptronMC source = reseau({10, 15, 1});
     source.rInitPoidsMin(-3);
-    FixerGraineAleatoire(21);
+    source.Aleatoire().FixerGraine(21);
     Acces::InitialiserPoids(source);
-    GraineAleatoireHorloge();
     Acces::poids(source, 2, 0, 15) = -0.125F;  // the extra slot travels too
     Acces::EcrireFichierPoids(source);
     EXPECT_EQ(std::filesystem::file_size(chemin), 736U);

@@ -80,6 +80,7 @@ protected:
             contexte.messages = &messages_;
             contexte.pompe = &pompe_;
             contexte.lNbIterations = 200;
+            contexte.graine_aleatoire = 12345;
             fiche_ = std::make_unique<forecast::Fiche_IA>(contexte);
             fiche_->txtCodeSicovam.set_texte(code_);
             fiche_->txtCodeSicovamGraph.set_texte(code_);

@@ -36,7 +36,6 @@ protected:
     static constexpr std::size_t kJours = 120;
 
     ForecastRun() {
-        engine::FixerGraineAleatoire(12345);
         // A gentle wave: easy to learn in a few iterations.
         std::vector<quotes::Cotation> c;
         const auto jours = jours_ouvres(20010102, kJours);
@@ -45,7 +44,6 @@ protected:
         }
         ecrit_cotations(c);
     }
-    ~ForecastRun() override { engine::GraineAleatoireHorloge(); }
 
     Fiche_IA& fenetre(const std::string& horizon) {
         Fiche_IA& f = fiche("01/01/2001", "31/12/2001");
