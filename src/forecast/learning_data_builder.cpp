@@ -99,21 +99,52 @@ bool periode_valide(Fiche_IA& fiche) {
     return true;
 }
 
-// The distribution copy: the learning lines then the date lines, trimmed, in
-// the scrambled form. Only the newest 400 trading days go into one copy.
 bool ecrit_copie_diffusion(const FichiersAction& fichiers) {
-    const auto apprentissage = lit_lignes(fichiers.apprentissage);
-    const auto dates = lit_lignes(fichiers.dates);
+    return ecrit_fichier_atomique(fichiers.diffusion,
+                                  copie_diffusion(lit_lignes(fichiers.apprentissage), lit_lignes(fichiers.dates)));
+}
+
+}  // namespace
+
+std::string copie_diffusion(const std::vector<std::string>& apprentissage, const std::vector<std::string>& dates) {
     const std::size_t garde = std::min(kLignesDiffusionMax / 2, std::min(apprentissage.size(), dates.size()));
     std::vector<std::string> lignes;
     for (std::size_t i = apprentissage.size() - garde; i < apprentissage.size(); ++i)
         lignes.push_back(sans_blancs(apprentissage[i]));
     for (std::size_t i = dates.size() - garde; i < dates.size(); ++i) lignes.push_back(sans_blancs(dates[i]));
     // The plain text never reaches the disk: it is scrambled in memory.
-    return ecrit_fichier_atomique(fichiers.diffusion, crypte_octets(joint_lignes_crlf(lignes), kCleDonnees));
+    return crypte_octets(joint_lignes_crlf(lignes), kCleDonnees);
 }
 
-}  // namespace
+void remplit_series_jours(std::span<const quotes::Cotation> du_plus_recent, SeriesJours& s) {
+    const std::size_t n = du_plus_recent.size();
+    s.dimensionne(n);
+    // Newest first: the cumulative division factor grows as the walk goes back.
+    std::int64_t facteur = 1;
+    std::size_t position = n;
+    for (const quotes::Cotation& c : du_plus_recent) {
+        if (c.Volume != 0) {
+            if (c.Division >= 2) {
+                facteur = std::min<std::int64_t>(facteur * c.Division, std::numeric_limits<std::int32_t>::max());
+            }
+            const auto f = static_cast<std::int32_t>(facteur);
+            s.Serie_premier[position] = ui::Cours_converti(c.PremierCours, c.DateAMJ, f);
+            s.Serie_bas[position] = ui::Cours_converti(c.PlusBas, c.DateAMJ, f);
+            s.Serie_haut[position] = ui::Cours_converti(c.PlusHaut, c.DateAMJ, f);
+            s.Serie_dernier[position] = ui::Cours_converti(c.dernierCours, c.DateAMJ, f);
+            s.Serie_volume[position] = ui::Volume_ajuste(static_cast<double>(c.Volume), c.DateAMJ, f);
+        } else {
+            // An index or a day without trading: kept as stored.
+            s.Serie_premier[position] = c.PremierCours;
+            s.Serie_bas[position] = c.PlusBas;
+            s.Serie_haut[position] = c.PlusHaut;
+            s.Serie_dernier[position] = c.dernierCours;
+            s.Serie_volume[position] = static_cast<double>(c.Volume);
+        }
+        s.Serie_dates[position] = c.DateAMJ;
+        --position;
+    }
+}
 
 bool Creer_fichier_Dat(Fiche_IA& fiche) {
     fiche.set_Gauge1(1);
@@ -147,32 +178,7 @@ bool Creer_fichier_Dat(Fiche_IA& fiche) {
     if (n == 0) return false;
 
     SeriesJours& s = fiche.series();
-    s.dimensionne(n);
-    // Newest first: the cumulative division factor grows as the walk goes back.
-    std::int64_t facteur = 1;
-    std::size_t position = n;
-    for (const quotes::Cotation& c : cotations) {
-        if (c.Volume != 0) {
-            if (c.Division >= 2) {
-                facteur = std::min<std::int64_t>(facteur * c.Division, std::numeric_limits<std::int32_t>::max());
-            }
-            const auto f = static_cast<std::int32_t>(facteur);
-            s.Serie_premier[position] = ui::Cours_converti(c.PremierCours, c.DateAMJ, f);
-            s.Serie_bas[position] = ui::Cours_converti(c.PlusBas, c.DateAMJ, f);
-            s.Serie_haut[position] = ui::Cours_converti(c.PlusHaut, c.DateAMJ, f);
-            s.Serie_dernier[position] = ui::Cours_converti(c.dernierCours, c.DateAMJ, f);
-            s.Serie_volume[position] = ui::Volume_ajuste(static_cast<double>(c.Volume), c.DateAMJ, f);
-        } else {
-            // An index or a day without trading: kept as stored.
-            s.Serie_premier[position] = c.PremierCours;
-            s.Serie_bas[position] = c.PlusBas;
-            s.Serie_haut[position] = c.PlusHaut;
-            s.Serie_dernier[position] = c.dernierCours;
-            s.Serie_volume[position] = static_cast<double>(c.Volume);
-        }
-        s.Serie_dates[position] = c.DateAMJ;
-        --position;
-    }
+    remplit_series_jours(cotations, s);
 
     if (!ecrit_fichier_atomique(fichiers->apprentissage, texte_serie(s.Serie_dernier, n, true))) {
         erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->apprentissage.string(), "Creer_fichier_Dat");

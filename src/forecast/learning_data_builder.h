@@ -1,6 +1,12 @@
 #pragma once
 
+#include <span>
+#include <string>
+#include <vector>
+
 #include "forecast/fiche_ia.h"
+#include "forecast/trading_days.h"
+#include "quotes/quote_row.h"
 
 namespace kestrane::forecast {
 
@@ -13,6 +19,16 @@ namespace kestrane::forecast {
 // fills the trading-day arrays. True when more than 10 trading days were
 // written; the checks and their messages come first.
 bool Creer_fichier_Dat(Fiche_IA& fiche);
+
+// Fills the trading-day arrays, positions 1..n oldest first, from the quotes
+// of a period given newest first: prices in francs converted, times the
+// currency rate, and adjusted for the share divisions met walking back; a day
+// without volume (an index) kept as stored.
+void remplit_series_jours(std::span<const quotes::Cotation> du_plus_recent, SeriesJours& s);
+
+// The distribution copy ".nro": the learning lines then the date lines, each
+// trimmed, of the newest 400 trading days, scrambled with the data key.
+std::string copie_diffusion(const std::vector<std::string>& apprentissage, const std::vector<std::string>& dates);
 
 // Lines of the learning file (0 when absent), also written into txtNombreJour.
 long renvoi_le_nombre_de_cours_dans_fichier(Fiche_IA& fiche);

@@ -34,6 +34,9 @@ BilanConversion Archive_vers_texte(const std::filesystem::path& dossier_applicat
 BilanConversion Archive_vers_nro(const std::filesystem::path& dossier_application, ui::MessageService& messages,
                                  SuiviInstallation& suivi);
 
+// "\arch\" under the application folder, however its name is written on disk.
+std::filesystem::path dossier_archive(const std::filesystem::path& dossier_application);
+
 // The file names of "\arch\" in name order, as the runs list them.
 std::vector<std::string> fichiers_archive(const std::filesystem::path& dossier_application);
 

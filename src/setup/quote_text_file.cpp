@@ -1,5 +1,6 @@
 #include "setup/quote_text_file.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "setup/leading_number.h"
 #include "setup/startup_configuration.h"
+#include "ui/number_text.h"
 
 namespace kestrane::setup {
 namespace {
@@ -22,6 +24,18 @@ std::int64_t entier(double valeur) {
     if (!(arrondi > -9.0e18 && arrondi < 9.0e18)) return 0;
     return static_cast<std::int64_t>(arrondi);
 }
+
+// A line that starts, after blanks, with a number: digits, or a point then a digit.
+bool commence_par_un_nombre(std::string_view ligne) {
+    std::size_t i = ligne.find_first_not_of(" \t");
+    if (i == std::string_view::npos) return false;
+    if (ligne[i] == '-' || ligne[i] == '+') ++i;
+    if (i < ligne.size() && ligne[i] == '.') ++i;
+    return i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9';
+}
+
+constexpr const char* kNomsLignes[kLignesParJour] = {"date",           "division",      "premier cours", "plus bas",
+                                                     "plus haut",      "dernier cours", "volume"};
 
 }  // namespace
 
@@ -75,6 +89,61 @@ std::optional<quotes::Cotation> cotation_depuis(const JourTexte& jour) {
     cotation.Volume = jour.Volume;
     cotation.Division = static_cast<std::int32_t>(jour.Division);
     return cotation;
+}
+
+LectureTexte lit_cotations_texte(std::string_view contenu) {
+    LectureTexte lecture;
+    const auto echec = [&](std::size_t ligne, std::string raison) {
+        lecture.cotations.clear();
+        lecture.ligne = ligne;
+        lecture.raison = std::move(raison);
+        return std::move(lecture);
+    };
+    std::array<double, kLignesParJour> valeurs{};
+    std::array<bool, kLignesParJour> lisibles{};
+    std::size_t rang = 0;
+    std::size_t numero = 0;
+    std::size_t debut = 0;
+    while (debut < contenu.size()) {
+        auto fin = contenu.find('\n', debut);
+        if (fin == std::string_view::npos) fin = contenu.size();
+        const std::string_view ligne = contenu.substr(debut, fin - debut);
+        ++numero;
+        lisibles[rang] = commence_par_un_nombre(ligne);
+        valeurs[rang++] = nombre_en_tete(ligne);
+        debut = fin + 1;
+        if (rang < kLignesParJour) continue;
+        rang = 0;
+        const std::size_t premiere = numero - kLignesParJour + 1;
+        for (std::size_t k = 0; k < kLignesParJour; ++k) {
+            if (!lisibles[k]) return echec(premiere + k, std::string(kNomsLignes[k]) + " : pas un nombre");
+        }
+        const JourTexte jour{entier(valeurs[0]), entier(valeurs[1]), valeurs[2], valeurs[3],
+                             valeurs[4],         valeurs[5],         entier(valeurs[6])};
+        if (jour.Division < 0 || jour.Division > std::numeric_limits<std::int32_t>::max()) {
+            return echec(premiere + 1, "division incorrecte");
+        }
+        const auto cotation = cotation_depuis(jour);
+        if (!cotation) return echec(premiere, "date incorrecte (aaaammjj)");
+        lecture.cotations.push_back(*cotation);
+    }
+    return lecture;
+}
+
+std::string texte_cotations(std::vector<quotes::Cotation> cotations) {
+    std::sort(cotations.begin(), cotations.end(),
+              [](const quotes::Cotation& a, const quotes::Cotation& b) { return a.DateAMJ > b.DateAMJ; });
+    std::string texte;
+    for (const auto& c : cotations) {
+        for (const std::string& ligne : {ui::texte_nombre(c.DateAMJ), ui::texte_nombre(c.Division),
+                                         ui::texte_nombre(c.PremierCours), ui::texte_nombre(c.PlusBas),
+                                         ui::texte_nombre(c.PlusHaut), ui::texte_nombre(c.dernierCours),
+                                         ui::texte_nombre(c.Volume)}) {
+            texte += ligne;
+            texte += "\r\n";
+        }
+    }
+    return texte;
 }
 
 }  // namespace kestrane::setup

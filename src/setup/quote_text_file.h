@@ -4,9 +4,11 @@
 // (DateAMJ, Division, PremierCours, PlusBas, PlusHaut, dernierCours, Volume),
 // CR LF or LF line ends, days in any order. Note low before high.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,5 +41,22 @@ std::optional<std::vector<JourTexte>> lire_fichier_cotations_texte(const std::fi
 // when DateAMJ is not a calendar date yyyymmdd or the division does not fit
 // its column.
 std::optional<quotes::Cotation> cotation_depuis(const JourTexte& jour);
+
+// Text files above this size are refused unread.
+inline constexpr std::uintmax_t kTailleMaxFichierTexte = 64u * 1024u * 1024u;
+
+// The quotes of a seven-line text, checked: every line of a complete group
+// starts with a number and the date line is a calendar date. On the first bad
+// line: nothing, and `ligne` (counted from 1) and `raison` say where and why.
+struct LectureTexte {
+    std::vector<quotes::Cotation> cotations;
+    std::size_t ligne = 0;
+    std::string raison;
+    bool ok() const { return raison.empty(); }
+};
+LectureTexte lit_cotations_texte(std::string_view contenu);
+
+// Writes the days as a seven-line text, newest first, numbers as number text, CR LF.
+std::string texte_cotations(std::vector<quotes::Cotation> cotations);
 
 }  // namespace kestrane::setup

@@ -8,32 +8,14 @@
 // the text file, and a message names the file and the line.
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "quotes/quote_row.h"
+#include "setup/quote_text_file.h"
 #include "setup/install_progress.h"
 #include "ui/message_service.h"
 
 namespace kestrane::setup {
-
-// Text files above this size are refused unread.
-inline constexpr std::uintmax_t kTailleMaxFichierTexte = 64u * 1024u * 1024u;
-
-// The quotes of a seven-line text, checked: every line of a complete group
-// starts with a number and the date line is a calendar date. On the first bad
-// line: nothing, and `ligne` (counted from 1) and `raison` say where and why.
-struct LectureTexte {
-    std::vector<quotes::Cotation> cotations;
-    std::size_t ligne = 0;
-    std::string raison;
-    bool ok() const { return raison.empty(); }
-};
-LectureTexte lit_cotations_texte(std::string_view contenu);
-
-// Writes the days as a seven-line text, newest first, numbers as number text, CR LF.
-std::string texte_cotations(std::vector<quotes::Cotation> cotations);
 
 struct BilanConversion {
     int fichiers_traites = 0;
