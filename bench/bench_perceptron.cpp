@@ -5,8 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,9 +79,11 @@ void charger_poids_aleatoires(ClsPerceptronMC& p, const std::vector<int>& t) {
     std::filesystem::remove(chemin);
 }
 
+// The step in the build the program would choose on this processor.
 void BM_PasApprentissage(benchmark::State& state) {
     const std::vector<int>& t = kTopologies[static_cast<std::size_t>(state.range(0))];
     ClsPerceptronMC p;
+    if (state.range(1) >= 0) p.Variante(static_cast<kestrane::engine::VarianteCalcul>(state.range(1)));
     p.InitialiserPerceptron();
     charger_poids_aleatoires(p, t);
     const Motifs m = motifs(t.front(), t.back());
@@ -92,7 +97,23 @@ void BM_PasApprentissage(benchmark::State& state) {
     }
     compteurs(state, connexions(t));
 }
-BENCHMARK(BM_PasApprentissage)->DenseRange(0, static_cast<int>(kTopologies.size()) - 1)->ArgName("topologie");
+BENCHMARK(BM_PasApprentissage)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(kTopologies.size()) - 1, 1), {-1}})
+    ->ArgNames({"topologie", "build"});
+
+// Every build this processor runs, to compare them.
+void BM_PasApprentissageParBuild(benchmark::State& state) {
+    const auto disponibles = kestrane::engine::VariantesDisponibles();
+    const auto v = static_cast<kestrane::engine::VarianteCalcul>(state.range(1));
+    if (std::find(disponibles.begin(), disponibles.end(), v) == disponibles.end()) {
+        state.SkipWithError("not supported by this processor");
+        return;
+    }
+    BM_PasApprentissage(state);
+}
+BENCHMARK(BM_PasApprentissageParBuild)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(kTopologies.size()) - 1, 1), {0, 1, 2}})
+    ->ArgNames({"topologie", "build"});
 
 #ifdef KESTRANE_BENCH_FANN
 void BM_FannIncremental(benchmark::State& state) {
@@ -147,4 +168,60 @@ BENCHMARK(BM_LectureFichier5000Lignes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The console report, then for each topology the step's patterns per second
+// against FANN's and their ratio (medians over repetitions).
+class RapportAvecRatios : public benchmark::ConsoleReporter {
+public:
+    RapportAvecRatios() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            // With repetitions the median stands for the runs.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            const auto compteur = r.counters.find("patterns/s");
+            if (compteur == r.counters.end()) continue;
+            const std::string nom = r.run_name.str();
+            const auto pos = nom.find("topologie:");
+            if (pos == std::string::npos) continue;
+            const int topologie = std::stoi(nom.substr(pos + 10));
+            auto& valeurs = nom.starts_with("BM_PasApprentissage/") ? notre_ : nom.starts_with("BM_FannIncremental/") ? fann_ : autres_;
+            if (r.run_type == Run::RT_Aggregate) valeurs[topologie].clear();
+            valeurs[topologie].push_back(compteur->second.value);
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (fann_.empty()) return;
+        std::printf("\nLearning step against FANN (%s build), patterns per second, median:\n",
+                    kestrane::engine::NomVariante(kestrane::engine::MeilleureVariante()));
+        for (const auto& [topologie, valeurs] : notre_) {
+            const auto f = fann_.find(topologie);
+            if (f == fann_.end()) continue;
+            std::string nom;
+            for (int n : kTopologies[static_cast<std::size_t>(topologie)]) nom += (nom.empty() ? "" : "-") + std::to_string(n);
+            const double a = mediane(valeurs), b = mediane(f->second);
+            std::printf("  %-9s ours %10.0f   FANN %10.0f   ratio %.2fx\n", nom.c_str(), a, b, a / b);
+        }
+    }
+
+private:
+    static double mediane(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t m = v.size() / 2;
+        return v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2;
+    }
+
+    std::map<int, std::vector<double>> notre_, fann_, autres_;
+};
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RapportAvecRatios rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::Shutdown();
+    return 0;
+}

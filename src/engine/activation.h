@@ -19,20 +19,6 @@ inline float logistique(float g, float x) {
     return 1.0F / (1.0F + voies::exp_borne(a));
 }
 
-// Type 0 over four neurons at once, bit for bit as above; a sum that is not
-// finite (an overflow) gives 0.
-inline voies::v4f logistique(float g, voies::v4f x) {
-    using namespace voies;
-    const v4f a = diffuser(-g) * x;
-    const v4i nan = a != a;
-    const v4f e = exp_borne(choisir(nan, diffuser(0.0F), choisir(a > 50.0F, diffuser(50.0F), choisir(a < -50.0F, diffuser(-50.0F), a))));
-    v4f y = 1.0F / (1.0F + e);
-    y = choisir(a > 50.0F, diffuser(0.0F), y);
-    y = choisir(a < -50.0F, diffuser(1.0F), y);
-    y = choisir(nan, a, y);
-    return choisir(est_fini(x), y, diffuser(0.0F));
-}
-
 // Type 1: threshold; the gain serves as the threshold.
 inline float seuil(float g, float x) { return x > g ? 1.0F : 0.0F; }
 

@@ -1,33 +1,13 @@
 #pragma once
 
-// Four float lanes worked on at once (the compiler's vector extension, which
-// maps to the machine's 128-bit registers), and the exponential the
-// activation functions share, written once for a float and once for four.
+// The exponential the activation functions share. The step's vector builds
+// (step_kernels.h) compute the same polynomial lane by lane, so both give
+// the same floats bit for bit.
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 
 namespace kestrane::engine::voies {
-
-typedef float v4f __attribute__((vector_size(16)));
-typedef std::int32_t v4i __attribute__((vector_size(16)));
-inline constexpr int kVoies = 4;
-
-inline v4f charger(const float* p) {
-    v4f v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void ranger(float* p, v4f v) { std::memcpy(p, &v, sizeof v); }
-inline v4f diffuser(float x) { return v4f{x, x, x, x}; }
-// Lane by lane m ? a : b, m holding all ones or all zeros in each lane.
-inline v4f choisir(v4i m, v4f a, v4f b) { return (v4f)((m & (v4i)a) | (~m & (v4i)b)); }
-inline v4i est_fini(v4f v) {
-    const v4i bits = (v4i)v & 0x7FFFFFFF;
-    return bits < 0x7F800000;
-}
 
 namespace detail {
 inline constexpr float kLog2e = 1.44269504088896341F;
@@ -48,19 +28,6 @@ inline float exp_borne(float a) {
     for (int i = 1; i < 6; ++i) p = p * r + kP[i];
     const float y = (p * z + r) + 1.0F;
     return y * std::bit_cast<float>((static_cast<std::int32_t>(n) + 127) << 23);
-}
-
-// The same, lane by lane, bit for bit.
-inline v4f exp_borne(v4f a) {
-    using namespace detail;
-    const v4f n = (a * kLog2e + kArrondi) - kArrondi;
-    const v4f r = (a - n * kLn2Haut) - n * kLn2Bas;
-    const v4f z = r * r;
-    v4f p = diffuser(kP[0]);
-    for (int i = 1; i < 6; ++i) p = p * r + kP[i];
-    const v4f y = (p * z + r) + 1.0F;
-    const v4i e = (__builtin_convertvector(n, v4i) + 127) << 23;
-    return y * (v4f)e;
 }
 
 }  // namespace kestrane::engine::voies

@@ -12,6 +12,7 @@
 
 #include "engine/forecast_window_fields.h"
 #include "engine/random.h"
+#include "engine/step_variants.h"
 #include "ui/canvas.h"
 
 namespace kestrane::ui {
@@ -99,11 +100,10 @@ struct TNeurone {
 
 // A layer. The weights of all its neurons live in one array so a pass over
 // the layer can work on every neuron at once: slot k of neuron j is at
-// k * iPas + j. iPas is iNbNeurones rounded up to a multiple of kBloc; the
-// padding neurons keep zero weights and zero errors.
+// k * iPas + j. iPas is iNbNeurones rounded up to a multiple of the lanes
+// of the network's step build (4, 8 or 16); the padding neurons feed no
+// real neuron.
 struct TCouche {
-    static constexpr int kBloc = 4;
-
     std::int16_t iNbNeurones = 0;
     std::int16_t iNbEntreesNeurone = 0;  // n (0 for the input layer)
     std::int32_t iPas = 0;
@@ -269,6 +269,10 @@ public:
 
     // The network's own random generator: initial weights and reseeds.
     GenerateurAleatoire& Aleatoire() { return alea_; }
+    // The build of the step's inner loops: the widest this processor runs
+    // unless chosen; a choice takes effect at the next dimensioning.
+    VarianteCalcul Variante() const { return variante_; }
+    void Variante(VarianteCalcul variante) { variante_ = variante; }
 
     // Copies of the run state and of the learning lines.
     TEtatPerceptron EtatPerceptron() const { return etat_; }
@@ -298,16 +302,13 @@ private:
                        ui::Colour couleur1, ui::Colour couleur2, std::int32_t iDerniereLigneApprise,
                        bool bSorties);
 
-    // rSimuler's passes.
-    void PropagerSignal();
-    float rCalculerErreurSortie(const float* arCible);
-    void RetropropagerErreur();
-    void AjusterPoids();
-
     // Error box through the message service.
     void AfficherErreurFichier(const std::string& texte, const std::string& fonction) const;
 
     PerceptronHost hote_;
+    VarianteCalcul variante_ = MeilleureVariante();
+    // The inner loops the layers were padded for, fixed at dimensioning.
+    const NoyauxPas* noyaux_ = &Noyaux(VarianteCalcul::Base);
     TPrmPerceptron prm_;
     std::vector<TCouche> arCouches_;
     std::vector<TLigneApprentissage> arLignes_;
@@ -318,6 +319,8 @@ private:
     std::vector<float> tamponEntree_;
     std::vector<float> tamponCible_;
     std::vector<float> tamponSortie_;
+    // The layers as the step's inner loops see them, one per layer.
+    std::vector<VueCouche> vues_;
 };
 
 }  // namespace kestrane::engine

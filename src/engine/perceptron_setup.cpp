@@ -16,8 +16,9 @@ namespace {
 // would take gigabytes: refuse it instead of letting the allocation fail.
 constexpr std::int64_t kNbPoidsMax = std::int64_t{1} << 27;
 
-std::int32_t pas_couche(std::int32_t nb_neurones) {
-    return (nb_neurones + TCouche::kBloc - 1) / TCouche::kBloc * TCouche::kBloc;
+std::int32_t pas_couche(std::int32_t nb_neurones, VarianteCalcul variante) {
+    const int voies = Noyaux(variante).voies;
+    return (nb_neurones + voies - 1) / voies * voies;
 }
 
 // A stock code names a file inside "ia": it may not name a folder or climb out.
@@ -131,7 +132,7 @@ bool ClsPerceptronMC::DimensionnerReseau() {
         }
         if (c > 0) {
             const int precedente = prm_.iNbNeuronesCouche[static_cast<std::size_t>(c - 1)];
-            nb_poids += std::int64_t{pas_couche(taille)} * (precedente + 1);
+            nb_poids += std::int64_t{pas_couche(taille, variante_)} * (precedente + 1);
         }
     }
     if (nb_poids > kNbPoidsMax) {
@@ -145,7 +146,7 @@ bool ClsPerceptronMC::DimensionnerReseau() {
         for (int c = 0; c < nb_couches; ++c) {
             TCouche& couche = couches[static_cast<std::size_t>(c)];
             couche.iNbNeurones = prm_.iNbNeuronesCouche[static_cast<std::size_t>(c)];
-            couche.iPas = pas_couche(couche.iNbNeurones);
+            couche.iPas = pas_couche(couche.iNbNeurones, variante_);
             couche.rSignal.assign(static_cast<std::size_t>(couche.iPas), 0.0F);
             couche.rErreur.assign(static_cast<std::size_t>(couche.iPas), 0.0F);
             taille_max = std::max<int>(taille_max, couche.iNbNeurones);
@@ -160,7 +161,9 @@ bool ClsPerceptronMC::DimensionnerReseau() {
         tamponEntree_.assign(static_cast<std::size_t>(taille_max) + 1, 0.0F);
         tamponCible_.assign(static_cast<std::size_t>(taille_max) + 1, 0.0F);
         tamponSortie_.assign(static_cast<std::size_t>(taille_max) + 1, 0.0F);
+        vues_.assign(static_cast<std::size_t>(nb_couches), VueCouche{});
         arCouches_ = std::move(couches);
+        noyaux_ = &Noyaux(variante_);
     } catch (const std::bad_alloc&) {
         AfficherErreurFichier("Mémoire insuffisante pour le réseau", "DimensionnerReseau");
         return false;

@@ -15,8 +15,9 @@ namespace {
 
 using Acces = PerceptronTestAccess;
 
-ClsPerceptronMC reseau(const std::vector<std::int16_t>& tailles) {
+ClsPerceptronMC reseau(const std::vector<std::int16_t>& tailles, VarianteCalcul variante = MeilleureVariante()) {
     ClsPerceptronMC p;
+    p.Variante(variante);
     p.iNbCouches(static_cast<std::int16_t>(tailles.size()));
     for (std::size_t i = 0; i < tailles.size(); ++i) p.iNbNeuronesCouche(static_cast<std::int16_t>(i + 1), tailles[i]);
     p.InitialiserPerceptron();
@@ -110,7 +111,16 @@ Reference copie(ClsPerceptronMC& p) {
     return r;
 }
 
-TEST(PerceptronStep, MatchesThePlainPerNeuronStepBitForBit) {
+// Every build of the inner loops this processor runs, not only the one the
+// program picks.
+class PerceptronStepBuild : public ::testing::TestWithParam<VarianteCalcul> {};
+
+INSTANTIATE_TEST_SUITE_P(Builds, PerceptronStepBuild, ::testing::ValuesIn(VariantesDisponibles()),
+                         [](const ::testing::TestParamInfo<VarianteCalcul>& info) {
+                             return std::string(NomVariante(info.param));
+                         });
+
+TEST_P(PerceptronStepBuild, MatchesThePlainPerNeuronStepBitForBit) {
     struct Cas {
         std::vector<std::int16_t> tailles;
         std::int16_t type;
@@ -119,10 +129,11 @@ TEST(PerceptronStep, MatchesThePlainPerNeuronStepBitForBit) {
     const Cas cas[] = {
         {{1, 15, 1}, 0, 1},   {{3, 15, 1}, 0, 1},    {{15, 10, 1}, 0, 2},  {{14, 14, 98}, 0, 1},
         {{2, 9, 3, 1}, 0, 1}, {{4, 8, 16, 9}, 2, 1}, {{3, 5, 2}, 3, 0.5F}, {{3, 7, 2}, 5, 1},
-        {{2, 3, 1}, 1, 0.2F}, {{5, 1}, 4, 0.3F},     {{6}, 0, 1},
+        {{2, 3, 1}, 1, 0.2F}, {{5, 1}, 4, 0.3F},     {{6}, 0, 1},   {{20, 33, 17, 40}, 0, 3},
+        {{9, 64, 2}, 0, 0.7F},  {{3, 12, 2}, 0, 40},  {{3, 12, 2}, 2, 40},  // sums beyond the guards
     };
     for (const Cas& c : cas) {
-        ClsPerceptronMC p = reseau(c.tailles);
+        ClsPerceptronMC p = reseau(c.tailles, GetParam());
         p.iTypeFctActivation(c.type);
         p.rGainSignal(c.gain);
         p.rInitPoidsMin(-1);
@@ -173,10 +184,10 @@ TEST(PerceptronStep, ForwardPassUsesSlotKForInputKAndNeverTheExtraSlot) {
     EXPECT_EQ(Acces::couches(p)[1].rSignal[0], 0.5F);
 }
 
-TEST(PerceptronStep, OverflowRules) {
+TEST_P(PerceptronStepBuild, OverflowRules) {
     // A forward sum beyond the float range gives a signal of 0.
     {
-        ClsPerceptronMC p = reseau({2, 1, 1});
+        ClsPerceptronMC p = reseau({2, 1, 1}, GetParam());
         p.iTypeFctActivation(4);
         Acces::poids(p, 1, 0, 0) = 3e38F;
         Acces::poids(p, 1, 0, 1) = 3e38F;
@@ -188,7 +199,7 @@ TEST(PerceptronStep, OverflowRules) {
     }
     // Outputs beyond +-999999 are copied out as 1 and 0.
     for (const auto& [poids, attendu] : {std::pair{2e6F, 1.0F}, std::pair{-2e6F, 0.0F}, std::pair{999999.0F, 999999.0F}}) {
-        ClsPerceptronMC p = reseau({1, 1});
+        ClsPerceptronMC p = reseau({1, 1}, GetParam());
         p.iTypeFctActivation(4);
         Acces::poids(p, 1, 0, 0) = poids;
         std::vector<float> sortie;
@@ -197,7 +208,7 @@ TEST(PerceptronStep, OverflowRules) {
     }
     // An error term that overflows is 1.
     {
-        ClsPerceptronMC p = reseau({1, 1});
+        ClsPerceptronMC p = reseau({1, 1}, GetParam());
         p.iTypeFctActivation(4);
         p.rCoeffSignalXErr(0);
         p.rCoeffAjustPoid(0);
@@ -208,7 +219,7 @@ TEST(PerceptronStep, OverflowRules) {
     }
     // An error term beyond +-999999 zeroes the weights it feeds and their steps.
     {
-        ClsPerceptronMC p = reseau({2, 1});
+        ClsPerceptronMC p = reseau({2, 1}, GetParam());
         p.iTypeFctActivation(4);
         Acces::poids(p, 1, 0, 0) = 2000;
         Acces::poids(p, 1, 0, 1) = 0.5F;
@@ -222,8 +233,8 @@ TEST(PerceptronStep, OverflowRules) {
     }
 }
 
-TEST(PerceptronStep, SilentInputsWithNoLastStepLeaveTheWeightsAlone) {
-    ClsPerceptronMC p = reseau({2, 2, 1});
+TEST_P(PerceptronStepBuild, SilentInputsWithNoLastStepLeaveTheWeightsAlone) {
+    ClsPerceptronMC p = reseau({2, 2, 1}, GetParam());
     p.Aleatoire().FixerGraine(11);
     Acces::InitialiserPoids(p);
     const TNeurone avant0 = Acces::couches(p)[1].Neurone(0);
