@@ -108,7 +108,10 @@ TEST(Scrambler, MaintenanceButtonsScrambleTheWeightsFileOfTheNamedStock) {
     testing::TempFolder dossier;
     std::filesystem::create_directories(dossier.path() / "ia");
     testing::RecordingMessageService messages;
-    Fiche_IA fiche(ContexteFiche{dossier.path(), &messages, nullptr});
+    ContexteFiche contexte;
+    contexte.dossier_application = dossier.path();
+    contexte.messages = &messages;
+    Fiche_IA fiche(contexte);
     fiche.lblCodeSico.set_texte("13000");
     ecrit(dossier.path() / "ia" / "13000.app", tous_les_octets(2));
     ASSERT_EQ(Command7_Click(fiche), ResultatCryptage::Ok);
