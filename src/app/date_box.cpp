@@ -1,5 +1,7 @@
 #include "app/date_box.h"
 
+#include "ui/number_text.h"
+
 namespace kestrane::app {
 
 DateBox::DateBox(QWidget* parent) : QLineEdit(parent) {
@@ -21,10 +23,7 @@ void DateBox::set_texte(const std::string& jma) {
 }
 
 int DateBox::jour() const {
-    const QString jour = QString::fromStdString(texte()).left(2).trimmed();
-    bool ok = false;
-    const int valeur = jour.toInt(&ok);
-    return ok ? valeur : 0;
+    return static_cast<int>(ui::valeur_entiere(texte().substr(0, 2)));
 }
 
 void DateBox::vider() {

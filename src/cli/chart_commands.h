@@ -266,7 +266,7 @@ inline std::optional<std::pair<int, int>> taille(const std::string& texte) {
     if (!prevision::entier_dans(l, kTailleMin, kTailleMax) || !prevision::entier_dans(h, kTailleMin, kTailleMax)) {
         return std::nullopt;
     }
-    return std::make_pair(std::stoi(l), std::stoi(h));
+    return std::make_pair(static_cast<int>(ui::valeur_entiere(l)), static_cast<int>(ui::valeur_entiere(h)));
 }
 
 }  // namespace graphique

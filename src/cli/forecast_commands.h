@@ -45,7 +45,7 @@ namespace prevision {
 inline bool entier_dans(const std::string& texte, long min, long max) {
     if (texte.empty() || texte.size() > 9) return false;
     if (!std::all_of(texte.begin(), texte.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-    const long v = std::stol(texte);
+    const long v = ui::valeur_entiere(texte);
     return v >= min && v <= max;
 }
 

@@ -1,9 +1,9 @@
 #include "forecast/fiche_ia.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/perceptron.h"
+#include "ui/number_text.h"
 
 namespace kestrane::forecast {
 
@@ -196,7 +196,7 @@ void Fiche_IA::set_bCalculEnCours(bool valeur) {
 }
 
 void Fiche_IA::txtNbrNeuronesEntree_LostFocus() {
-    if (std::atof(txtNbrNeuronesEntree.texte().c_str()) >= 10) txtNbrNeuronesEntree.set_texte("10");
+    if (ui::valeur_nombre(txtNbrNeuronesEntree.texte()) >= 10) txtNbrNeuronesEntree.set_texte("10");
 }
 
 void Fiche_IA::vide_boite_date(Controle& boite) { boite.set_texte(""); }

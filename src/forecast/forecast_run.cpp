@@ -7,6 +7,7 @@
 #include "forecast/learning_data_builder.h"
 #include "forecast/parameter_file.h"
 #include "forecast/stock_files.h"
+#include "ui/number_text.h"
 #include "quotes/stock_code.h"
 
 namespace kestrane::forecast {
@@ -66,7 +67,7 @@ bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t
     reseau.bReinitialiserPoids(false);
     reseau.iNbCouches(3);
     reseau.iNbNeuronesCouche(1, k);
-    reseau.iNbNeuronesCouche(2, en_16_bits(entier_de(fiche.txtNbrNeurones.texte())));
+    reseau.iNbNeuronesCouche(2, en_16_bits(ui::valeur_entiere(fiche.txtNbrNeurones.texte())));
     reseau.iNbNeuronesCouche(3, 1);
     reseau.InitialiserPerceptron();
     if (!reseau.DimensionnerReseau()) return false;
@@ -77,9 +78,9 @@ bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t
     reseau.bFenetreGlissante(true);
     reseau.lNbLignesApprentissageMax(n - 1);
     reseau.iNbLignesAPredire(i);
-    reseau.rToleranceErr(static_cast<float>(nombre_de(fiche.txtToleranceErr.texte()) / 100.0));
+    reseau.rToleranceErr(static_cast<float>(ui::valeur_nombre(fiche.txtToleranceErr.texte()) / 100.0));
     reseau.lNbIterations(fiche.contexte().lNbIterations);
-    reseau.rTauxResultatMin(static_cast<float>(nombre_de(fiche.txtTauxresultatMin.texte())));
+    reseau.rTauxResultatMin(static_cast<float>(ui::valeur_nombre(fiche.txtTauxresultatMin.texte())));
     reseau.rTauxErreurMax(0.1F);
     reseau.iNbTentativesMax(3);
     reseau.sFormatSignal("0000");
@@ -122,13 +123,13 @@ IssuePrevision Command1_Click(Fiche_IA& fiche) {
     // Nothing to learn from: the build has said why (or the stock has no quotes).
     if (n <= 0) return IssuePrevision::SansDonnees;
 
-    const long h = std::clamp<long>(entier_de(fiche.txtNbrejourPeriode.texte()), 0, 32767);
+    const long h = std::clamp<long>(ui::valeur_entiere(fiche.txtNbrejourPeriode.texte()), 0, 32767);
     bool modele = true;
     for (long i = 1; i <= h; ++i) {
         fiche.set_Gauge1(1);
         renvoi_le_nombre_de_cours_dans_fichier(fiche);
         Affiche_dernier_cour(fiche);
-        const bool lance = Apprentissage(fiche, en_16_bits(entier_de(fiche.txtNbrNeuronesEntree.texte())),
+        const bool lance = Apprentissage(fiche, en_16_bits(ui::valeur_entiere(fiche.txtNbrNeuronesEntree.texte())),
                                          en_16_bits(n), en_16_bits(i));
         // A stopped run appends nothing more: the learning file keeps the
         // forecasts of the finished steps, and the next run cuts them off.

@@ -24,7 +24,7 @@ std::string date_jma(std::int32_t amj) { return ui::DateAMJ_vers_JMA(texte(amj))
 std::vector<double> valeurs(const std::vector<std::string>& lignes) {
     std::vector<double> v;
     v.reserve(lignes.size());
-    for (const auto& l : lignes) v.push_back(nombre_de(l));
+    for (const auto& l : lignes) v.push_back(ui::valeur_nombre(l));
     return v;
 }
 
@@ -52,7 +52,7 @@ void LabelongletB_Click(Fiche_IA& fiche) {
     const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
     if (!fichiers || !quotes::Fichier_present(fichiers->parametres)) return;
     const auto parametres = lit_lignes(fichiers->parametres);
-    long n = parametres.empty() ? 0 : entier_de(parametres.front());
+    long n = parametres.empty() ? 0 : ui::valeur_entiere(parametres.front());
     if (!quotes::Fichier_present(fichiers->apprentissage) || !quotes::Fichier_present(fichiers->dates)) return;
 
     const std::vector<double> dates = valeurs(lit_lignes(fichiers->dates));

@@ -41,7 +41,7 @@ std::optional<FichiersAction> fichiers_de(Fiche_IA& fiche) {
 
 std::vector<double> lit_valeurs(const std::filesystem::path& fichier) {
     std::vector<double> v;
-    for (const auto& ligne : lit_lignes(fichier)) v.push_back(nombre_de(ligne));
+    for (const auto& ligne : lit_lignes(fichier)) v.push_back(ui::valeur_nombre(ligne));
     return v;
 }
 
@@ -64,9 +64,9 @@ std::size_t charge_apprentissage(Fiche_IA& fiche, const std::filesystem::path& f
     return valeurs.size();
 }
 
-long jour_de(const std::string& date) { return entier_de(date.substr(0, 2)); }
+long jour_de(const std::string& date) { return ui::valeur_entiere(date.substr(0, 2)); }
 
-long amj_de(const std::string& date) { return entier_de(ui::DateJMA_vers_AMJ(date)); }
+long amj_de(const std::string& date) { return ui::valeur_entiere(ui::DateJMA_vers_AMJ(date)); }
 
 void refuse_date(Fiche_IA& fiche, Controle& boite, Champ champ) {
     fiche.vide_boite_date(boite);
@@ -219,7 +219,7 @@ bool Purge_le_fichier_dat(Fiche_IA& fiche) {
     if (!quotes::Fichier_present(fichiers->parametres)) return false;
     const auto parametres = lit_lignes(fichiers->parametres);
     const std::string premiere = parametres.empty() ? std::string() : sans_blancs(parametres.front());
-    const long n = entier_de(premiere);
+    const long n = ui::valeur_entiere(premiere);
     fiche.txtNombreJour.set_texte(premiere);
     fiche.txtNbreCour.set_texte(premiere);
     // A count that is not a number of days would empty the file: keep it whole.
@@ -257,7 +257,7 @@ bool Rajoute_cours_dans_fichier_dat(Fiche_IA& fiche) {
     if (!fichiers || sans_blancs(fiche.txtValeurpredite.texte()).empty()) return false;
     const std::size_t m = charge_apprentissage(fiche, fichiers->apprentissage);
     auto& dernier = fiche.series().Serie_dernier;
-    dernier.push_back(ui::Arrondi_deux_decimales(nombre_de(fiche.txtValeurpredite.texte())));
+    dernier.push_back(ui::Arrondi_deux_decimales(ui::valeur_nombre(fiche.txtValeurpredite.texte())));
     if (!ecrit_fichier_atomique(fichiers->apprentissage, texte_serie(dernier, m + 1, false))) {
         erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->apprentissage.string(),
                        "Rajoute_cours_dans_fichier_dat");
@@ -290,7 +290,7 @@ void Affiche_dernier_cour(Fiche_IA& fiche) {
     pose(fiche.txtNbrNeuronesEntree, 9);
 
     const std::size_t m = charge_apprentissage(fiche, fichiers->apprentissage);
-    const long k = entier_de(fiche.txtNombreJour.texte());
+    const long k = ui::valeur_entiere(fiche.txtNombreJour.texte());
     if (k >= 1 && static_cast<std::size_t>(k) <= m) {
         fiche.txtDernierCours.set_texte(ui::texte_nombre(fiche.series().Serie_dernier[static_cast<std::size_t>(k)]));
     }

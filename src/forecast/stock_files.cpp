@@ -1,7 +1,5 @@
 #include "forecast/stock_files.h"
 
-#include <cstdlib>
-
 #include "quotes/stock_code.h"
 
 namespace kestrane::forecast {
@@ -11,18 +9,6 @@ std::string sans_blancs(std::string_view texte) {
     if (debut == std::string_view::npos) return {};
     const auto fin = texte.find_last_not_of(" \t");
     return std::string(texte.substr(debut, fin - debut + 1));
-}
-
-long entier_de(std::string_view texte) {
-    const std::string t = sans_blancs(texte);
-    return std::strtol(t.c_str(), nullptr, 10);
-}
-
-double nombre_de(std::string_view texte) {
-    const std::string t = sans_blancs(texte);
-    char* fin = nullptr;
-    const double v = std::strtod(t.c_str(), &fin);
-    return fin == t.c_str() ? 0.0 : v;
 }
 
 std::optional<FichiersAction> fichiers_action(const std::filesystem::path& dossier_application,

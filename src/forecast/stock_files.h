@@ -26,11 +26,4 @@ std::optional<FichiersAction> fichiers_action(const std::filesystem::path& dossi
 // Blanks (spaces and tabs) removed at both ends.
 std::string sans_blancs(std::string_view texte);
 
-// The whole number at the start of a text (blanks skipped, optional sign);
-// 0 when there is none.
-long entier_de(std::string_view texte);
-
-// The number at the start of a text, "." as decimal point; 0 when there is none.
-double nombre_de(std::string_view texte);
-
 }  // namespace kestrane::forecast

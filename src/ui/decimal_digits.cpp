@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace kestrane::ui::detail {
 
@@ -28,7 +27,9 @@ ChiffresDecimaux chiffres_decimaux(double v, int chiffres_significatifs) {
     for (std::size_t i = 0; i < e; ++i) {
         if (texte[i] != '.') d.chiffres += texte[i];
     }
-    d.exposant = std::atoi(texte.c_str() + e + 1);
+    const char* exposant = texte.c_str() + e + 1;
+    if (*exposant == '+') ++exposant;
+    std::from_chars(exposant, texte.c_str() + texte.size(), d.exposant);
     while (!d.chiffres.empty() && d.chiffres.back() == '0') d.chiffres.pop_back();
     return d;
 }

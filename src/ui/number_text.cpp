@@ -1,7 +1,7 @@
 #include "ui/number_text.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
 #include <limits>
 
 #include "ui/decimal_digits.h"
@@ -144,6 +144,16 @@ double valeur_nombre(std::string_view texte) {
         v = petit ? 0.0 : std::numeric_limits<double>::infinity();
     }
     return nombre[0] == '-' ? -v : v;
+}
+
+long valeur_entiere(std::string_view texte) {
+    const double v = std::trunc(valeur_nombre(texte));
+    constexpr auto kMin = static_cast<double>(std::numeric_limits<long>::min());
+    // The largest double below 2^63: the maximum long itself does not convert exactly.
+    const double kMax = std::nextafter(-kMin, 0.0);
+    if (!(v >= kMin)) return std::numeric_limits<long>::min();
+    if (v > kMax) return std::numeric_limits<long>::max();
+    return static_cast<long>(v);
 }
 
 bool est_forme_exposant(std::string_view texte) {

@@ -32,6 +32,10 @@ std::string texte_nombre_ecran(T v) {
 // number, and a text without a number gives 0 ("12.5abc" -> 12.5, "x" -> 0).
 double valeur_nombre(std::string_view texte);
 
+// The leading number of a text as valeur_nombre reads it, cut toward zero and
+// kept within the range of a long ("12.7" -> 12, "x" -> 0).
+long valeur_entiere(std::string_view texte);
+
 // True when the number text is in exponent form.
 bool est_forme_exposant(std::string_view texte);
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "engine/perceptron.h"
 #include "engine/random.h"
@@ -53,6 +56,20 @@ protected:
         return f;
     }
 
+    // A second window on the same folder and stock, with its own event pump.
+    std::unique_ptr<Fiche_IA> autre_fenetre(const std::string& horizon, ui::EventPump* pompe = nullptr) {
+        forecast::ContexteFiche contexte = fiche().contexte();
+        if (pompe) contexte.pompe = pompe;
+        auto f = std::make_unique<Fiche_IA>(contexte);
+        f->txtCodeSicovam.set_texte(code_);
+        f->txtCodeSicovamGraph.set_texte(code_);
+        f->txtdate1.set_texte("01/01/2001");
+        f->txtDate2.set_texte("31/12/2001");
+        f->txtNbrejourPeriode.set_texte(horizon);
+        f->txtTauxresultatMin.set_texte("0");
+        return f;
+    }
+
     std::string octets(const std::string& extension) {
         std::string contenu;
         EXPECT_TRUE(lit_fichier(ia(extension), contenu));
@@ -84,7 +101,7 @@ TEST_F(ForecastRun, FreshStockThenSecondRunThenNouveau) {
     EXPECT_FALSE(f.txtResultat.texte().empty());
     // Each forecast is the one the step left in the window.
     ASSERT_FALSE(f.txtValeurpredite.texte().empty());
-    EXPECT_EQ(lignes(".dat").back(), ui::texte_nombre(ui::Arrondi_deux_decimales(nombre_de(f.txtValeurpredite.texte()))));
+    EXPECT_EQ(lignes(".dat").back(), ui::texte_nombre(ui::Arrondi_deux_decimales(ui::valeur_nombre(f.txtValeurpredite.texte()))));
     for (const auto& m : messages_.shown) ADD_FAILURE() << m.first << " / " << m.second;
 
     // A second run cuts back to the period, reuses the weights, appends again.
@@ -129,6 +146,50 @@ TEST_F(ForecastRun, FreshStockThenSecondRunThenNouveau) {
     EXPECT_EQ(Command3_Click(f), IssueNouveau::SansModele);
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].first, "Impossible, aucune prévision n'a été");
+}
+
+// Switches the C locale for one scope, as the windowing toolkit does from the
+// environment, and restores the previous one.
+class LocaleC {
+public:
+    explicit LocaleC(const char* nom) : precedente_(std::setlocale(LC_ALL, nullptr)) {
+        active_ = std::setlocale(LC_ALL, nom) != nullptr;
+    }
+    ~LocaleC() { std::setlocale(LC_ALL, precedente_.c_str()); }
+    LocaleC(const LocaleC&) = delete;
+    LocaleC& operator=(const LocaleC&) = delete;
+    bool active() const { return active_; }
+
+private:
+    std::string precedente_;
+    bool active_ = false;
+};
+
+TEST_F(ForecastRun, FrenchLocaleKeepsTwoDecimalClosesAndTheSameForecasts) {
+    std::string francais;
+    {
+        LocaleC locale("fr_FR.UTF-8");
+        if (!locale.active()) GTEST_SKIP() << "the fr_FR.UTF-8 locale is not installed (scripts/setup.sh installs it)";
+        ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+        Fiche_IA& f = fenetre("5");
+        ASSERT_EQ(Command1_Click(f), IssuePrevision::Reussie);
+        EXPECT_EQ(f.txtDernierCours.texte().find(','), std::string::npos);
+        francais = octets(".dat");
+    }
+    const auto lignes_fr = lignes(".dat");
+    ASSERT_EQ(lignes_fr.size(), kJours + 5);
+    // The closes are the stored ones rounded to the cent, with their decimals.
+    for (std::size_t i = 0; i < kJours; ++i) {
+        const double cloture = 50.0 + 5.0 * std::sin(static_cast<double>(i) / 8.0);
+        EXPECT_EQ(lignes_fr[i], ui::texte_nombre(ui::Arrondi_deux_decimales(cloture))) << "line " << i + 1;
+    }
+    EXPECT_NE(lignes_fr[1].find('.'), std::string::npos);
+
+    // The same run under the C locale gives the same file, forecasts included.
+    for (const char* ext : {".app", ".vlm", ".dat", ".tim"}) std::filesystem::remove(ia(ext));
+    engine::FixerGraineAleatoire(12345);
+    ASSERT_EQ(Command1_Click(*autre_fenetre("5")), IssuePrevision::Reussie);
+    EXPECT_EQ(octets(".dat"), francais);
 }
 
 TEST_F(ForecastRun, NetworkIsConfiguredAsTheWindowDoes) {
@@ -176,15 +237,8 @@ TEST_F(ForecastRun, FailedTrainingShowsTheMessageAndAppendsNothing) {
 
 TEST_F(ForecastRun, ClosingDuringATrainingStopsItAndKeepsTheWindow) {
     PompeAvecClic pompe;
-    Fiche_IA& f = fenetre("5");
-    forecast::ContexteFiche contexte = f.contexte();
-    contexte.pompe = &pompe;
-    Fiche_IA fenetre_pompe(contexte);
-    fenetre_pompe.txtCodeSicovam.set_texte(code_);
-    fenetre_pompe.txtCodeSicovamGraph.set_texte(code_);
-    fenetre_pompe.txtdate1.set_texte("01/01/2001");
-    fenetre_pompe.txtDate2.set_texte("31/12/2001");
-    fenetre_pompe.txtNbrejourPeriode.set_texte("5");
+    const auto fenetre_avec_pompe = autre_fenetre("5", &pompe);
+    Fiche_IA& fenetre_pompe = *fenetre_avec_pompe;
 
     bool ferme = true;
     IssuePrevision seconde = IssuePrevision::Reussie;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "ui/decimal_separator.h"
 #include "ui/number_text.h"
@@ -92,6 +95,26 @@ TEST(ValeurNombre, ReadsTheLeadingNumber) {
         {"1E999", std::numeric_limits<double>::infinity()},          {"1E-999", 0.0},
     };
     for (const auto& c : cas) EXPECT_EQ(valeur_nombre(c.texte), c.valeur) << c.texte;
+}
+
+TEST(ValeurEntiere, CutsTowardZeroWithinTheRangeOfALong) {
+    constexpr long kMax = std::numeric_limits<long>::max();
+    constexpr long kMin = std::numeric_limits<long>::min();
+    const std::pair<const char*, long> cas[] = {
+        {"", 0},      {"x", 0},      {" 120 ", 120}, {"12.7", 12},   {"-12.7", -12},
+        {"08", 8},    {"1E3", 1000}, {"1E999", kMax}, {"-1E999", kMin}, {"20010102", 20010102},
+    };
+    for (const auto& [texte, valeur] : cas) EXPECT_EQ(valeur_entiere(texte), valeur) << texte;
+}
+
+TEST(ValeurNombre, IgnoresTheCLocale) {
+    const std::string precedente = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) GTEST_SKIP() << "fr_FR.UTF-8 is not installed";
+    const double lu = valeur_nombre("49.96");
+    const std::string ecrit = texte_nombre(49.96);
+    std::setlocale(LC_ALL, precedente.c_str());
+    EXPECT_EQ(lu, 49.96);
+    EXPECT_EQ(ecrit, "49.96");
 }
 
 }  // namespace
