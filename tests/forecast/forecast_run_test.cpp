@@ -187,7 +187,6 @@ TEST_F(ForecastRun, FrenchLocaleKeepsTwoDecimalClosesAndTheSameForecasts) {
 
     // The same run under the C locale gives the same file, forecasts included.
     for (const char* ext : {".app", ".vlm", ".dat", ".tim"}) std::filesystem::remove(ia(ext));
-    engine::FixerGraineAleatoire(12345);
     ASSERT_EQ(Command1_Click(*autre_fenetre("5")), IssuePrevision::Reussie);
     EXPECT_EQ(octets(".dat"), francais);
 }
