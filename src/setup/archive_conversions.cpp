@@ -148,8 +148,8 @@ BilanConversion Archive_vers_texte(const fs::path& dossier_application, ui::Mess
 BilanConversion Archive_vers_nro(const fs::path& dossier_application, ui::MessageService& messages,
                                  SuiviInstallation& suivi) {
     const ui::ReglagesProcessus& reglages = ui::reglages_processus();
-    const auto debut = static_cast<std::int32_t>(forecast::entier_de(ui::DateJMA_vers_AMJ(reglages.DateDebut)));
-    const auto fin = static_cast<std::int32_t>(forecast::entier_de(ui::DateJMA_vers_AMJ(reglages.DateDuJour)));
+    const auto debut = static_cast<std::int32_t>(ui::valeur_entiere(ui::DateJMA_vers_AMJ(reglages.DateDebut)));
+    const auto fin = static_cast<std::int32_t>(ui::valeur_entiere(ui::DateJMA_vers_AMJ(reglages.DateDuJour)));
     return pour_chaque_archive(dossier_application, suivi, [&](const std::string& code, const fs::path& base) {
         auto cotations = quotes::lit_cotations_fichier(base, debut, fin, quotes::Ordre::Decroissant);
         if (!cotations) {
