@@ -88,6 +88,14 @@ Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages,
     legende_installation->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     placer(legende_installation, 1400, 4950, 3000, 560);
 
+    ImageCotations = new ImageButton(*this, QStringLiteral("b_n"), true, true);
+    ImageCotations->setObjectName(QStringLiteral("ImageCotations"));
+    ImageCotations->setToolTip(QStringLiteral("Saisie des cotations"));
+    placer(ImageCotations, 700, 5650, 560, 560);
+    auto* legende_cotations = etiquette(this, QStringLiteral("Saisie des cotations"), true);
+    legende_cotations->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    placer(legende_cotations, 1400, 5650, 3000, 560);
+
     Suivant = new ImageButton(*this, QStringLiteral("b_n"), true, true);
     Suivant->setObjectName(QStringLiteral("Suivant"));
     Suivant->setToolTip(QStringLiteral("Prévision"));
@@ -141,6 +149,7 @@ Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages,
     connect(txtNomMonnaie, &QComboBox::activated, this, [this] { txtNomMonnaie_Click(); });
     connect(Suivant, &ImageButton::clicked, this, &Acceuil::Suivant_Click);
     connect(Image2, &ImageButton::clicked, this, &Acceuil::Image2_Click);
+    connect(ImageCotations, &ImageButton::clicked, this, &Acceuil::ImageCotations_Click);
     connect(Quitter, &ImageButton::clicked, this, [] { Terminer_programme(); });
     connect(Image1, &ImageButton::clicked, this, [] { Terminer_programme(); });
     connect(Command3D26, &QPushButton::clicked, pub, &QWidget::show);
@@ -223,6 +232,12 @@ void Acceuil::Image2_Click() {
     } else {
         messages_.affiche_message("L'installation des données", "sera disponible dans une prochaine version.");
     }
+}
+
+void Acceuil::ImageCotations_Click() {
+    // The quote window starts its date box at the end of the period shown here.
+    stocke_periode();
+    if (ouvrir_cotations_) ouvrir_cotations_(*this);
 }
 
 void Acceuil::Timer1_Timer() { heure->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))); }

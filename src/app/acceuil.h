@@ -28,6 +28,7 @@ public:
 
     void set_ouverture_prevision(Ouverture ouverture) { ouvrir_prevision_ = std::move(ouverture); }
     void set_ouverture_installation(Ouverture ouverture) { ouvrir_installation_ = std::move(ouverture); }
+    void set_ouverture_cotations(Ouverture ouverture) { ouvrir_cotations_ = std::move(ouverture); }
 
     // Window load: display settings, chrome, period, currencies, scaling.
     void Form_Load();
@@ -37,6 +38,8 @@ public:
     // "next": stores the choices, checks the dates, opens the forecasting window.
     void Suivant_Click();
     void Image2_Click();
+    // Opens the quote entry window.
+    void ImageCotations_Click();
     void Timer1_Timer();
 
     RefillingComboBox* txtNomMonnaie;
@@ -46,6 +49,7 @@ public:
     DateBox* txtDateJour;
     ImageButton* Suivant;
     ImageButton* Image2;
+    ImageButton* ImageCotations;
     ImageButton* Quitter;
     ImageButton* Image1;
     QPushButton* Command3D26;
@@ -66,6 +70,7 @@ private:
     ui::MessageService& messages_;
     Ouverture ouvrir_prevision_;
     Ouverture ouvrir_installation_;
+    Ouverture ouvrir_cotations_;
 };
 
 }  // namespace kestrane::app

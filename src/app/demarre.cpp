@@ -1,5 +1,6 @@
 #include "app/demarre.h"
 
+#include "app/fiche_cotations_window.h"
 #include "app/fiche_ia_window.h"
 #include "setup/startup_configuration.h"
 #include "ui/process_settings.h"
@@ -50,6 +51,28 @@ void Demarre::Timer1_Timer() {
         fiche.Form_Load();
         fiche.exec();
         messages_->set_parent(&acceuil);
+    });
+    acceuil_->set_ouverture_cotations([this](Acceuil& acceuil) {
+        FicheCotationsWindow fiche(reglages_fenetres(), *messages_, &acceuil);
+        messages_->set_parent(&fiche);
+        fiche.Form_Load();
+        fiche.exec();
+        messages_->set_parent(&acceuil);
+    });
+    // The installation window takes the home window's place until it closes;
+    // the home window then loads again.
+    acceuil_->set_ouverture_installation([this](Acceuil& acceuil) {
+        acceuil.hide();
+        installation_ = new InstallationWindow(reglages_fenetres(), *messages_);
+        installation_->setAttribute(Qt::WA_DeleteOnClose);
+        messages_->set_parent(installation_);
+        connect(installation_, &InstallationWindow::fermee, this, [this] {
+            messages_->set_parent(acceuil_.get());
+            acceuil_->Form_Load();
+            acceuil_->show();
+        });
+        installation_->Form_Load();
+        installation_->show();
     });
     acceuil_->Form_Load();
     acceuil_->show();

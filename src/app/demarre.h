@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 
 #include "app/acceuil.h"
+#include "app/installation_window.h"
 #include "app/window_message_service.h"
 
 namespace kestrane::app {
@@ -25,6 +27,8 @@ public:
 
     bool maximisee() const { return maximisee_; }
     Acceuil* acceuil() const { return acceuil_.get(); }
+    // The data installation window while it is open.
+    InstallationWindow* installation() const { return installation_; }
     WindowMessageService* messages() const { return messages_.get(); }
     // The window settings as the start-up left them.
     ReglagesFenetres reglages_fenetres() const;
@@ -39,6 +43,7 @@ private:
     bool maximisee_ = false;
     std::unique_ptr<WindowMessageService> messages_;
     std::unique_ptr<Acceuil> acceuil_;
+    QPointer<InstallationWindow> installation_;
 };
 
 }  // namespace kestrane::app

@@ -12,6 +12,7 @@
 #include "app/app_path.h"
 #include "app/period_check.h"
 #include "app/picture_loader.h"
+#include "app/window_parts.h"
 #include "forecast/forecast_run.h"
 #include "forecast/forecasts_view.h"
 #include "forecast/parameter_file.h"
@@ -117,17 +118,11 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     LabelongletB = onglet(QStringLiteral("Prévisions"), 2050);
     LabelongletC = onglet(QStringLiteral("Graphique"), 3800);
     LabelongletA->setChecked(true);
-    Bouton_quitter = new ImageButton(*this, QString::fromStdString(ui::reglages_processus().prefixes.quitter), true);
-    Bouton_quitter->setObjectName(QStringLiteral("Bouton_quitter"));
-    Bouton_quitter->setToolTip(QStringLiteral("Retour à l'accueil"));
+    Bouton_quitter = bouton_retour_accueil(*this);
     placer(Bouton_quitter, 8850, 380, 450, 450);
 
     auto panneau = [this](const char* nom) {
-        auto* p = new QFrame(this);
-        p->setObjectName(QString::fromLatin1(nom));
-        p->setStyleSheet(QStringLiteral("#%1 { background: rgba(255, 255, 255, 165); border: 1px solid "
-                                        "rgb(120, 134, 180); border-radius: 5px; }")
-                             .arg(QString::fromLatin1(nom)));
+        auto* p = panneau_clair(this, QString::fromLatin1(nom));
         placer(p, 300, 900, 9000, 5750);
         return p;
     };

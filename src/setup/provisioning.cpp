@@ -1,11 +1,11 @@
 #include "setup/provisioning.h"
 
 #include <array>
-#include <random>
 #include <string>
 #include <system_error>
 
 #include "quotes/app_paths.h"
+#include "ui/atomic_write.h"
 #include "ui/ini_profile.h"
 
 namespace kestrane::setup {
@@ -106,26 +106,7 @@ bool Ranger_fichier(const fs::path& dossier_application, std::string_view nom_fi
     fs::path cible = chemin_sans_casse(dossier, {nom_fichier});
     if (fs::exists(fs::symlink_status(cible, ec)) && !fichier_ordinaire(cible)) return false;
 
-    std::random_device alea;
-    fs::path temporaire = dossier / ("." + std::string(nom_fichier) + ".tmp" + std::to_string(alea() % 1000000u));
-    if (!fs::copy_file(source, temporaire, fs::copy_options::overwrite_existing, ec) || ec) {
-        fs::remove(temporaire, ec);
-        return false;
-    }
-    // Files from a read-only medium arrive read-only: the copy must be writable.
-    fs::permissions(temporaire,
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
-                    fs::perm_options::replace, ec);
-    if (ec) {
-        fs::remove(temporaire, ec);
-        return false;
-    }
-    fs::rename(temporaire, cible, ec);
-    if (ec) {
-        std::error_code ignore;
-        fs::remove(temporaire, ignore);
-        return false;
-    }
+    if (!ui::remplace_par_copie(source, cible)) return false;
     fs::remove(source, ec);
     return true;
 }

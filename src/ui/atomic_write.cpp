@@ -48,4 +48,24 @@ bool remplace_fichier(const fs::path& cible, std::string_view contenu) {
     return true;
 }
 
+bool remplace_par_copie(const fs::path& source, const fs::path& cible) {
+    const fs::path temp = chemin_temporaire(cible);
+    std::error_code erreur;
+    if (!fs::copy_file(source, temp, fs::copy_options::overwrite_existing, erreur) || erreur) {
+        std::error_code ignore;
+        fs::remove(temp, ignore);
+        return false;
+    }
+    fs::permissions(temp,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace, erreur);
+    if (!erreur) fs::rename(temp, cible, erreur);
+    if (erreur) {
+        std::error_code ignore;
+        fs::remove(temp, ignore);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace kestrane::ui

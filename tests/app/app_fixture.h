@@ -18,6 +18,7 @@
 #include "app/program_end.h"
 #include "quotes/database.h"
 #include "quotes/schema.h"
+#include "setup/provisioning.h"
 #include "ui/process_settings.h"
 
 namespace kestrane::testing {
@@ -77,6 +78,18 @@ private:
 inline std::filesystem::path dossier_distribution() {
     const char* d = std::getenv("KESTRANE_DIST_DIR");
     return d != nullptr ? std::filesystem::path(d) : std::filesystem::path();
+}
+
+// Lays the delivered files flat in `dossier`, as an installer does, then
+// provisions it as a first start would.
+inline void provisionne_depuis_livraison(const std::filesystem::path& dossier) {
+    for (const auto& liste : {setup::fichiers_livres(), setup::fichiers_livres_supplementaires()}) {
+        for (const auto& fichier : liste) {
+            const auto source = dossier_distribution() / std::string(fichier.nom);
+            if (std::filesystem::exists(source)) std::filesystem::copy_file(source, dossier / std::string(fichier.nom));
+        }
+    }
+    setup::provisionner(dossier);
 }
 
 // Runs `action` on the next modal window as soon as it is shown.

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <memory>
+
+#include "app/image_button.h"
+#include "app/refilling_combo.h"
+#include "app/velmora_window.h"
+#include "setup/installation.h"
+#include "ui/progress_gauge.h"
+
+namespace kestrane::app {
+
+// The gauge `Gauge1`: repainted at each position, as a run does not yield.
+class QtProgressGauge : public ui::ProgressGauge {
+public:
+    explicit QtProgressGauge(QProgressBar* barre) : barre_(barre) {}
+    void set_maximum(int maximum) override;
+    void set_value(int valeur) override;
+
+private:
+    QProgressBar* barre_;
+};
+
+// The data installation window on screen: a thin view over the installation
+// model. The "drive" is a folder that the user picks.
+class InstallationWindow : public VelmoraWindow {
+    Q_OBJECT
+public:
+    InstallationWindow(const ReglagesFenetres& reglages, ui::MessageService& messages, QWidget* parent = nullptr);
+
+    setup::Installation& modele() { return modele_; }
+
+    void Form_Load();
+    // The source root, as if picked in the folder dialog.
+    void choisit_origine(const std::filesystem::path& racine);
+
+    QPushButton* Labelonglet1;
+    QPushButton* labelonglet2;
+    QFrame* Panneau1;
+    QFrame* Panneau2;
+    RefillingComboBox* txtMarche;
+    QTableWidget* DBGrid1;
+    RefillingComboBox* txtNomSelection;
+    QTableWidget* DBGrid4;
+    QPushButton* Command9;
+    QPushButton* Command1;
+    QPushButton* BtajoutMarche;
+    QListWidget* ListeDesInstall;
+    QPushButton* btsupprime;
+    QPushButton* btsupprimetout;
+    QLineEdit* txtCheminOrigine;
+    QPushButton* Drive2;
+    QPushButton* Command4;
+    QPushButton* Command3;
+    QPushButton* Command2;
+    QPushButton* btInterface;
+    QPushButton* BtInstall2;
+    QPushButton* BtInstall;
+    QPushButton* Command8;
+    QPushButton* Command5;
+    QPushButton* Command6;
+    QPushButton* Command7;
+    QPushButton* CommandCsv;
+    QProgressBar* Gauge1;
+    ImageButton* Bouton_quitter;
+
+signals:
+    // The window has closed: the home window comes back.
+    void fermee();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    template <class Commande>
+    void commande(Commande&& action);
+    void lit();
+    void montre();
+    void montre_onglet(bool marche);
+    void choisit_dossier();
+    // Stands for a command whose code is not in this build yet: says so.
+    void commande_non_livree();
+
+    setup::Installation modele_;
+    ui::MessageService& messages_;
+    std::unique_ptr<QtProgressGauge> jauge_;
+    bool mise_a_jour_ = false;
+};
+
+}  // namespace kestrane::app

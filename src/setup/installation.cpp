@@ -1,0 +1,297 @@
+#include "setup/installation.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "quotes/app_paths.h"
+#include "quotes/database.h"
+#include "quotes/readers.h"
+#include "quotes/stock_code.h"
+#include "ui/atomic_write.h"
+#include "ui/process_settings.h"
+
+namespace kestrane::setup {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string rogne(std::string_view texte) {
+    const auto debut = texte.find_first_not_of(" \t");
+    if (debut == std::string_view::npos) return {};
+    const auto fin = texte.find_last_not_of(" \t");
+    return std::string(texte.substr(debut, fin - debut + 1));
+}
+
+// An existing regular file (a test that never creates or deletes anything).
+bool fichier_existe(const fs::path& chemin) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(chemin, ec));
+}
+
+fs::path sous_dossier(const fs::path& base, std::string_view relatif) {
+    return quotes::chemin_sans_casse(base, quotes::parties_chemin(relatif));
+}
+
+// The regular files of a folder, by name.
+std::vector<std::string> fichiers_du_dossier(const fs::path& dossier) {
+    std::vector<std::string> noms;
+    std::error_code ec;
+    for (fs::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
+        if (fichier_existe(it->path())) noms.push_back(it->path().filename().string());
+    }
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
+
+template <class Ligne>
+std::vector<LigneAction> en_lignes(const std::vector<Ligne>& lignes) {
+    std::vector<LigneAction> actions;
+    for (const auto& l : lignes) actions.push_back({l.CodeSicoVam, l.NomAction});
+    return actions;
+}
+
+// Every row of a table with stock columns, as a grid shows it before any filter.
+std::vector<LigneAction> table_entiere(const fs::path& dossier_application, quotes::TypeBase type,
+                                       std::string_view table) {
+    std::vector<LigneAction> actions;
+    auto base = quotes::BaseCgd::ouvre(quotes::chemin_base_reference(dossier_application, type),
+                                       quotes::ModeOuverture::Lecture);
+    if (!base) return actions;
+    auto lignes = base->ouvre_table(table);
+    if (!lignes) return actions;
+    for (; !lignes->fin(); lignes->suivant())
+        actions.push_back({lignes->champ("CodeSicoVam").texte(), lignes->champ("NomAction").texte()});
+    return actions;
+}
+
+}  // namespace
+
+std::string entree_installation(const LigneAction& action) { return action.NomAction + "\t" + action.CodeSicoVam; }
+
+std::string code_entree(std::string_view entree) {
+    const auto tab = entree.find('\t');
+    return tab == std::string_view::npos ? std::string() : rogne(entree.substr(tab + 1));
+}
+
+Installation::Installation(fs::path dossier_application, ui::MessageService& messages)
+    : dossier_(std::move(dossier_application)), messages_(messages) {}
+
+const std::vector<std::string_view>& Installation::dossiers_fonds() {
+    static const std::vector<std::string_view> d{"graph"};
+    return d;
+}
+
+const std::vector<std::string_view>& Installation::dossiers_aide() {
+    static const std::vector<std::string_view> d{"mod/aide"};
+    return d;
+}
+
+const std::vector<std::string_view>& Installation::dossiers_logos() {
+    static const std::vector<std::string_view> d{"mod/logo"};
+    return d;
+}
+
+const std::vector<std::string_view>& Installation::dossiers_interfaces() {
+    static const std::vector<std::string_view> d{"mod/1/btns", "mod/1/inters", "mod/2/btns", "mod/2/inters",
+                                                 "mod/3/btns", "mod/3/inters", "mod/4/btns", "mod/4/inters",
+                                                 "mod/5/btns", "mod/5/inters", "mod/6/btns", "mod/6/inters"};
+    return d;
+}
+
+void Installation::Form_Load() {
+    boutons_diffusion_visibles = ui::reglages_processus().sModeDiffusion == "oui";
+    DBGrid1 = table_entiere(dossier_, quotes::TypeBase::ListesActions, "ListesActions");
+    DBGrid4 = table_entiere(dossier_, quotes::TypeBase::ListeSelection, "ListeSelection");
+    txtMarche_DropDown();
+    if (!txtMarche.elements.empty()) {
+        txtMarche.texte = txtMarche.elements.front();
+        txtMarche_Click();
+    }
+    txtNomSelection_DropDown();
+    if (!txtNomSelection.elements.empty()) {
+        txtNomSelection.texte = txtNomSelection.elements.front();
+        txtNomSelection_Click();
+    }
+}
+
+void Installation::choisit_origine(fs::path racine) { txtCheminOrigine = std::move(racine); }
+
+void Installation::txtMarche_DropDown() {
+    auto marches = quotes::lit_marches(dossier_);
+    if (!marches || marches->empty()) return;
+    txtMarche.elements.clear();
+    for (const auto& m : *marches) txtMarche.elements.push_back(m.Nom);
+}
+
+void Installation::txtMarche_Click() {
+    auto code = quotes::lit_code_marche(dossier_, txtMarche.texte);
+    if (code && code->has_value()) txtCodeMarche = **code;
+    tri_de_la_table();
+}
+
+void Installation::tri_de_la_table() {
+    if (table_entiere(dossier_, quotes::TypeBase::ListesActions, "ListesActions").empty()) return;
+    if (auto actions = quotes::lit_actions_du_marche(dossier_, txtCodeMarche)) DBGrid1 = en_lignes(*actions);
+}
+
+void Installation::txtNomSelection_DropDown() {
+    auto selections = quotes::lit_selections(dossier_);
+    if (!selections || selections->empty()) return;
+    txtNomSelection.elements = std::move(*selections);
+}
+
+void Installation::txtNomSelection_Click() {
+    auto toutes = quotes::lit_actions_selectionnees(dossier_);
+    if (!toutes || toutes->empty()) return;
+    if (auto actions = quotes::lit_actions_de_la_selection(dossier_, txtNomSelection.texte))
+        DBGrid4 = en_lignes(*actions);
+}
+
+void Installation::Command9_Click() {
+    auto toutes = quotes::lit_actions_selectionnees(dossier_);
+    if (toutes && !toutes->empty()) DBGrid4 = en_lignes(*toutes);
+}
+
+void Installation::ajoute_entree(const std::string& entree) {
+    if (std::find(ListeDesInstall.begin(), ListeDesInstall.end(), entree) != ListeDesInstall.end()) return;
+    ListeDesInstall.insert(std::upper_bound(ListeDesInstall.begin(), ListeDesInstall.end(), entree), entree);
+}
+
+void Installation::selectionne_derniere() { ListeDesInstall_index = static_cast<int>(ListeDesInstall.size()) - 1; }
+
+void Installation::DBGrid1_choisit(int ligne) {
+    if (ligne < 0 || ligne >= static_cast<int>(DBGrid1.size())) return;
+    ajoute_entree(entree_installation(DBGrid1[static_cast<std::size_t>(ligne)]));
+    selectionne_derniere();
+}
+
+void Installation::remplace_liste(const std::vector<LigneAction>& actions) {
+    ListeDesInstall.clear();
+    for (const auto& action : actions) ajoute_entree(entree_installation(action));
+    selectionne_derniere();
+}
+
+void Installation::Command1_Click() {
+    if (rogne(txtNomSelection.texte).empty()) {
+        messages_.affiche_message(std::string(message_selection_vide_1), std::string(message_selection_vide_2));
+        return;
+    }
+    auto actions = quotes::lit_actions_de_la_selection(dossier_, txtNomSelection.texte);
+    remplace_liste(actions ? en_lignes(*actions) : std::vector<LigneAction>{});
+}
+
+void Installation::BtajoutMarche_Click() {
+    if (rogne(txtMarche.texte).empty()) {
+        messages_.affiche_message(std::string(message_selection_vide_1), std::string(message_marche_vide_2));
+        return;
+    }
+    auto actions = quotes::lit_actions_du_marche(dossier_, txtCodeMarche);
+    remplace_liste(actions ? en_lignes(*actions) : std::vector<LigneAction>{});
+}
+
+void Installation::btsupprime_Click() {
+    if (ListeDesInstall.empty()) return;
+    if (ListeDesInstall_index >= 0 && ListeDesInstall_index < static_cast<int>(ListeDesInstall.size()))
+        ListeDesInstall.erase(ListeDesInstall.begin() + ListeDesInstall_index);
+    selectionne_derniere();
+}
+
+void Installation::btsupprimetout_Click() {
+    ListeDesInstall.clear();
+    ListeDesInstall_index = -1;
+}
+
+void Installation::jauge_max(int maximum) {
+    gauge_max_ = maximum;
+    if (jauge_ != nullptr) jauge_->set_maximum(maximum);
+}
+
+void Installation::jauge(int valeur) {
+    gauge_ = valeur;
+    if (jauge_ != nullptr) jauge_->set_value(valeur);
+}
+
+bool Installation::support_present() const {
+    if (txtCheminOrigine.empty()) return false;
+    const fs::path marque = quotes::chemin_sans_casse(txtCheminOrigine, {"btns", "b_nf1.bc"});
+    std::error_code ec;
+    return fichier_existe(marque) && fs::file_size(marque, ec) > 0 && !ec;
+}
+
+bool Installation::verifie_support() {
+    if (support_present()) return true;
+    messages_.affiche_message(std::string(message_support_1), std::string(message_support_2));
+    return false;
+}
+
+void Installation::BtInstall_Click() {
+    if (ListeDesInstall.empty()) {
+        messages_.affiche_message(std::string(message_liste_vide_1), std::string(message_liste_vide_2));
+        return;
+    }
+    if (!messages_.demande_confirmation(std::string(question_installation_1), std::string(question_installation_2)))
+        return;
+    const std::vector<std::string> entrees = ListeDesInstall;
+    jauge_max(static_cast<int>(entrees.size()));
+    for (std::size_t i = 0; i < entrees.size(); ++i) {
+        jauge(static_cast<int>(i) + 1);
+        const std::string code = code_entree(entrees[i]);
+        // A code names files here: one that is not a plain name is skipped.
+        if (!quotes::code_action_valide(code) || txtCheminOrigine.empty()) continue;
+        const fs::path source = quotes::chemin_sans_casse(txtCheminOrigine, {"ctns", code + ".CGD"});
+        // Nothing to copy: no question, and no file left behind.
+        if (!fichier_existe(source)) continue;
+        const fs::path cible = *quotes::chemin_cotations(dossier_, code);
+        if (fichier_existe(cible) &&
+            !messages_.demande_confirmation(std::string(question_remplacer_1), std::string(question_remplacer_2)))
+            continue;
+        ui::remplace_par_copie(source, cible);
+    }
+}
+
+void Installation::BtInstall2_Click() {
+    if (!verifie_support()) return;
+    if (!messages_.demande_confirmation(std::string(question_complete_1), std::string(question_complete_2))) return;
+    const fs::path origine = sous_dossier(txtCheminOrigine, "ctns");
+    const fs::path destination = sous_dossier(dossier_, "ctns");
+    std::error_code ec;
+    fs::create_directories(destination, ec);
+    const auto noms = fichiers_du_dossier(origine);
+    jauge_max(static_cast<int>(noms.size()));
+    for (std::size_t i = 0; i < noms.size(); ++i) {
+        jauge(static_cast<int>(i) + 1);
+        const fs::path cible = quotes::chemin_sans_casse(destination, {noms[i]});
+        if (fichier_existe(cible) &&
+            !messages_.demande_confirmation(std::string(question_remplacer_1), std::string(question_remplacer_2)))
+            continue;
+        ui::remplace_par_copie(origine / noms[i], cible);
+    }
+}
+
+void Installation::installe_dossiers(const std::vector<std::string_view>& dossiers, bool verifie) {
+    if (verifie && !verifie_support()) return;
+    if (!messages_.demande_confirmation(std::string(question_installation_1), std::string(question_installation_2)))
+        return;
+    if (verifie && !verifie_support()) return;
+    if (txtCheminOrigine.empty()) return;
+    for (const auto relatif : dossiers) {
+        const fs::path origine = sous_dossier(txtCheminOrigine, relatif);
+        const fs::path destination = sous_dossier(dossier_, relatif);
+        std::error_code ec;
+        fs::create_directories(destination, ec);
+        const auto noms = fichiers_du_dossier(origine);
+        jauge_max(static_cast<int>(noms.size()));
+        for (std::size_t i = 0; i < noms.size(); ++i) {
+            jauge(static_cast<int>(i));
+            ui::remplace_par_copie(origine / noms[i], quotes::chemin_sans_casse(destination, {noms[i]}));
+        }
+    }
+}
+
+void Installation::Command4_Click() { installe_dossiers(dossiers_fonds(), false); }
+void Installation::Command3_Click() { installe_dossiers(dossiers_aide(), true); }
+void Installation::Command2_Click() { installe_dossiers(dossiers_logos(), true); }
+void Installation::btInterface_Click() { installe_dossiers(dossiers_interfaces(), true); }
+
+}  // namespace kestrane::setup

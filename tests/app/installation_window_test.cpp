@@ -1,0 +1,145 @@
+#include <QSignalSpy>
+#include <QTest>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "app/demarre.h"
+#include "app/installation_window.h"
+#include "app_fixture.h"
+#include "support/recording.h"
+
+namespace kestrane::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InstallationWindowTest : public testing::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        testing::provisionne_depuis_livraison(dossier);
+        support = dossier.parent_path() / (dossier.filename().string() + "_support");
+        fs::create_directories(support / "ctns");
+        fs::create_directories(support / "btns");
+    }
+    void TearDown() override {
+        std::error_code ignore;
+        fs::remove_all(support, ignore);
+        AppTest::TearDown();
+    }
+
+    std::unique_ptr<InstallationWindow> ouvre() {
+        auto f = std::make_unique<InstallationWindow>(ReglagesFenetres{dossier, 1, 1.25, 1.25}, messages);
+        f->Form_Load();
+        f->show();
+        return f;
+    }
+
+    static void ecrit(const fs::path& fichier, const std::string& contenu) {
+        std::ofstream sortie(fichier, std::ios::binary);
+        sortie << contenu;
+    }
+
+    static std::string lit(const fs::path& fichier) {
+        std::ifstream entree(fichier, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
+    }
+
+    testing::RecordingMessageService messages;
+    fs::path support;
+};
+
+TEST_F(InstallationWindowTest, AListOfStocksInstallsFromTheChosenFolder) {
+    auto f = ouvre();
+    EXPECT_EQ(f->objectName(), QStringLiteral("Installation"));
+    EXPECT_FALSE(f->isModal());
+    EXPECT_EQ(f->txtMarche->currentText(), QStringLiteral("Indices"));
+    ASSERT_EQ(f->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(f->DBGrid1->item(0, 0)->text(), QStringLiteral("350000"));
+    EXPECT_TRUE(f->Panneau1->isVisible());
+    EXPECT_FALSE(f->Panneau2->isVisible());
+    EXPECT_FALSE(f->Command5->isVisible());
+    EXPECT_EQ(f->txtCheminOrigine->text(), QString());
+
+    // The market "Premier marché": two stocks, both added to the list.
+    const int pm = f->txtMarche->findText(QStringLiteral("Premier marché"));
+    f->txtMarche->setCurrentIndex(pm);
+    emit f->txtMarche->activated(pm);
+    ASSERT_EQ(f->DBGrid1->rowCount(), 2);
+    emit f->DBGrid1->cellClicked(1, 0);
+    emit f->DBGrid1->cellClicked(0, 0);
+    emit f->DBGrid1->cellClicked(0, 0);
+    ASSERT_EQ(f->ListeDesInstall->count(), 2);
+    EXPECT_EQ(f->ListeDesInstall->item(0)->text(), QStringLiteral("Ardennes Industrie (fictive)\t12007"));
+    EXPECT_EQ(f->ListeDesInstall->currentRow(), 1);
+
+    // A folder mirroring the tree holds both; both are there already: 12007 is kept at "Non", 12040 replaced.
+    ecrit(support / "ctns" / "12007.CGD", "support 12007");
+    ecrit(support / "ctns" / "12040.CGD", "support 12040");
+    f->choisit_origine(support);
+    EXPECT_EQ(f->txtCheminOrigine->text(), QString::fromStdString(support.string()));
+    const std::string avant = lit(dossier / "ctns" / "12007.cgd");
+    messages.answers = {true, false, true};
+    f->BtInstall->click();
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[0].first, "Confirmez vous");
+    EXPECT_EQ(messages.shown[1].first, "attention cette action existe");
+    EXPECT_EQ(messages.shown[2].first, "attention cette action existe");
+    EXPECT_EQ(lit(dossier / "ctns" / "12007.cgd"), avant);
+    EXPECT_EQ(lit(dossier / "ctns" / "12040.cgd"), "support 12040");
+    EXPECT_EQ(f->Gauge1->maximum(), 2);
+    EXPECT_EQ(f->Gauge1->value(), 2);
+
+    // The selection tab, then "Supprime tout".
+    f->labelonglet2->click();
+    EXPECT_TRUE(f->Panneau2->isVisible());
+    EXPECT_FALSE(f->Panneau1->isVisible());
+    testing::garde_capture(*f, "installation");
+    f->btsupprimetout->click();
+    EXPECT_EQ(f->ListeDesInstall->count(), 0);
+}
+
+TEST_F(InstallationWindowTest, FullInstallationsNeedTheMarkOfAMedium) {
+    ui::reglages_processus().sModeDiffusion = "oui";
+    auto f = ouvre();
+    EXPECT_TRUE(f->Command5->isVisible());
+    EXPECT_TRUE(f->Command7->isVisible());
+    f->choisit_origine(support);
+    f->Command3->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "Veuillez sélectionner votre lecteur de CD");
+    ecrit(support / "btns" / "b_nf1.bc", "marque");
+    fs::create_directories(support / "mod" / "logo");
+    ecrit(support / "mod" / "logo" / "99999.gif", "logo");
+    messages.shown.clear();
+    f->Command2->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "Confirmez vous");
+    EXPECT_EQ(lit(dossier / "mod" / "logo" / "99999.gif"), "logo");
+    EXPECT_EQ(f->Gauge1->value(), 0);
+}
+
+TEST_F(InstallationWindowTest, TheHomeWindowOpensItAndComesBackLoadedWhenItCloses) {
+    Demarre demarre(dossier);
+    demarre.Form_Load();
+    demarre.Timer1_Timer();
+    Acceuil* acceuil = demarre.acceuil();
+    ASSERT_NE(acceuil, nullptr);
+    acceuil->txtDateJour->set_texte("02/01/2002");
+    acceuil->Image2_Click();
+    EXPECT_FALSE(acceuil->isVisible());
+    InstallationWindow* installation = demarre.installation();
+    ASSERT_NE(installation, nullptr);
+    EXPECT_TRUE(installation->isVisible());
+    EXPECT_EQ(ui::reglages_processus().DateDuJour, "02/01/2002");
+    QTest::mouseClick(installation->Bouton_quitter, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(acceuil->isVisible());
+    // The home window loaded again: its boxes come from the stored period.
+    EXPECT_EQ(acceuil->txtDateJour->texte(), "02/01/2002");
+    QTRY_VERIFY(demarre.installation() == nullptr);
+    EXPECT_EQ(fins, 0);
+}
+
+}  // namespace
+}  // namespace kestrane::app

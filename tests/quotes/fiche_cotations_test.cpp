@@ -1,0 +1,285 @@
+#include "quotes/fiche_cotations.h"
+
+#include <gtest/gtest.h>
+
+#include "quotes/readers.h"
+#include "store_fixture.h"
+#include "support/recording.h"
+#include "ui/decimal_separator.h"
+#include "ui/process_settings.h"
+
+namespace kestrane::quotes {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ajoute_lignes;
+using testing::DossierApplication;
+
+class FicheCotationsTest : public DossierApplication {
+protected:
+    void SetUp() override {
+        DossierApplication::SetUp();
+        ui::reinitialise_reglages_processus();
+        ui::reglages_processus().DateDuJour = "05/03/2003";
+        separateur_ = ui::separateur_decimal();
+        ui::set_separateur_decimal(',');
+    }
+    void TearDown() override {
+        ui::set_separateur_decimal(separateur_);
+        ui::reinitialise_reglages_processus();
+    }
+
+    // The window loaded, with the market "Règlement mensuel" and a stock of it chosen.
+    Fiche_Cotations& choisit(const std::string& nom_action) {
+        fiche.Form_Load();
+        fiche.txtMarche_DropDown();
+        fiche.txtMarche.texte = "Règlement mensuel";
+        fiche.txtMarche_Click();
+        fiche.txtNomAction_DropDown();
+        fiche.txtNomAction.texte = nom_action;
+        fiche.txtNomAction_Click();
+        messages.shown.clear();
+        return fiche;
+    }
+
+    void saisit(const std::string& date, const std::string& ouverture, const std::string& haut, const std::string& bas,
+                const std::string& cloture, const std::string& volume, const std::string& division) {
+        fiche.txtDate = date;
+        fiche.txtPremierCours = ouverture;
+        fiche.txtPlusHaut = haut;
+        fiche.txtPlusBas = bas;
+        fiche.txtdernierCours = cloture;
+        fiche.txtVolume = volume;
+        fiche.txtdivision = division;
+    }
+
+    std::vector<Cotation> jours(const std::string& code) {
+        auto lus = lit_toutes_cotations(app(), code);
+        EXPECT_TRUE(lus.ok());
+        return lus ? *lus : std::vector<Cotation>{};
+    }
+
+    ::kestrane::testing::RecordingMessageService messages;
+    Fiche_Cotations fiche{app(), messages};
+
+private:
+    char separateur_ = '.';
+};
+
+TEST_F(FicheCotationsTest, LoadListsMarketsInTableOrderAndStartsOnTheEmptyTemplate) {
+    fiche.Form_Load();
+    EXPECT_EQ(fiche.txtMarche.elements, (std::vector<std::string>{"Second marché", "Règlement mensuel"}));
+    EXPECT_EQ(fiche.txtMarche.texte, "Second marché");
+    EXPECT_EQ(fiche.txtCodeMarche, "SM");
+    EXPECT_EQ(fiche.txtDate, "05/03/2003");
+    EXPECT_TRUE(fiche.DBGrid1().empty());
+    EXPECT_EQ(fiche.ligne_courante(), -1);
+    // The drop-down lists them by name and chooses the first.
+    fiche.txtMarche_DropDown();
+    EXPECT_EQ(fiche.txtMarche.elements, (std::vector<std::string>{"Règlement mensuel", "Second marché"}));
+    EXPECT_EQ(fiche.txtMarche.texte, "Règlement mensuel");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(FicheCotationsTest, ChoosingAStockShowsItsQuotesOldestFirstWithTheDayOfTheDateBox) {
+    choisit("Vallée");
+    EXPECT_EQ(fiche.txtNomAction.elements, (std::vector<std::string>{"Acier", "Vallée"}));
+    EXPECT_EQ(fiche.txtCodeMarche, "RM");
+    EXPECT_EQ(fiche.txtCodeSicoVam, "12007");
+    ASSERT_EQ(fiche.DBGrid1().size(), 4u);
+    EXPECT_EQ(fiche.DBGrid1().front().DateJMA, "03/03/2003");
+    EXPECT_EQ(fiche.DBGrid1().back().DateJMA, "06/03/2003");
+    EXPECT_EQ(fiche.ligne_courante(), 2);
+    EXPECT_EQ(fiche.txtdernierCours, "10,5");
+    EXPECT_EQ(fiche.txtVolume, "1000");
+    EXPECT_EQ(fiche.txtdivision, "1");
+    EXPECT_EQ(Fiche_Cotations::textes_ligne(fiche.DBGrid1()[3]),
+              (std::array<std::string, 7>{"06/03/2003", "21,5", "21", "22", "20", "500", "2"}));
+
+    // A row chosen in the grid brings its date with its values.
+    fiche.choisit_ligne(0);
+    EXPECT_EQ(fiche.txtDate, "03/03/2003");
+    EXPECT_EQ(fiche.txtPremierCours, "9");
+    EXPECT_EQ(fiche.txtPlusBas, "8,5");
+
+    // A stock without a quote file shows no rows, not the last stock's.
+    fiche.txtNomAction.texte = "Acier";
+    fiche.txtNomAction_Click();
+    EXPECT_EQ(fiche.txtCodeSicoVam, "13000");
+    EXPECT_TRUE(fiche.DBGrid1().empty());
+    EXPECT_TRUE(fiche.txtPremierCours.empty());
+
+    // An unknown name is refused and changes nothing.
+    fiche.txtNomAction.texte = "Inconnue";
+    fiche.txtNomAction_Click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "Attention cette action");
+    EXPECT_EQ(messages.shown[0].second, "n'existe pas");
+    EXPECT_EQ(fiche.txtCodeSicoVam, "13000");
+}
+
+TEST_F(FicheCotationsTest, SaveWritesTheDayThenRewritesItWithoutASecondRow) {
+    choisit("Vallée");
+    saisit("07/03/2003", "12,5", "13", "12", "12,75", "", "");
+    ASSERT_TRUE(fiche.Bouton_Enregistrer_Click());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "Enregistrement effectué");
+    EXPECT_EQ(messages.shown[0].second, "      avec succés");
+    auto lus = jours("12007");
+    ASSERT_EQ(lus.size(), 5u);
+    EXPECT_EQ(lus.back().DateAMJ, 20030307);
+    EXPECT_DOUBLE_EQ(lus.back().PremierCours, 12.5);
+    EXPECT_DOUBLE_EQ(lus.back().dernierCours, 12.75);
+    // Empty volume and division are stored as 0 and 1.
+    EXPECT_EQ(lus.back().Volume, 0);
+    EXPECT_EQ(lus.back().Division, 1);
+    // The grid follows, with the saved day current.
+    EXPECT_EQ(fiche.DBGrid1().size(), 5u);
+    EXPECT_EQ(fiche.ligne_courante(), 4);
+
+    saisit("07/03/2003", "12.5", "13", "12", "14", "300", "1");
+    ASSERT_TRUE(fiche.Bouton_Enregistrer_Click());
+    lus = jours("12007");
+    ASSERT_EQ(lus.size(), 5u);
+    EXPECT_DOUBLE_EQ(lus.back().dernierCours, 14);
+    EXPECT_EQ(lus.back().Volume, 300);
+}
+
+TEST_F(FicheCotationsTest, FirstQuoteOfAStockCreatesItsFileFromTheTemplate) {
+    choisit("Acier");
+    const auto fichier = *chemin_cotations(app(), "13000");
+    ASSERT_FALSE(fs::exists(fichier));
+    saisit("05/03/2003", "20", "21", "19", "20,5", "42", "");
+    ASSERT_TRUE(fiche.Bouton_Enregistrer_Click());
+    const auto lus = jours("13000");
+    ASSERT_EQ(lus.size(), 1u);
+    EXPECT_EQ(lus[0].DateJMA, "05/03/2003");
+    EXPECT_DOUBLE_EQ(lus[0].dernierCours, 20.5);
+    EXPECT_EQ(fiche.DBGrid1().size(), 1u);
+    // The template stays empty.
+    auto modele = lit_cotations_fichier(chemin_modele_b(app()), 0, 99999999);
+    ASSERT_TRUE(modele.ok());
+    EXPECT_TRUE(modele->empty());
+}
+
+TEST_F(FicheCotationsTest, RefusedSavesShowTheirMessageAndWriteNothing) {
+    struct Cas {
+        std::string nom_action, code_marche, date, ouverture, haut, volume;
+        std::string ligne1, ligne2;
+    };
+    const Cas cas[] = {
+        {"Inconnue", "RM", "05/03/2003", "1", "2", "3", "Attention cette action", "n'existe pas"},
+        {"Vallée", "RM", "31/02/2003", "1", "2", "3", "Format de date", "incorrect"},
+        {"Vallée", "RM", "5/3/2003", "1", "2", "3", "Format de date", "incorrect"},
+        {"Vallée", "RM", "08/03/2003", "1a", "2", "3", "Erreur, de format", "dans le premier cours"},
+        {"Vallée", "RM", "08/03/2003", "1", "2.5.1", "3", "Erreur, de format", "dans le cours le plus haut"},
+        {"Vallée", "RM", "08/03/2003", "1", "--2", "3", "Erreur, de format", "dans le cours le plus haut"},
+        {"Vallée", "RM", "08/03/2003", "1", "2", "3x", "Erreur, de format", "dans le volume"},
+        {"Vallée", " ", "08/03/2003", "1", "2", "3", "Impossible, vous devez", "sélectionner le marché"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.ligne2 + " " + c.date);
+        choisit("Vallée");
+        fiche.txtNomAction.texte = c.nom_action;
+        fiche.txtCodeMarche = c.code_marche;
+        saisit(c.date, c.ouverture, c.haut, "1", "1", c.volume, "");
+        EXPECT_FALSE(fiche.Bouton_Enregistrer_Click());
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].first, c.ligne1);
+        EXPECT_EQ(messages.shown[0].second, c.ligne2);
+        EXPECT_EQ(jours("12007").size(), 4u);
+    }
+}
+
+TEST_F(FicheCotationsTest, AFormatErrorKeepsTheBoxesWithTheirCommasTurnedToPoints) {
+    choisit("Vallée");
+    saisit("08/03/2003", "12,5", "x", "1", "1", "", "");
+    EXPECT_FALSE(fiche.Bouton_Enregistrer_Click());
+    EXPECT_EQ(fiche.txtPremierCours, "12.5");
+    EXPECT_EQ(fiche.txtPlusHaut, "x");
+}
+
+TEST_F(FicheCotationsTest, AValueThatIsNoNumberPassesTheCheckButTheStoreRefusesIt) {
+    choisit("Vallée");
+    saisit("08/03/2003", "1-2", "2", "1", "1", "", "");
+    EXPECT_FALSE(fiche.Bouton_Enregistrer_Click());
+    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].title, "Fonction : Enregistre_fiche");
+    EXPECT_EQ(jours("12007").size(), 4u);
+    EXPECT_EQ(fiche.txtPremierCours, "1-2");
+}
+
+TEST_F(FicheCotationsTest, DeleteAsksThenRemovesTheDayOfTheDateBox) {
+    choisit("Vallée");
+    fiche.txtDate = "04/03/2003";
+    messages.answers = {false};
+    EXPECT_FALSE(fiche.Bouton_Supprimer_Click());
+    EXPECT_EQ(jours("12007").size(), 4u);
+    messages.answers = {true};
+    EXPECT_TRUE(fiche.Bouton_Supprimer_Click());
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].first, "Voulez vous vraiment supprimer");
+    EXPECT_EQ(messages.shown[1].second, "    La fiche en cours ?");
+    EXPECT_TRUE(messages.shown[1].question);
+    EXPECT_EQ(jours("12007").size(), 3u);
+    EXPECT_EQ(fiche.DBGrid1().size(), 3u);
+    EXPECT_EQ(fiche.ligne_courante(), -1);
+
+    // A date without a row: asked, nothing deleted.
+    messages.shown.clear();
+    fiche.txtDate = "01/01/2000";
+    EXPECT_FALSE(fiche.Bouton_Supprimer_Click());
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(jours("12007").size(), 3u);
+
+    // An empty (masked) date box.
+    messages.shown.clear();
+    fiche.txtDate = "  /  /    ";
+    EXPECT_FALSE(fiche.Bouton_Supprimer_Click());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "   Impossible de supprimer");
+    EXPECT_EQ(messages.shown[0].second, "une fiche qui n'est pas saisie");
+
+    // No stock chosen.
+    messages.shown.clear();
+    fiche.txtCodeSicoVam = "";
+    EXPECT_FALSE(fiche.Bouton_Supprimer_Click());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "Impossible de supprimer la fiche");
+    EXPECT_EQ(messages.shown[0].second, "Vous devez en sélectionner une");
+}
+
+TEST_F(FicheCotationsTest, NouveauEmptiesThePricesAndVolumeOnly) {
+    choisit("Vallée");
+    fiche.Bouton_Nouveau_Click();
+    EXPECT_EQ(fiche.txtDate, "05/03/2003");
+    EXPECT_EQ(fiche.txtdivision, "1");
+    EXPECT_EQ(fiche.txtCodeSicoVam, "12007");
+    for (const auto* boite : {&fiche.txtPremierCours, &fiche.txtPlusHaut, &fiche.txtPlusBas, &fiche.txtdernierCours,
+                              &fiche.txtVolume})
+        EXPECT_TRUE(boite->empty());
+}
+
+TEST_F(FicheCotationsTest, AStockCodeThatIsNoPlainFileNameNamesNoFile) {
+    ajoute_lignes(chemin_base_reference(app(), TypeBase::ListesActions), "ListesActions",
+                  {{{"CodeSicoVam", "../evasion"}, {"NomAction", "Evasion"}, {"CodeMarche", "RM"}}});
+    choisit("Evasion");
+    saisit("05/03/2003", "1", "1", "1", "1", "1", "1");
+    EXPECT_FALSE(fiche.Bouton_Enregistrer_Click());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "Code d'action non valide");
+    EXPECT_FALSE(fs::exists(app() / "evasion.cgd"));
+}
+
+TEST(FicheCotationsTouches, KeyFiltersLetThroughWhatEachBoxTakes) {
+    EXPECT_EQ(Fiche_Cotations::touche_marche('a'), 8);
+    EXPECT_EQ(Fiche_Cotations::touche_marche('1'), 8);
+    for (int c : {44, 45, 46, 47, 48, 57, 8}) EXPECT_EQ(Fiche_Cotations::touche_prix(c), c) << c;
+    for (int c : {'a', ' ', '+', ':', 'E'}) EXPECT_EQ(Fiche_Cotations::touche_prix(c), 0) << c;
+    for (int c : {'0', '5', '9'}) EXPECT_EQ(Fiche_Cotations::touche_volume(c), c);
+    for (int c : {'a', ',', '.', '-'}) EXPECT_EQ(Fiche_Cotations::touche_volume(c), 8) << c;
+}
+
+}  // namespace
+}  // namespace kestrane::quotes
