@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "setup/archive_conversions.h"
 #include "ui/drop_down_list.h"
 #include "ui/message_service.h"
 #include "ui/progress_gauge.h"
@@ -112,10 +113,7 @@ std::string entree_installation(const LigneAction& action);
 std::string code_entree(std::string_view entree);
 
 // Messages and questions of the window.
-inline constexpr std::string_view message_liste_vide_1 = "Veuillez sélectionner";
-inline constexpr std::string_view message_liste_vide_2 = "une ou plusieurs actions";
-inline constexpr std::string_view question_installation_1 = "Confirmez vous";
-inline constexpr std::string_view question_installation_2 = "l'installation ?";
+// (The empty-list message and the confirmation are those of the archive conversions.)
 inline constexpr std::string_view question_remplacer_1 = "attention cette action existe";
 inline constexpr std::string_view question_remplacer_2 = "déja, voulez vous la remplacer";
 inline constexpr std::string_view message_support_1 = "Veuillez sélectionner votre lecteur de CD";
