@@ -34,7 +34,9 @@ fi
 # The users' locale: the suite runs a second time under it (see .ci/run).
 if ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
   echo "Generating the fr_FR.UTF-8 locale"
-  sed -i 's/^# *fr_FR.UTF-8 UTF-8/fr_FR.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^fr_FR.UTF-8 UTF-8' /etc/locale.gen || echo 'fr_FR.UTF-8 UTF-8' >> /etc/locale.gen
-  locale-gen
+  root=()
+  ((EUID == 0)) || root=(sudo)
+  "${root[@]}" sed -i 's/^# *fr_FR.UTF-8 UTF-8/fr_FR.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^fr_FR.UTF-8 UTF-8' /etc/locale.gen || echo 'fr_FR.UTF-8 UTF-8' | "${root[@]}" tee -a /etc/locale.gen >/dev/null
+  "${root[@]}" locale-gen
 fi
