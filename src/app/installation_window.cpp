@@ -1,10 +1,13 @@
 #include "app/installation_window.h"
 
+#include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHeaderView>
 
 #include "app/drop_down_view.h"
+#include "app/fiche_import_csv_window.h"
 #include "app/window_parts.h"
 
 namespace kestrane::app {
@@ -53,6 +56,18 @@ void QtProgressGauge::set_value(int valeur) {
     barre_->setValue(valeur);
     barre_->repaint();
 }
+
+void QtPointeurSouris::occupe(bool oui) {
+    if (oui == occupe_) return;
+    occupe_ = oui;
+    if (oui) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+QtPointeurSouris::~QtPointeurSouris() { occupe(false); }
 
 InstallationWindow::InstallationWindow(const ReglagesFenetres& reglages, ui::MessageService& messages, QWidget* parent)
     : VelmoraWindow(reglages, parent, Qt::Window),
@@ -165,6 +180,7 @@ InstallationWindow::InstallationWindow(const ReglagesFenetres& reglages, ui::Mes
     placer(Gauge1, 300, 6830, 9000, 200);
     jauge_ = std::make_unique<QtProgressGauge>(Gauge1);
     modele_.set_jauge(jauge_.get());
+    modele_.set_pointeur(&pointeur_);
 
     connect(Labelonglet1, &QPushButton::clicked, this, [this] { montre_onglet(true); });
     connect(labelonglet2, &QPushButton::clicked, this, [this] { montre_onglet(false); });
@@ -189,8 +205,11 @@ InstallationWindow::InstallationWindow(const ReglagesFenetres& reglages, ui::Mes
     connect(Command3, &QPushButton::clicked, this, [this] { commande([this] { modele_.Command3_Click(); }); });
     connect(Command2, &QPushButton::clicked, this, [this] { commande([this] { modele_.Command2_Click(); }); });
     connect(btInterface, &QPushButton::clicked, this, [this] { commande([this] { modele_.btInterface_Click(); }); });
-    for (QPushButton* b : {Command8, Command5, Command6, Command7, CommandCsv})
-        connect(b, &QPushButton::clicked, this, &InstallationWindow::commande_non_livree);
+    connect(Command8, &QPushButton::clicked, this, [this] { commande([this] { modele_.Command8_Click(); }); });
+    connect(Command5, &QPushButton::clicked, this, [this] { commande([this] { modele_.Command5_Click(); }); });
+    connect(Command6, &QPushButton::clicked, this, [this] { commande([this] { modele_.Command6_Click(); }); });
+    connect(Command7, &QPushButton::clicked, this, [this] { commande([this] { modele_.Command7_Click(); }); });
+    connect(CommandCsv, &QPushButton::clicked, this, &InstallationWindow::CommandCsv_Click);
     connect(Drive2, &QPushButton::clicked, this, &InstallationWindow::choisit_dossier);
     connect(Bouton_quitter, &ImageButton::clicked, this, &QWidget::close);
 }
@@ -254,8 +273,22 @@ void InstallationWindow::montre() {
     mise_a_jour_ = false;
 }
 
-void InstallationWindow::commande_non_livree() {
-    messages_.affiche_message("Cette fonction", "n'est pas encore disponible.");
+void InstallationWindow::CommandCsv_Click() {
+    if (mise_a_jour_) return;
+    if (ouverture_csv_) {
+        ouverture_csv_(*this);
+    } else {
+        FicheImportCsvWindow fiche(reglages(), messages_, this);
+        fiche.Form_Load();
+        fiche.exec();
+    }
+    commande([this] {
+        const std::string marche = modele_.txtMarche.texte;
+        modele_.txtMarche_DropDown();
+        const auto& marches = modele_.txtMarche.elements;
+        if (std::find(marches.begin(), marches.end(), marche) != marches.end()) modele_.txtMarche.texte = marche;
+        modele_.txtMarche_Click();
+    });
 }
 
 void InstallationWindow::closeEvent(QCloseEvent* event) {

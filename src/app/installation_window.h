@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <functional>
 #include <memory>
 
 #include "app/image_button.h"
@@ -28,6 +29,16 @@ private:
     QProgressBar* barre_;
 };
 
+// The busy pointer of the archive runs: the application's override cursor.
+class QtPointeurSouris : public setup::PointeurSouris {
+public:
+    void occupe(bool oui) override;
+    ~QtPointeurSouris() override;
+
+private:
+    bool occupe_ = false;
+};
+
 // The data installation window on screen: a thin view over the installation
 // model. The "drive" is a folder that the user picks.
 class InstallationWindow : public VelmoraWindow {
@@ -40,6 +51,12 @@ public:
     void Form_Load();
     // The source root, as if picked in the folder dialog.
     void choisit_origine(const std::filesystem::path& racine);
+
+    // How "Importer un fichier CSV" opens its window (by default modal, over this one).
+    using OuvertureCsv = std::function<void(InstallationWindow&)>;
+    void set_ouverture_csv(OuvertureCsv ouverture) { ouverture_csv_ = std::move(ouverture); }
+    // Opens it, then reloads the pickers, which may list a new stock.
+    void CommandCsv_Click();
 
     QPushButton* Labelonglet1;
     QPushButton* labelonglet2;
@@ -85,12 +102,12 @@ private:
     void montre();
     void montre_onglet(bool marche);
     void choisit_dossier();
-    // Stands for a command whose code is not in this build yet: says so.
-    void commande_non_livree();
 
     setup::Installation modele_;
     ui::MessageService& messages_;
     std::unique_ptr<QtProgressGauge> jauge_;
+    QtPointeurSouris pointeur_;
+    OuvertureCsv ouverture_csv_;
     bool mise_a_jour_ = false;
 };
 

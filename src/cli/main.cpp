@@ -1,5 +1,6 @@
 // kestrane-cli: runs the program's jobs from a terminal.
 //   kestrane-cli [--app-dir DIR] COMMAND [ARGUMENTS...]
+//   kestrane-cli COMMAND --help, kestrane-cli --version
 
 #include <filesystem>
 #include <iostream>
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
         } else if (a == "--help" || a == "-h") {
             print_usage(std::cout);
             return kestrane::cli::kExitOk;
+        } else if (a == "--version") {
+            std::cout << "kestrane-cli " << KESTRANE_VERSION << '\n';
+            return kestrane::cli::kExitOk;
         } else {
             break;
         }
@@ -68,6 +72,12 @@ int main(int argc, char** argv) {
         return kestrane::cli::kExitUsage;
     }
     std::vector<std::string> command_args(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    for (const auto& a : command_args) {
+        if (a == "--help" || a == "-h") {
+            std::cout << kestrane::cli::usage_line(*command) << "\n\n" << command->summary << '\n';
+            return kestrane::cli::kExitOk;
+        }
+    }
     kestrane::cli::CommandContext context{app_dir, std::cout, std::cerr, std::cin};
     return command->run(command_args, context);
 }

@@ -20,4 +20,11 @@ public:
     virtual void pointeur_occupe(bool occupe) = 0;
 };
 
+// The mouse pointer of a window: busy while a run works.
+class PointeurSouris {
+public:
+    virtual ~PointeurSouris() = default;
+    virtual void occupe(bool oui) = 0;
+};
+
 }  // namespace kestrane::setup

@@ -294,4 +294,42 @@ void Installation::Command3_Click() { installe_dossiers(dossiers_aide(), true); 
 void Installation::Command2_Click() { installe_dossiers(dossiers_logos(), true); }
 void Installation::btInterface_Click() { installe_dossiers(dossiers_interfaces(), true); }
 
+// The archive runs list file names of "\arch\" in the install list, as they are.
+class Installation::Suivi : public SuiviInstallation {
+public:
+    explicit Suivi(Installation& fenetre) : fenetre_(fenetre) {}
+    void remplace_liste(const std::vector<std::string>& entrees) override {
+        fenetre_.ListeDesInstall = entrees;
+        fenetre_.selectionne_derniere();
+    }
+    void jauge_maximum(int maximum) override { fenetre_.jauge_max(maximum); }
+    void jauge_position(int position) override { fenetre_.jauge(position); }
+    void pointeur_occupe(bool occupe) override {
+        if (fenetre_.pointeur_ != nullptr) fenetre_.pointeur_->occupe(occupe);
+    }
+
+private:
+    Installation& fenetre_;
+};
+
+void Installation::Command8_Click() {
+    Suivi suivi(*this);
+    Importer_fichiers_texte(dossier_, messages_, suivi);
+}
+
+void Installation::Command5_Click() {
+    Suivi suivi(*this);
+    Copier_vers_archive(dossier_, ListeDesInstall, messages_, suivi);
+}
+
+void Installation::Command6_Click() {
+    Suivi suivi(*this);
+    Archive_vers_texte(dossier_, messages_, suivi);
+}
+
+void Installation::Command7_Click() {
+    Suivi suivi(*this);
+    Archive_vers_nro(dossier_, messages_, suivi);
+}
+
 }  // namespace kestrane::setup

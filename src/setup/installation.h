@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "setup/archive_conversions.h"
+#include "setup/install_progress.h"
 #include "ui/drop_down_list.h"
 #include "ui/message_service.h"
 #include "ui/progress_gauge.h"
@@ -30,6 +31,8 @@ public:
 
     // The gauge repainted during a run (none: the position is only kept).
     void set_jauge(ui::ProgressGauge* jauge) { jauge_ = jauge; }
+    // The pointer shown busy during the archive runs (none: not shown).
+    void set_pointeur(PointeurSouris* pointeur) { pointeur_ = pointeur; }
 
     // Load: distribution buttons, pickers with their first entries chosen.
     void Form_Load();
@@ -66,6 +69,14 @@ public:
     void Command2_Click();
     void btInterface_Click();
 
+    // "Importation fichier ONLINE": the quote text files of "\arch\".
+    void Command8_Click();
+    // Distribution mode: "---> arch" (the stocks of the install list),
+    // "arch ---> txt" and "arch ---> nro".
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+
     // The controls.
     std::filesystem::path txtCheminOrigine;
     ui::ListeDeroulante txtMarche;
@@ -100,9 +111,14 @@ private:
     void jauge_max(int maximum);
     void jauge(int valeur);
 
+    // What the archive runs show: the list, the gauge and the pointer.
+    class Suivi;
+    friend class Suivi;
+
     std::filesystem::path dossier_;
     ui::MessageService& messages_;
     ui::ProgressGauge* jauge_ = nullptr;
+    PointeurSouris* pointeur_ = nullptr;
     int gauge_max_ = 0;
     int gauge_ = 0;
 };

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include "app/demarre.h"
 #include "app/installation_window.h"
 #include "app_fixture.h"
+#include "quotes/readers.h"
 #include "support/recording.h"
 
 namespace kestrane::app {
@@ -118,6 +120,32 @@ TEST_F(InstallationWindowTest, FullInstallationsNeedTheMarkOfAMedium) {
     EXPECT_EQ(messages.shown[0].first, "Confirmez vous");
     EXPECT_EQ(lit(dossier / "mod" / "logo" / "99999.gif"), "logo");
     EXPECT_EQ(f->Gauge1->value(), 0);
+
+    // "---> arch" then "arch ---> txt" then "Importation fichier ONLINE": the stock comes back whole.
+    f->btsupprimetout->click();
+    emit f->DBGrid1->cellClicked(0, 0);
+    const std::string code = f->DBGrid1->item(0, 0)->text().toStdString();
+    const auto jours_avant = quotes::lit_toutes_cotations(dossier, code);
+    ASSERT_TRUE(jours_avant.ok());
+    messages.shown.clear();
+    messages.answers = {true, true};
+    f->Command5->click();
+    f->Command6->click();
+    ASSERT_TRUE(fs::exists(dossier / "arch" / (code + ".txt")));
+    const auto fichiers_arch = [&] {
+        return static_cast<int>(std::distance(fs::directory_iterator(dossier / "arch"), fs::directory_iterator()));
+    };
+    EXPECT_EQ(f->ListeDesInstall->count(), fichiers_arch() - 1) << "listed before the text file was written";
+    const int avec_texte = fichiers_arch();
+    f->Command8->click();
+    EXPECT_EQ(messages.shown.size(), 2u) << "one confirmation for each of the two runs that write";
+    EXPECT_FALSE(fs::exists(dossier / "arch" / (code + ".txt")));
+    EXPECT_EQ(f->ListeDesInstall->count(), avec_texte);
+    EXPECT_EQ(f->Gauge1->value(), avec_texte);
+    const auto jours_apres = quotes::lit_toutes_cotations(dossier, code);
+    ASSERT_TRUE(jours_apres.ok());
+    EXPECT_EQ(jours_apres->size(), jours_avant->size());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(InstallationWindowTest, TheHomeWindowOpensItAndComesBackLoadedWhenItCloses) {

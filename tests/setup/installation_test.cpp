@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "quotes/readers.h"
 #include "quotes/store_fixture.h"
 #include "support/recording.h"
 #include "temp_app_folder.h"
@@ -216,6 +217,51 @@ TEST_F(InstallationTest, FolderInstallationsCopyEveryFileWithTheGaugeFromZero) {
     EXPECT_EQ(lit(app() / "mod" / "6" / "inters" / "fm2.cd"), "six");
     EXPECT_EQ(jauge.maximums.size(), 12u);
     EXPECT_EQ(Installation::dossiers_interfaces().front(), "mod/1/btns");
+}
+
+class RecordingPointer : public PointeurSouris {
+public:
+    void occupe(bool oui) override { etats.push_back(oui); }
+    std::vector<bool> etats;
+};
+
+TEST_F(InstallationTest, ArchiveButtonsRunThroughTheInstallListAndGauge) {
+    RecordingPointer pointeur;
+    installation.set_pointeur(&pointeur);
+    installation.Form_Load();
+
+    // "---> arch" copies the stocks of the install list.
+    installation.remplace_liste({{"12007", "Vallée"}});
+    messages.answers = {true};
+    installation.Command5_Click();
+    ASSERT_TRUE(fs::exists(app() / "arch" / "12007.CGD"));
+    EXPECT_EQ(lit(app() / "arch" / "12007.CGD"), lit(fichier_stock));
+
+    // "arch ---> txt" lists "\arch\" in the install list and writes the text file.
+    installation.Command6_Click();
+    EXPECT_EQ(installation.ListeDesInstall, (std::vector<std::string>{"12007.CGD"}));
+    EXPECT_EQ(installation.Gauge1_max(), 1);
+    EXPECT_EQ(installation.Gauge1(), 1);
+    ASSERT_TRUE(fs::exists(app() / "arch" / "12007.txt"));
+
+    // "Importation fichier ONLINE" turns it back into the stock's database, and deletes it.
+    fs::remove(fichier_stock);
+    messages.shown.clear();
+    messages.answers = {true};
+    installation.Command8_Click();
+    EXPECT_EQ(premieres_lignes(), (std::vector<std::string>{"Confirmez vous"}));
+    EXPECT_EQ(installation.ListeDesInstall, (std::vector<std::string>{"12007.CGD", "12007.txt"}));
+    EXPECT_TRUE(fs::exists(fichier_stock));
+    EXPECT_FALSE(fs::exists(app() / "arch" / "12007.txt"));
+    EXPECT_EQ(pointeur.etats, (std::vector<bool>{true, false, true, false}));
+    auto jours = quotes::lit_cotations_fichier(fichier_stock, 19000101, 21000101, quotes::Ordre::Croissant);
+    ASSERT_TRUE(jours.ok());
+    EXPECT_EQ(jours->size(), 4u);
+
+    // "arch ---> nro" leaves the scrambled copy only.
+    installation.Command7_Click();
+    EXPECT_TRUE(fs::exists(app() / "arch" / "12007.nro"));
+    EXPECT_FALSE(fs::exists(app() / "arch" / "12007.dat"));
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// kestrane-cli export --stock CODE [--format csv|txt] [--out FILE]: a stock's
+// quotes as CSV or as the seven-line quote text, on the output or into a file.
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/cli11_arguments.h"
+#include "cli/quote_commands.h"
+#include "quotes/app_paths.h"
+#include "quotes/file_probe.h"
+#include "quotes/readers.h"
+#include "quotes/stock_code.h"
+#include "setup/csv_export.h"
+#include "setup/quote_text_file.h"
+#include "ui/atomic_write.h"
+
+namespace kestrane::cli {
+
+Command CommandeExport() {
+    Command commande;
+    commande.name = "export";
+    commande.summary = "write a stock's quotes as CSV (Date,Open,High,Low,Close,Volume,Division) or as quote text";
+    commande.usage = "--stock CODE [--format csv|txt] [--out FILE]";
+    commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
+        std::string action, format = "csv", sortie;
+        CLI::App lecteur(commande.summary, "kestrane-cli " + commande.name);
+        lecteur.add_option("--stock", action)->required();
+        lecteur.add_option("--format", format)->check(CLI::IsMember({"csv", "txt"}));
+        lecteur.add_option("--out", sortie);
+        if (const auto statut = lit_arguments(lecteur, commande, args, context)) return *statut;
+        if (!quotes::code_action_valide(action)) {
+            return usage_error(context, commande,
+                               "\"" + action + "\" is not a stock code (letters, digits, - and _ only)");
+        }
+        const std::string prefixe = "kestrane-cli " + commande.name + ": ";
+        if (!quotes::Fichier_present(*quotes::chemin_cotations(context.dossier_application, action))) {
+            context.err << prefixe << "no quotes for stock " << action << '\n';
+            return kExitFailure;
+        }
+        const auto cotations = quotes::lit_toutes_cotations(context.dossier_application, action);
+        if (!cotations) {
+            context.err << prefixe << cotations.erreur().texte << '\n';
+            return kExitFailure;
+        }
+        const std::string texte =
+            format == "txt" ? setup::texte_cotations(*cotations) : setup::texte_csv_cotations(*cotations);
+        if (sortie.empty()) {
+            context.out << texte;
+            return kExitOk;
+        }
+        if (!ui::remplace_fichier(sortie, texte)) {
+            context.err << prefixe << "cannot write " << sortie << '\n';
+            return kExitFailure;
+        }
+        context.out << "export: " << cotations->size() << " days written to " << sortie << '\n';
+        return kExitOk;
+    };
+    return commande;
+}
+
+namespace {
+const CommandRegistration enregistrement{CommandeExport()};
+}  // namespace
+
+}  // namespace kestrane::cli

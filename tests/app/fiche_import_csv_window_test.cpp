@@ -1,0 +1,149 @@
+#include <QTimer>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "app/fiche_import_csv_window.h"
+#include "app/installation_window.h"
+#include "app_fixture.h"
+#include "quotes/readers.h"
+#include "support/recording.h"
+
+namespace kestrane::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FicheImportCsvWindowTest : public testing::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        testing::provisionne_depuis_livraison(dossier);
+    }
+
+    std::unique_ptr<FicheImportCsvWindow> ouvre() {
+        auto f = std::make_unique<FicheImportCsvWindow>(ReglagesFenetres{dossier, 1, 1.25, 1.25}, messages);
+        f->Form_Load();
+        f->show();
+        return f;
+    }
+
+    fs::path fichier(const std::string& nom, const std::string& contenu) {
+        const fs::path chemin = dossier / nom;
+        std::ofstream sortie(chemin, std::ios::binary);
+        sortie << contenu;
+        return chemin;
+    }
+
+    static void choisit(QComboBox* combo, const QString& texte) {
+        const int index = combo->findText(texte);
+        ASSERT_GE(index, 0) << texte.toStdString();
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    testing::RecordingMessageService messages;
+};
+
+TEST_F(FicheImportCsvWindowTest, AFileIsPreviewedThenBecomesANewStock) {
+    auto f = ouvre();
+    EXPECT_EQ(f->objectName(), QStringLiteral("Fiche_ImportCsv"));
+    EXPECT_TRUE(f->isModal());
+    EXPECT_FALSE(f->btImporter->isEnabled()) << "no file yet";
+    EXPECT_FALSE(f->btAnnuler->isEnabled());
+    EXPECT_TRUE(f->optFusion->isChecked());
+
+    f->choisit_fichier(fichier("ACME.csv", "Date,Open,High,Low,Close,Adj Close,Volume\n"
+                                           "2024-01-02,187.15,188.44,183.89,185.64,184.9,82488700\n"
+                                           "2024-01-03,184.22,185.88,183.43,184.25,183.5,58414500\n"));
+    EXPECT_TRUE(f->lblDetection->text().startsWith(QStringLiteral("séparateur « , », décimale « . », dates aaaa-mm-jj")))
+        << f->lblDetection->text().toStdString();
+    ASSERT_EQ(f->DBGrid1->rowCount(), 2);
+    ASSERT_EQ(f->DBGrid1->columnCount(), 7);
+    EXPECT_EQ(f->DBGrid1->horizontalHeaderItem(4)->text(), QStringLiteral("Close"));
+    EXPECT_EQ(f->DBGrid1->item(1, 4)->text(), QStringLiteral("184.25"));
+    EXPECT_FALSE(f->optJourMois->isEnabled()) << "ISO dates leave nothing to choose";
+    EXPECT_TRUE(f->btImporter->isEnabled());
+    EXPECT_EQ(f->txtNouveauCode->text(), QStringLiteral("ACME"));
+    EXPECT_FALSE(fs::exists(dossier / "ctns" / "ACME.cgd")) << "nothing written before the import";
+
+    f->optNouvelle->click();
+    EXPECT_TRUE(f->txtNouveauNom->isEnabled());
+    EXPECT_FALSE(f->txtAction->isEnabled());
+    f->txtNouveauNom->setText(QStringLiteral("Acme Corp"));
+    choisit(f->txtMarche, QStringLiteral("Premier marché"));
+    testing::garde_capture(*f, "import_csv");
+    f->btImporter->click();
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back().first, "Importation effectuée");
+    EXPECT_EQ(f->txtAction->currentText(), QStringLiteral("Acme Corp"));
+    EXPECT_TRUE(f->optFusion->isChecked());
+    EXPECT_EQ(f->Gauge1->value(), f->Gauge1->maximum());
+    const auto jours = quotes::lit_toutes_cotations(dossier, "ACME");
+    ASSERT_TRUE(jours.ok());
+    EXPECT_EQ(jours->size(), 2u);
+}
+
+TEST_F(FicheImportCsvWindowTest, AmbiguousDatesOfferTheChoiceAndCancelChangesNothing) {
+    auto f = ouvre();
+    f->choisit_fichier(fichier("us.csv", "Date,Close\n01/02/2024,10\n03/04/2024,11\n"));
+    EXPECT_TRUE(f->optJourMois->isEnabled());
+    EXPECT_TRUE(f->optJourMois->isChecked());
+    f->optMoisJour->click();
+    EXPECT_TRUE(f->lblDetection->text().contains(QStringLiteral("dates mm/jj/aaaa"))) << f->lblDetection->text().toStdString();
+
+    // A long file into the stock 12007, cancelled while it runs: the stock keeps its days.
+    choisit(f->txtMarche, QStringLiteral("Premier marché"));
+    choisit(f->txtAction, QStringLiteral("Ardennes Industrie (fictive)"));
+    const auto avant = quotes::lit_toutes_cotations(dossier, "12007");
+    ASSERT_TRUE(avant.ok());
+    std::string texte;
+    texte = "Date,Close\n";
+    for (int i = 0; i < 1000; ++i) {
+        texte += std::to_string(1950 + i / 300) + "-" + (i % 300 / 28 + 1 < 10 ? "0" : "") +
+                 std::to_string(i % 300 / 28 + 1) + "-" + (i % 28 + 1 < 10 ? "0" : "") + std::to_string(i % 28 + 1) +
+                 ",1.5\n";
+    }
+    f->choisit_fichier(fichier("long.csv", texte));
+    ASSERT_TRUE(f->btImporter->isEnabled()) << f->lblDetection->text().toStdString();
+    bool occupe = false;
+    QTimer::singleShot(0, f.get(), [&] {
+        occupe = f->btAnnuler->isEnabled() && !f->btImporter->isEnabled();
+        f->btAnnuler->click();
+    });
+    f->btImporter->click();
+    EXPECT_TRUE(occupe);
+    EXPECT_EQ(messages.shown.back().first, "Importation annulée");
+    EXPECT_FALSE(f->btAnnuler->isEnabled());
+    EXPECT_TRUE(f->btImporter->isEnabled());
+    EXPECT_EQ(*quotes::lit_toutes_cotations(dossier, "12007"), *avant);
+}
+
+TEST_F(FicheImportCsvWindowTest, TheInstallationWindowOpensItAndShowsTheNewStock) {
+    InstallationWindow installation(ReglagesFenetres{dossier, 1, 1.25, 1.25}, messages);
+    installation.Form_Load();
+    installation.show();
+    const int pm = installation.txtMarche->findText(QStringLiteral("Premier marché"));
+    installation.txtMarche->setCurrentIndex(pm);
+    emit installation.txtMarche->activated(pm);
+    const int avant = installation.DBGrid1->rowCount();
+    const fs::path csv = fichier("NEUF.csv", "Date;Dernier\n02/01/2024;12,5\n03/01/2024;12,75\n");
+    int ouvertures = 0;
+    installation.set_ouverture_csv([&](InstallationWindow& parent) {
+        ++ouvertures;
+        FicheImportCsvWindow f(ReglagesFenetres{dossier, 1, 1.25, 1.25}, messages, &parent);
+        f.Form_Load();
+        f.choisit_fichier(csv);
+        f.optNouvelle->click();
+        f.txtNouveauNom->setText(QStringLiteral("Neuf"));
+        choisit(f.txtMarche, QStringLiteral("Premier marché"));
+        f.btImporter->click();
+    });
+    installation.CommandCsv->click();
+    EXPECT_EQ(ouvertures, 1);
+    EXPECT_EQ(installation.txtMarche->currentText(), QStringLiteral("Premier marché"));
+    EXPECT_EQ(installation.DBGrid1->rowCount(), avant + 1);
+}
+
+}  // namespace
+}  // namespace kestrane::app
