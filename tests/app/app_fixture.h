@@ -4,6 +4,7 @@
 // folder, the process settings put back, the end of the program recorded.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -112,6 +113,14 @@ inline void clique_bouton(QWidget* fenetre, const char* nom) {
     auto* bouton = fenetre->findChild<QPushButton*>(QString::fromLatin1(nom));
     ASSERT_NE(bouton, nullptr) << nom;
     bouton->click();
+}
+
+// Chooses an item of a combo box as a click would, raising `activated`.
+inline void choisit(QComboBox* combo, const QString& texte) {
+    const int index = combo->findText(texte);
+    ASSERT_GE(index, 0) << texte.toStdString();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
 }
 
 // With KESTRANE_SCREENSHOT_DIR set, keeps a picture of the window for a look.

@@ -27,13 +27,6 @@ protected:
         return f;
     }
 
-    static void choisit(QComboBox* combo, const QString& texte) {
-        const int index = combo->findText(texte);
-        ASSERT_GE(index, 0) << texte.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-
     // Drops the list down (which refills it) and closes it again.
     static void deroule(QComboBox* combo) {
         combo->showPopup();
@@ -59,10 +52,10 @@ TEST_F(FicheCotationsWindowTest, ChoosingAStockShowsItsQuotesAndTheDayOfTheDateB
     EXPECT_FALSE(f->txtCodeSicoVam->isEnabled());
 
     deroule(f->txtMarche);
-    choisit(f->txtMarche, QStringLiteral("Nasdaq"));
+    testing::choisit(f->txtMarche, QStringLiteral("Nasdaq"));
     deroule(f->txtNomAction);
     EXPECT_EQ(f->txtNomAction->count(), 1);
-    choisit(f->txtNomAction, QStringLiteral("Microsoft"));
+    testing::choisit(f->txtNomAction, QStringLiteral("Microsoft"));
     EXPECT_EQ(f->txtCodeSicoVam->text(), QStringLiteral("13000"));
     EXPECT_EQ(f->DBGrid1->rowCount(), 249);
     // The day of the date box is the current row, its values in the boxes.
@@ -100,9 +93,9 @@ TEST_F(FicheCotationsWindowTest, KeyFiltersShapeWhatIsTyped) {
 TEST_F(FicheCotationsWindowTest, SaveThenDeleteADayWithTheirMessages) {
     auto f = ouvre();
     deroule(f->txtMarche);
-    choisit(f->txtMarche, QStringLiteral("Second marché"));
+    testing::choisit(f->txtMarche, QStringLiteral("Second marché"));
     deroule(f->txtNomAction);
-    choisit(f->txtNomAction, QStringLiteral("Camargue Transports (fictive)"));
+    testing::choisit(f->txtNomAction, QStringLiteral("Camargue Transports (fictive)"));
     const int avant = f->DBGrid1->rowCount();
     f->txtDate->set_texte("29/12/2001");
     QTest::mouseClick(f->Bouton_Nouveau, Qt::LeftButton, {}, QPoint(5, 5));

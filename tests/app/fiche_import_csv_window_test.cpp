@@ -35,13 +35,6 @@ protected:
         return chemin;
     }
 
-    static void choisit(QComboBox* combo, const QString& texte) {
-        const int index = combo->findText(texte);
-        ASSERT_GE(index, 0) << texte.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-
     testing::RecordingMessageService messages;
 };
 
@@ -71,7 +64,7 @@ TEST_F(FicheImportCsvWindowTest, AFileIsPreviewedThenBecomesANewStock) {
     EXPECT_TRUE(f->txtNouveauNom->isEnabled());
     EXPECT_FALSE(f->txtAction->isEnabled());
     f->txtNouveauNom->setText(QStringLiteral("Acme Corp"));
-    choisit(f->txtMarche, QStringLiteral("Premier marché"));
+    testing::choisit(f->txtMarche, QStringLiteral("Premier marché"));
     testing::garde_capture(*f, "import_csv");
     f->btImporter->click();
     ASSERT_FALSE(messages.shown.empty());
@@ -93,8 +86,8 @@ TEST_F(FicheImportCsvWindowTest, AmbiguousDatesOfferTheChoiceAndCancelChangesNot
     EXPECT_TRUE(f->lblDetection->text().contains(QStringLiteral("dates mm/jj/aaaa"))) << f->lblDetection->text().toStdString();
 
     // A long file into the stock 12007, cancelled while it runs: the stock keeps its days.
-    choisit(f->txtMarche, QStringLiteral("Premier marché"));
-    choisit(f->txtAction, QStringLiteral("Ardennes Industrie (fictive)"));
+    testing::choisit(f->txtMarche, QStringLiteral("Premier marché"));
+    testing::choisit(f->txtAction, QStringLiteral("Ardennes Industrie (fictive)"));
     const auto avant = quotes::lit_toutes_cotations(dossier, "12007");
     ASSERT_TRUE(avant.ok());
     std::string texte;
@@ -136,7 +129,7 @@ TEST_F(FicheImportCsvWindowTest, TheInstallationWindowOpensItAndShowsTheNewStock
         f.choisit_fichier(csv);
         f.optNouvelle->click();
         f.txtNouveauNom->setText(QStringLiteral("Neuf"));
-        choisit(f.txtMarche, QStringLiteral("Premier marché"));
+        testing::choisit(f.txtMarche, QStringLiteral("Premier marché"));
         f.btImporter->click();
     });
     installation.CommandCsv->click();
