@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_path.h"
+#include "app/fiabilite_panel.h"
 #include "app/period_check.h"
 #include "app/picture_loader.h"
 #include "app/window_parts.h"
@@ -259,7 +260,7 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->verticalHeader()->hide();
     Grid1->verticalHeader()->setDefaultSectionSize(20);
-    placer(Grid1, 150, 150, 5200, 5450);
+    placer(Grid1, 150, 150, 5200, 3500);
     placer(etiquette(PanneauB, QStringLiteral("Prévisions à n jours"), true), 5600, 150, 3200, 300);
     const QString libelles[] = {QStringLiteral("Sur 1 jour :"), QStringLiteral("Sur 5 jours :"),
                                 QStringLiteral("Sur 15 jours :"), QStringLiteral("Sur 30 jours :")};
@@ -281,6 +282,9 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     ImVariation3 = new QLabel(PanneauB);
     placer(ImVariation3, 7000, 3640, 360, 360);
     for (QLabel* image : {ImVariation2, ImVariation3}) image->setScaledContents(true);
+    // How the forecast would have done, under the grid.
+    Fiabilite = new FiabilitePanel(*this, *modele_, PanneauB);
+    placer(Fiabilite, 150, 3750, 5200, 1850);
 
     // "Graphique": the chart tab fills its panel.
     graphique = new GraphiqueTab(*modele_, messages_, PanneauC);
@@ -628,6 +632,12 @@ void FicheIAWindow::showEvent(QShowEvent* event) {
 }
 
 void FicheIAWindow::closeEvent(QCloseEvent* event) {
+    // A reliability test runs inside this window's event loop: stop it first.
+    if (Fiabilite->modele().en_cours()) {
+        Fiabilite->modele().arrete();
+        event->ignore();
+        return;
+    }
     // During a run the window stays open and the run is told to stop.
     if (!modele_->Form_Unload()) {
         event->ignore();

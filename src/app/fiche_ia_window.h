@@ -24,6 +24,8 @@
 
 namespace kestrane::app {
 
+class FiabilitePanel;
+
 // The forecasting window on screen: a thin view over the forecasting
 // workflow's window model, with the three stock pickers, the learning period,
 // the network settings, the "Prévisions" grid and the chart tab.
@@ -109,6 +111,7 @@ public:
     std::vector<QLabel*> CoursPrevision;
     QLabel* ImVariation2;
     QLabel* ImVariation3;
+    FiabilitePanel* Fiabilite;
 
     // "Graphique": the chart, its settings and the cursor read-out.
     GraphiqueTab* graphique;

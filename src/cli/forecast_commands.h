@@ -1,8 +1,8 @@
 #pragma once
 
-// kestrane-cli forecast --stock CODE [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--horizon 1|5|15|30]
-//                       [--hidden N] [--rate R] [--tolerance T] [--inputs K] [--currency NAME]
-//                       [--report FILE]
+// kestrane-cli forecast --stock CODE[,CODE...] | --all [--from dd/mm/yyyy] [--to dd/mm/yyyy]
+//                       [--horizon 1|5|15|30] [--hidden N] [--rate R] [--tolerance T] [--inputs K]
+//                       [--currency NAME] [--report FILE] [--jobs N]
 // kestrane-cli view --stock CODE
 // kestrane-cli new --stock CODE [--yes]
 //
@@ -117,116 +117,9 @@ inline forecast::ContexteFiche contexte_fiche(CommandContext& context, ui::Messa
 
 }  // namespace prevision
 
-inline Command CommandeForecast() {
-    Command commande;
-    commande.name = "forecast";
-    commande.summary = "train and forecast a stock's closes, as the \"Prévision\" button";
-    commande.usage =
-        "--stock CODE [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--horizon 1|5|15|30] [--hidden N] [--rate R] "
-        "[--tolerance T] [--inputs K] [--currency NAME] [--report FILE]";
-    commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
-        OptionsCommande a;
-        std::string probleme;
-        if (!lit_options_commande(args,
-                                  {"stock", "from", "to", "horizon", "hidden", "rate", "tolerance", "inputs",
-                                   "currency", "report"},
-                                  false, a, probleme)) {
-            return usage_error(context, commande, probleme);
-        }
-        auto& v = a.valeurs;
-        if (v.count("horizon") && v["horizon"] != "1" && v["horizon"] != "5" && v["horizon"] != "15" &&
-            v["horizon"] != "30") {
-            return usage_error(context, commande, "--horizon is 1, 5, 15 or 30");
-        }
-        if (v.count("hidden") && !prevision::entier_dans(v["hidden"], 1, 32767)) {
-            return usage_error(context, commande, "--hidden needs a whole number from 1 to 32767");
-        }
-        if (v.count("inputs") && !prevision::entier_dans(v["inputs"], 1, 32767)) {
-            return usage_error(context, commande, "--inputs needs a whole number from 1 (at most 10 are used)");
-        }
-        for (const char* nom : {"rate", "tolerance"}) {
-            if (v.count(nom) && !prevision::nombre_positif(v[nom])) {
-                return usage_error(context, commande, "--" + std::string(nom) + " needs a number (\".\" as decimal point)");
-            }
-        }
-
-        // The start-up settings: today's date, the period of the display
-        // record, and the currency chosen on the home window.
-        ui::ReglagesProcessus& reglages = ui::reglages_processus();
-        const auto aujourdhui = setup::date_systeme();
-        reglages.DateDuJour = setup::date_jma(aujourdhui);
-        setup::Lire_parametres_affichage(context.dossier_application, reglages, aujourdhui);
-        if (v.count("currency")) {
-            auto monnaie = quotes::lit_monnaie(context.dossier_application, v["currency"]);
-            if (!monnaie) {
-                context.err << monnaie.erreur().texte << '\n';
-                return kExitFailure;
-            }
-            if (!monnaie.valeur()) return usage_error(context, commande, "unknown currency \"" + v["currency"] + "\"");
-            reglages.TauxMonnaie = monnaie.valeur()->Cours;
-        }
-
-        std::ofstream fichier_rapport;
-        std::optional<ConsoleReportList> rapport;
-        if (v.count("report")) {
-            fichier_rapport.open(v["report"], std::ios::trunc);
-            if (!fichier_rapport) {
-                context.err << "kestrane-cli forecast: cannot write the report to \"" << v["report"] << "\"\n";
-                return kExitFailure;
-            }
-            rapport.emplace(fichier_rapport);
-        }
-
-        ConsoleMessageService messages(context.err, context.in);
-        ConsoleEventPump pompe;
-        forecast::Fiche_IA fiche(prevision::contexte_fiche(context, messages, pompe));
-        if (rapport) fiche.remplace_ListResultats(&*rapport);
-        // The window opens with the home window's period, then the stock is chosen.
-        fiche.txtdate1.set_texte(v.count("from") ? v["from"] : reglages.DateDebut);
-        fiche.txtDate2.set_texte(v.count("to") ? v["to"] : reglages.DateDuJour);
-        if (v.count("hidden")) fiche.txtNbrNeurones.set_texte(v["hidden"]);
-        if (v.count("rate")) fiche.txtTauxresultatMin.set_texte(v["rate"]);
-        if (v.count("tolerance")) fiche.txtToleranceErr.set_texte(v["tolerance"]);
-        if (v.count("inputs")) {
-            fiche.txtNbrNeuronesEntree.set_texte(v["inputs"]);
-            fiche.txtNbrNeuronesEntree_LostFocus();
-        }
-        if (v.count("horizon")) {
-            const std::string& h = v["horizon"];
-            fiche.clic_horizon(h == "1"    ? forecast::OptionHorizon::J1
-                               : h == "5"  ? forecast::OptionHorizon::J5
-                               : h == "15" ? forecast::OptionHorizon::J15
-                                           : forecast::OptionHorizon::J30);
-        }
-        prevision::choisit_action(fiche, v["stock"]);
-        // A stock with a model shows its stored period and settings, locked:
-        // the options above give way to them, as the window's boxes would.
-        forecast::affiche_parametre(fiche);
-
-        const forecast::IssuePrevision issue = forecast::Command1_Click(fiche);
-        if (fichier_rapport.is_open()) fichier_rapport.flush();
-        switch (issue) {
-            case forecast::IssuePrevision::Reussie: break;
-            case forecast::IssuePrevision::Refusee:
-                context.err << "kestrane-cli forecast: \"Prévision\" is disabled for this stock "
-                               "(its model fixes the horizon)\n";
-                return kExitFailure;
-            case forecast::IssuePrevision::SansDonnees:
-                context.err << "kestrane-cli forecast: no quotes of stock " << v["stock"] << " from "
-                            << fiche.txtdate1.texte() << " to " << fiche.txtDate2.texte() << '\n';
-                return kExitFailure;
-            case forecast::IssuePrevision::EchecApprentissage:
-            case forecast::IssuePrevision::Interrompue:
-                forecast::LabelongletB_Click(fiche);
-                prevision::imprime_vue(fiche, context.out);
-                return kExitFailure;
-        }
-        forecast::LabelongletB_Click(fiche);
-        prevision::imprime_vue(fiche, context.out);
-        return kExitOk;
-    };
-    return commande;
-}
+// kestrane-cli forecast: one stock, or several (--stock A,B,C or --all)
+// forecast side by side on worker threads (code in forecast_command.cpp).
+Command CommandeForecast();
 
 inline Command CommandeView() {
     Command commande;

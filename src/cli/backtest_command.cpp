@@ -1,0 +1,146 @@
+#include "cli/backtest_command.h"
+
+#include <atomic>
+#include <csignal>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/console_event_pump.h"
+#include "cli/console_message_service.h"
+#include "cli/forecast_commands.h"
+#include "cli/forecast_setup.h"
+#include "forecast/atomic_file.h"
+#include "forecast/reliability_run.h"
+#include "ui/date_text.h"
+#include "ui/number_format.h"
+
+namespace kestrane::cli {
+
+namespace {
+
+// The run a Ctrl-C stops (an atomic flag, safe to set from the handler).
+std::atomic<forecast::SuiviFiabilite*> suivi_interrompu{nullptr};
+
+extern "C" void sur_interruption_fiabilite(int) {
+    if (auto* suivi = suivi_interrompu.load()) suivi->arret.store(true);
+    std::signal(SIGINT, SIG_DFL);
+}
+
+std::string nombre(double v) { return ui::Format(v, "0.00"); }
+
+std::string pour_cent(double v) { return ui::Format(v, "0%"); }
+
+void imprime_bilan(const forecast::ResultatFiabilite& r, const forecast::ReglagesFiabilite& reglages,
+                   std::ostream& out) {
+    using prevision::colonne;
+    const forecast::BilanFiabilite& b = r.bilan;
+    const std::string naive = reglages.horizon == 1 ? "« demain = aujourd'hui »" : "« dans 5 jours = aujourd'hui »";
+    out << "Fiabilité de " << reglages.code << " : " << r.essais.size() << " essais du "
+        << ui::DateAMJ_vers_JMA(r.essais.front().date) << " au " << ui::DateAMJ_vers_JMA(r.essais.back().date)
+        << ", horizon " << reglages.horizon << (reglages.horizon == 1 ? " jour" : " jours") << ", "
+        << r.travailleurs << (r.travailleurs == 1 ? " fil" : " fils") << '\n';
+    const std::size_t largeur = 42;
+    out << colonne("Erreur moyenne de la prévision", largeur, false) << " : " << nombre(b.erreur_programme) << '\n';
+    out << colonne("Erreur moyenne de " + naive, largeur, false) << " : " << nombre(b.erreur_naive) << '\n';
+    out << colonne("Rapport des erreurs", largeur, false) << " : "
+        << (b.rapport ? ui::Format(*b.rapport, "0.00") : std::string("aucun (prévision naïve exacte)")) << '\n';
+    out << colonne("Sens juste", largeur, false) << " : " << b.sens_justes << " / " << b.n
+        << " (intervalle à 95 % : " << pour_cent(b.sens_bas) << " à " << pour_cent(b.sens_haut) << ")\n";
+    out << colonne("Erreur moyenne signée (biais)", largeur, false) << " : " << nombre(b.biais) << '\n';
+    out << forecast::phrase_fiabilite(b, reglages.horizon) << "\n\n";
+
+    static constexpr std::size_t kLargeurs[] = {10, 10, 6, 9, 10, 9, 8, 5};
+    const char* entetes[] = {"Date", "Prévu le", "Jours", "Dernier", "Prévision", "Réel", "Erreur", "Sens"};
+    std::string ligne;
+    for (std::size_t c = 0; c < 8; ++c) ligne += colonne(entetes[c], kLargeurs[c], c > 1) + "  ";
+    out << ligne.substr(0, ligne.find_last_not_of(' ') + 1) << '\n';
+    for (const forecast::EssaiFiabilite& e : r.essais) {
+        std::vector<std::string> cases = {ui::DateAMJ_vers_JMA(e.date), ui::DateAMJ_vers_JMA(e.date_cible),
+                                          std::to_string(e.jours_appris), nombre(e.dernier)};
+        if (e.reussi()) {
+            const bool juste = (e.prevision > e.dernier) - (e.prevision < e.dernier) ==
+                               (e.reel > e.dernier) - (e.reel < e.dernier);
+            cases.insert(cases.end(), {nombre(e.prevision), nombre(e.reel), nombre(e.prevision - e.reel),
+                                       juste ? "oui" : "non"});
+        } else {
+            cases.insert(cases.end(), {"-", nombre(e.reel), "-", "-"});
+        }
+        ligne.clear();
+        for (std::size_t c = 0; c < 8; ++c) ligne += colonne(cases[c], kLargeurs[c], c > 1) + "  ";
+        if (!e.reussi()) ligne += e.echec;
+        out << ligne.substr(0, ligne.find_last_not_of(' ') + 1) << '\n';
+    }
+}
+
+}  // namespace
+
+Command CommandeBacktest() {
+    Command commande;
+    commande.name = "backtest";
+    commande.summary = "how the forecast would have done on earlier days, against \"tomorrow = today\"";
+    commande.usage =
+        "--stock CODE [--days K] [--horizon 1|5] [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--csv FILE] [--jobs N] "
+        "[--hidden N] [--rate R] [--tolerance T] [--inputs K] [--currency NAME]";
+    commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
+        std::vector<std::string> noms = options_reseau();
+        noms.insert(noms.end(), {"stock", "days", "horizon", "csv", "jobs"});
+        OptionsCommande a;
+        std::string probleme;
+        if (!lit_options_commande(args, noms, false, a, probleme)) return usage_error(context, commande, probleme);
+        auto& v = a.valeurs;
+        if (v.count("horizon") && v["horizon"] != "1" && v["horizon"] != "5") {
+            return usage_error(context, commande, "--horizon is 1 or 5");
+        }
+        if (v.count("days") && !prevision::entier_dans(v["days"], 1, 1000)) {
+            return usage_error(context, commande, "--days needs a whole number from 1 to 1000");
+        }
+        if (v.count("jobs") && !prevision::entier_dans(v["jobs"], 1, 256)) {
+            return usage_error(context, commande, "--jobs needs a whole number from 1 to 256");
+        }
+        if (const std::string p = verifie_options_reseau(a); !p.empty()) return usage_error(context, commande, p);
+        int sortie = kExitOk;
+        if (!prepare_reglages(a, context, commande, sortie)) return sortie;
+
+        ConsoleMessageService messages(context.err, context.in);
+        ConsoleEventPump pompe;
+        forecast::Fiche_IA fiche(prevision::contexte_fiche(context, messages, pompe));
+        prepare_fiche(fiche, a, v["stock"]);
+        forecast::ReglagesFiabilite reglages = forecast::reglages_de_fiche(fiche);
+        if (v.count("horizon")) reglages.horizon = v["horizon"] == "5" ? 5 : 1;
+        if (v.count("days")) reglages.essais = static_cast<int>(ui::valeur_entiere(v["days"]));
+        if (v.count("jobs")) reglages.travailleurs = static_cast<unsigned>(ui::valeur_entiere(v["jobs"]));
+
+        forecast::SuiviFiabilite suivi;
+        suivi_interrompu.store(&suivi);
+        const auto ancien = std::signal(SIGINT, sur_interruption_fiabilite);
+        const forecast::ResultatFiabilite r = forecast::lance_fiabilite(reglages, &suivi);
+        std::signal(SIGINT, ancien == SIG_ERR ? SIG_DFL : ancien);
+        suivi_interrompu.store(nullptr);
+
+        switch (r.issue) {
+            case forecast::IssueFiabilite::Refusee:
+                context.err << "kestrane-cli backtest: " << r.message << '\n';
+                return kExitFailure;
+            case forecast::IssueFiabilite::SansDonnees:
+                context.err << "kestrane-cli backtest: " << r.message << '\n';
+                return kExitFailure;
+            case forecast::IssueFiabilite::Interrompue:
+            case forecast::IssueFiabilite::Incomplete:
+            case forecast::IssueFiabilite::Reussie: break;
+        }
+        imprime_bilan(r, reglages, context.out);
+        if (v.count("csv") && !forecast::ecrit_fichier_atomique(v["csv"], forecast::csv_fiabilite(r.essais))) {
+            context.err << "kestrane-cli backtest: cannot write \"" << v["csv"] << "\"\n";
+            return kExitFailure;
+        }
+        if (r.issue != forecast::IssueFiabilite::Reussie) {
+            context.err << "kestrane-cli backtest: " << r.message << '\n';
+            return kExitFailure;
+        }
+        return kExitOk;
+    };
+    return commande;
+}
+
+}  // namespace kestrane::cli

@@ -1,0 +1,7 @@
+#include "cli/backtest_command.h"
+
+namespace {
+
+const kestrane::cli::CommandRegistration enregistrement{kestrane::cli::CommandeBacktest()};
+
+}  // namespace

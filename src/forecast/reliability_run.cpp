@@ -1,0 +1,385 @@
+#include "forecast/reliability_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <tuple>
+
+#include "engine/perceptron.h"
+#include "forecast/atomic_file.h"
+#include "forecast/fiche_ia.h"
+#include "forecast/forecast_run.h"
+#include "forecast/learning_data_builder.h"
+#include "forecast/stock_files.h"
+#include "quotes/file_probe.h"
+#include "quotes/readers.h"
+#include "quotes/stock_code.h"
+#include "ui/date_text.h"
+#include "ui/number_format.h"
+#include "ui/number_text.h"
+#include "ui/rounding.h"
+
+namespace kestrane::forecast {
+
+namespace {
+
+// A learning file needs more than 10 lines; a test day learns from at least
+// this many, or half the period when that is more.
+constexpr std::size_t kJoursAppris = 20;
+
+// The messages of one test day's window, kept to say why it failed.
+class MessagesEssai : public ui::MessageService {
+public:
+    void affiche_message(const std::string& ligne1, const std::string& ligne2) override {
+        dernier = ligne2.empty() ? ligne1 : ligne1 + " " + ligne2;
+    }
+    bool demande_confirmation(const std::string&, const std::string&) override { return false; }
+    void message_box(const std::string& text, const std::string& title, ui::BoxIcon) override {
+        dernier = title + " : " + text;
+    }
+    std::string dernier;
+};
+
+// A training yields at each report line: the worker's chance to see a stop.
+class PompeEssai : public ui::EventPump {
+public:
+    explicit PompeEssai(const std::atomic<bool>& arret) : arret_(arret) {}
+    void surveille(Fiche_IA& fiche) { fiche_ = &fiche; }
+    void yield() override {
+        if (fiche_ && arret_.load(std::memory_order_relaxed) && fiche_->a_un_perceptron()) {
+            fiche_->perceptron().bStop(true);
+        }
+    }
+
+private:
+    const std::atomic<bool>& arret_;
+    Fiche_IA* fiche_ = nullptr;
+};
+
+// A scratch folder under the system's temporary folder, removed with its content.
+class DossierTravail {
+public:
+    DossierTravail() {
+        static std::atomic<unsigned> serie{0};
+        std::error_code ec;
+        const auto base = std::filesystem::temp_directory_path(ec);
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        chemin_ = (ec ? std::filesystem::path(".") : base) /
+                  ("kestrane-fiabilite-" + std::to_string(stamp) + "-" + std::to_string(serie.fetch_add(1)));
+        std::filesystem::create_directories(chemin_ / "ia", ec);
+        pret_ = !ec;
+    }
+    ~DossierTravail() {
+        std::error_code ignore;
+        std::filesystem::remove_all(chemin_, ignore);
+    }
+    DossierTravail(const DossierTravail&) = delete;
+    DossierTravail& operator=(const DossierTravail&) = delete;
+    const std::filesystem::path& chemin() const { return chemin_; }
+    bool pret() const { return pret_; }
+
+private:
+    std::filesystem::path chemin_;
+    bool pret_ = false;
+};
+
+std::string date_jma(std::int32_t amj) { return ui::DateAMJ_vers_JMA(amj); }
+
+int signe(double v) { return (v > 0.0) - (v < 0.0); }
+
+// The closes of the stock up to the end of the period, converted as the
+// learning data builder converts them, rounded as its learning file holds them.
+struct Historique {
+    std::vector<double> dates;   // 1..n, index 0 unused
+    std::vector<double> clotures;
+    std::size_t jours_periode = 0;  // trading days from the start to the end of the period
+};
+
+// One test day in a worker's scratch folder: the learning file of the days
+// up to it, then the forecast run's steps, as "Prévision" runs them.
+void lance_essai(const ReglagesFiabilite& r, const Historique& h, std::size_t jour, const DossierTravail& dossier,
+                 const std::atomic<bool>& arret, EssaiFiabilite& essai) {
+    const auto fichiers = fichiers_action(dossier.chemin(), r.code);
+    if (!fichiers) {
+        essai.echec = "code d'action refusé";
+        return;
+    }
+    for (const auto* chemin : {&fichiers->apprentissage, &fichiers->dates, &fichiers->parametres, &fichiers->poids}) {
+        std::error_code ignore;
+        std::filesystem::remove(*chemin, ignore);
+    }
+    std::string apprentissage;
+    std::string dates;
+    for (std::size_t p = jour + 1 - essai.jours_appris; p <= jour; ++p) {
+        apprentissage += ui::texte_nombre(h.clotures[p]) + "\r\n";
+        dates += ui::texte_nombre(static_cast<std::int32_t>(h.dates[p])) + "\r\n";
+    }
+    if (!ecrit_fichier_atomique(fichiers->apprentissage, apprentissage) ||
+        !ecrit_fichier_atomique(fichiers->dates, dates)) {
+        essai.echec = "impossible d'écrire dans " + dossier.chemin().string();
+        return;
+    }
+
+    MessagesEssai messages;
+    PompeEssai pompe(arret);
+    ContexteFiche contexte;
+    contexte.dossier_application = dossier.chemin();
+    contexte.messages = &messages;
+    contexte.pompe = &pompe;
+    contexte.lNbIterations = r.iterations;
+    contexte.graine_aleatoire = static_cast<std::uint64_t>(essai.date);
+    Fiche_IA fiche(contexte);
+    pompe.surveille(fiche);
+    fiche.txtCodeSicovam.set_texte(r.code);
+    fiche.txtNbrNeurones.set_texte(r.neurones);
+    fiche.txtTauxresultatMin.set_texte(r.taux_resultat_min);
+    fiche.txtToleranceErr.set_texte(r.tolerance);
+    fiche.txtNbrNeuronesEntree.set_texte(r.neurones_entree);
+    fiche.txtNbrNeuronesEntree_LostFocus();
+
+    const auto k = static_cast<std::int16_t>(std::clamp<long>(ui::valeur_entiere(fiche.txtNbrNeuronesEntree.texte()), 0, 32767));
+    const auto n = static_cast<std::int16_t>(essai.jours_appris);
+    for (int i = 1; i <= r.horizon; ++i) {
+        const bool lance = Apprentissage(fiche, k, n, static_cast<std::int16_t>(i));
+        if (arret.load()) {
+            essai.echec = "interrompu";
+            return;
+        }
+        if (!lance) {
+            essai.echec = messages.dernier.empty() ? "le réseau n'a pas pu être dimensionné" : messages.dernier;
+            return;
+        }
+        if (!quotes::Fichier_present(fichiers->poids)) {
+            essai.echec = "La phase d'apprentissage a échoué";
+            return;
+        }
+        if (!Rajoute_cours_dans_fichier_dat(fiche)) {
+            essai.echec = messages.dernier.empty() ? "pas de prévision" : messages.dernier;
+            return;
+        }
+    }
+    const auto lignes = lit_lignes(fichiers->apprentissage);
+    if (lignes.size() != essai.jours_appris + static_cast<std::size_t>(r.horizon)) {
+        essai.echec = "fichier d'apprentissage incomplet";
+        return;
+    }
+    essai.prevision = ui::valeur_nombre(lignes.back());
+}
+
+std::string refus(const ReglagesFiabilite& r) {
+    if (!quotes::code_action_valide(r.code)) return "\"" + r.code + "\" n'est pas un code d'action";
+    if (r.horizon != 1 && r.horizon != 5) return "l'horizon est de 1 ou 5 jours";
+    if (r.essais < 1) return "il faut au moins un essai";
+    if (r.debut_amj <= 0 || r.fin_amj <= r.debut_amj) return "période incorrecte";
+    return {};
+}
+
+}  // namespace
+
+ReglagesFiabilite reglages_de_fiche(const Fiche_IA& fiche) {
+    ReglagesFiabilite r;
+    r.dossier_application = fiche.contexte().dossier_application;
+    r.code = sans_blancs(fiche.txtCodeSicovam.texte());
+    r.debut_amj = static_cast<std::int32_t>(ui::valeur_entiere(ui::DateJMA_vers_AMJ(sans_blancs(fiche.txtdate1.texte()))));
+    r.fin_amj = static_cast<std::int32_t>(ui::valeur_entiere(ui::DateJMA_vers_AMJ(sans_blancs(fiche.txtDate2.texte()))));
+    r.neurones_entree = fiche.txtNbrNeuronesEntree.texte();
+    r.neurones = fiche.txtNbrNeurones.texte();
+    r.taux_resultat_min = fiche.txtTauxresultatMin.texte();
+    r.tolerance = fiche.txtToleranceErr.texte();
+    r.horizon = ui::valeur_entiere(fiche.txtNbrejourPeriode.texte()) > 1 ? 5 : 1;
+    r.iterations = fiche.contexte().lNbIterations;
+    return r;
+}
+
+std::pair<double, double> intervalle_wilson(std::size_t k, std::size_t n) {
+    if (n == 0) return {0.0, 1.0};
+    constexpr double z = 1.959963984540054;
+    const double nn = static_cast<double>(n);
+    const double p = static_cast<double>(k) / nn;
+    const double z2 = z * z;
+    const double centre = (p + z2 / (2.0 * nn)) / (1.0 + z2 / nn);
+    const double demi = z * std::sqrt(p * (1.0 - p) / nn + z2 / (4.0 * nn * nn)) / (1.0 + z2 / nn);
+    return {std::max(0.0, centre - demi), std::min(1.0, centre + demi)};
+}
+
+BilanFiabilite bilan_fiabilite(std::span<const EssaiFiabilite> essais) {
+    BilanFiabilite b;
+    double somme_programme = 0.0;
+    double somme_naive = 0.0;
+    double somme_ecarts = 0.0;
+    for (const EssaiFiabilite& e : essais) {
+        if (!e.reussi()) continue;
+        ++b.n;
+        somme_programme += std::abs(e.prevision - e.reel);
+        somme_naive += std::abs(e.dernier - e.reel);
+        somme_ecarts += e.prevision - e.reel;
+        if (signe(e.prevision - e.dernier) == signe(e.reel - e.dernier)) ++b.sens_justes;
+    }
+    if (b.n > 0) {
+        const auto n = static_cast<double>(b.n);
+        b.erreur_programme = somme_programme / n;
+        b.erreur_naive = somme_naive / n;
+        b.biais = somme_ecarts / n;
+        if (b.erreur_naive > 0.0) b.rapport = b.erreur_programme / b.erreur_naive;
+    }
+    std::tie(b.sens_bas, b.sens_haut) = intervalle_wilson(b.sens_justes, b.n);
+    return b;
+}
+
+std::vector<std::size_t> jours_essai(std::span<const double> dates, std::size_t jours_periode, int horizon,
+                                     int essais) {
+    std::vector<std::size_t> jours;
+    if (dates.size() < 2 || horizon < 1 || essais < 1) return jours;
+    const std::size_t dernier = dates.size() - 1;
+    if (dernier <= static_cast<std::size_t>(horizon)) return jours;
+    // The last year: days after the same date a year before the end.
+    const double il_y_a_un_an = dates[dernier] - 10000.0;
+    std::size_t premier = 1;
+    while (premier < dernier && dates[premier] <= il_y_a_un_an) ++premier;
+    premier = std::max({premier, kJoursAppris, (jours_periode + 1) / 2});
+    const std::size_t fin = dernier - static_cast<std::size_t>(horizon);
+    if (premier > fin) return jours;
+    const std::size_t candidats = fin - premier + 1;
+    const std::size_t k = std::min(candidats, static_cast<std::size_t>(essais));
+    if (k == 1) return {fin};
+    for (std::size_t j = 0; j < k; ++j) {
+        // Evenly spread, the last test day as late as the period allows.
+        const double position = static_cast<double>(j) * static_cast<double>(candidats - 1) / static_cast<double>(k - 1);
+        jours.push_back(premier + static_cast<std::size_t>(std::llround(position)));
+    }
+    return jours;
+}
+
+ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& r, SuiviFiabilite* suivi) {
+    ResultatFiabilite resultat;
+    if (const std::string pourquoi = refus(r); !pourquoi.empty()) {
+        resultat.message = pourquoi;
+        return resultat;
+    }
+    auto lues = quotes::lit_cotations_periode(r.dossier_application, r.code, 0, r.fin_amj, quotes::Ordre::Decroissant);
+    if (!lues) {
+        resultat.message = lues.erreur().texte;
+        return resultat;
+    }
+    SeriesJours series;
+    remplit_series_jours(lues.valeur(), series);
+    Historique h;
+    h.dates = std::move(series.Serie_dates);
+    h.clotures = std::move(series.Serie_dernier);
+    for (std::size_t p = 1; p < h.clotures.size(); ++p) h.clotures[p] = ui::Arrondi_deux_decimales(h.clotures[p]);
+    for (std::size_t p = 1; p < h.dates.size(); ++p) h.jours_periode += h.dates[p] >= r.debut_amj;
+    h.jours_periode = std::min(h.jours_periode, SeriesJours::kCapacite);
+
+    const auto jours = jours_essai(h.dates, h.jours_periode, r.horizon, r.essais);
+    if (jours.empty()) {
+        resultat.issue = IssueFiabilite::SansDonnees;
+        resultat.message = "Pas assez de cours jusqu'au " + date_jma(r.fin_amj) + " pour tester la fiabilité";
+        return resultat;
+    }
+    resultat.essais.resize(jours.size());
+    for (std::size_t j = 0; j < jours.size(); ++j) {
+        EssaiFiabilite& e = resultat.essais[j];
+        const std::size_t p = jours[j];
+        e.date = static_cast<std::int32_t>(h.dates[p]);
+        e.date_cible = static_cast<std::int32_t>(h.dates[p + static_cast<std::size_t>(r.horizon)]);
+        e.jours_appris = std::min(h.jours_periode, p);
+        e.dernier = h.clotures[p];
+        e.reel = h.clotures[p + static_cast<std::size_t>(r.horizon)];
+    }
+
+    SuiviFiabilite suivi_local;
+    SuiviFiabilite& s = suivi ? *suivi : suivi_local;
+    s.total = static_cast<int>(jours.size());
+    unsigned travailleurs = r.travailleurs != 0 ? r.travailleurs : std::max(1U, std::thread::hardware_concurrency());
+    travailleurs = std::min<unsigned>(travailleurs, static_cast<unsigned>(jours.size()));
+    resultat.travailleurs = travailleurs;
+
+    std::atomic<std::size_t> suivant{0};
+    auto travail = [&] {
+        DossierTravail dossier;
+        for (std::size_t j = suivant.fetch_add(1); j < jours.size(); j = suivant.fetch_add(1)) {
+            EssaiFiabilite& e = resultat.essais[j];
+            if (s.arret.load()) {
+                e.echec = "interrompu";
+                continue;
+            }
+            if (!dossier.pret()) {
+                e.echec = "impossible de créer le dossier de travail " + dossier.chemin().string();
+            } else {
+                try {
+                    lance_essai(r, h, jours[j], dossier, s.arret, e);
+                } catch (const std::exception& ex) {
+                    e.echec = ex.what();
+                }
+            }
+            ++s.faits;
+        }
+    };
+    std::vector<std::thread> fils;
+    try {
+        for (unsigned t = 1; t < travailleurs; ++t) fils.emplace_back(travail);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one do the work.
+    }
+    travail();
+    for (auto& fil : fils) fil.join();
+
+    resultat.bilan = bilan_fiabilite(resultat.essais);
+    if (s.arret.load()) {
+        resultat.issue = IssueFiabilite::Interrompue;
+        resultat.message = "Test de fiabilité interrompu";
+        return resultat;
+    }
+    const auto echoue = std::find_if(resultat.essais.begin(), resultat.essais.end(),
+                                     [](const EssaiFiabilite& e) { return !e.reussi(); });
+    if (echoue == resultat.essais.end()) {
+        resultat.issue = IssueFiabilite::Reussie;
+        return resultat;
+    }
+    const auto echecs = std::count_if(resultat.essais.begin(), resultat.essais.end(),
+                                      [](const EssaiFiabilite& e) { return !e.reussi(); });
+    resultat.issue = IssueFiabilite::Incomplete;
+    resultat.message = std::to_string(echecs) + " essai(s) sur " + std::to_string(resultat.essais.size()) +
+                       " sans prévision, dont celui du " + date_jma(echoue->date) + " : " + echoue->echec;
+    return resultat;
+}
+
+std::string phrase_fiabilite(const BilanFiabilite& b, int horizon) {
+    const std::string naive = horizon <= 1 ? "« demain = aujourd'hui »"
+                                           : "« dans " + std::to_string(horizon) + " jours = aujourd'hui »";
+    if (b.n == 0) return "Aucun essai n'a donné de prévision.";
+    std::string phrase = "Sur " + std::to_string(b.n) + (b.n > 1 ? " essais" : " essai") + ", ";
+    if (b.rapport) {
+        phrase += "l'erreur moyenne est " + ui::Format(*b.rapport, "0.0") + " fois celle de la prévision " + naive;
+    } else {
+        phrase += "l'erreur moyenne est " + ui::Format(b.erreur_programme, "0.00") + " quand la prévision " + naive +
+                  " ne se trompe jamais";
+    }
+    phrase += " ; sens juste " + std::to_string(b.sens_justes) + " fois sur " + std::to_string(b.n) + ".";
+    return phrase;
+}
+
+std::string csv_fiabilite(std::span<const EssaiFiabilite> essais) {
+    std::string csv = "date,date_prevue,jours_appris,dernier,prevision,reel,erreur,erreur_naive,sens_juste,echec\r\n";
+    for (const EssaiFiabilite& e : essais) {
+        csv += date_jma(e.date) + "," + date_jma(e.date_cible) + "," + std::to_string(e.jours_appris) + "," +
+               ui::texte_nombre(e.dernier) + ",";
+        if (e.reussi()) {
+            const bool juste = signe(e.prevision - e.dernier) == signe(e.reel - e.dernier);
+            csv += ui::texte_nombre(e.prevision) + "," + ui::texte_nombre(e.reel) + "," +
+                   ui::texte_nombre(ui::Arrondi_deux_decimales(e.prevision - e.reel)) + "," +
+                   ui::texte_nombre(ui::Arrondi_deux_decimales(e.dernier - e.reel)) + "," + (juste ? "1" : "0") + ",";
+        } else {
+            std::string echec = e.echec;
+            std::replace(echec.begin(), echec.end(), '"', '\'');
+            csv += "," + ui::texte_nombre(e.reel) + ",,,,\"" + echec + "\"";
+        }
+        csv += "\r\n";
+    }
+    return csv;
+}
+
+}  // namespace kestrane::forecast

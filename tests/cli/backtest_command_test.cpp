@@ -1,0 +1,82 @@
+#include "cli/backtest_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "forecast/forecast_fixture.h"
+
+namespace kestrane::cli {
+namespace {
+
+using testing::cotation;
+using testing::jours_ouvres;
+
+class BacktestCommand : public testing::ForecastFixture {
+protected:
+    BacktestCommand() {
+        std::vector<quotes::Cotation> c;
+        const auto jours = jours_ouvres(20010102, 70);
+        for (std::size_t i = 0; i < jours.size(); ++i) c.push_back(cotation(jours[i], 30.0 + 0.25 * static_cast<double>(i)));
+        ecrit_cotations(c);
+    }
+
+    int lance(const std::vector<std::string>& args) {
+        out_.str("");
+        err_.str("");
+        std::istringstream in;
+        CommandContext context{app(), out_, err_, in};
+        return CommandeBacktest().run(args, context);
+    }
+
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(BacktestCommand, FiguresTableAndCsvTheSameWithOneOrTwoJobs) {
+    const std::string csv = (app() / "essais.csv").string();
+    const std::vector<std::string> base = {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001",
+                                           "--days", "3", "--rate", "0", "--hidden", "4"};
+    auto avec = [&](std::vector<std::string> plus) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), plus.begin(), plus.end());
+        return args;
+    };
+    ASSERT_EQ(lance(avec({"--jobs", "1", "--csv", csv})), kExitOk) << err_.str();
+    const std::string table = out_.str();
+    for (const char* attendu : {"Erreur moyenne de la prévision", "Erreur moyenne de « demain = aujourd'hui »",
+                                "Sens juste", "biais", "Sur 3 essais, l'erreur moyenne est", "1 fil"}) {
+        EXPECT_NE(table.find(attendu), std::string::npos) << attendu << "\n" << table;
+    }
+    // The naive forecast misses every rise of 0.25.
+    EXPECT_NE(table.find("« demain = aujourd'hui » : 0"), std::string::npos) << table;
+    const auto lignes = forecast::lit_lignes(csv);
+    ASSERT_EQ(lignes.size(), 4u);
+    EXPECT_EQ(lignes[0].rfind("date,date_prevue,jours_appris,dernier,prevision,reel", 0), 0u);
+
+    ASSERT_EQ(lance(avec({"--jobs", "2"})), kExitOk) << err_.str();
+    std::string deux = out_.str();
+    deux.replace(deux.find("2 fils"), 6, "1 fil");
+    EXPECT_EQ(deux, table);
+    EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
+    EXPECT_FALSE(std::filesystem::exists(ia(".app")));
+}
+
+TEST_F(BacktestCommand, RefusedOptionsAndFailedDays) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--stock", "13000", "--horizon", "15"},
+                                                                  {"--stock", "13000", "--days", "0"},
+                                                                  {"--stock", "13000", "--jobs", "x"},
+                                                                  {"--stock", "13000", "--rate", "1,5"}}) {
+        EXPECT_EQ(lance(args), kExitUsage) << args[2];
+    }
+    // Trainings that never reach their goal: the days are named, the exit is a failure.
+    EXPECT_EQ(lance({"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--days", "2", "--rate",
+                     "100", "--tolerance", "0", "--hidden", "2"}),
+              kExitFailure);
+    EXPECT_NE(err_.str().find("La phase d'apprentissage a échoué"), std::string::npos) << err_.str();
+    EXPECT_EQ(lance({"--stock", "13000", "--from", "01/01/2001", "--to", "12/01/2001"}), kExitFailure);
+    EXPECT_NE(err_.str().find("Pas assez de cours"), std::string::npos) << err_.str();
+}
+
+}  // namespace
+}  // namespace kestrane::cli

@@ -1,0 +1,136 @@
+#include "forecast/reliability_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "forecast/fiche_ia.h"
+#include "forecast/forecast_fixture.h"
+
+namespace kestrane::forecast {
+namespace {
+
+using testing::cotation;
+using testing::DrawCall;
+using testing::jours_ouvres;
+
+class Observateur : public ObservateurFiabilite {
+public:
+    explicit Observateur(const PanneauFiabilite& panneau) : panneau_(panneau) {}
+    void fiabilite_modifiee() override {
+        ++appels;
+        if (panneau_.en_cours()) vu_en_cours = true;
+    }
+    int appels = 0;
+    bool vu_en_cours = false;
+
+private:
+    const PanneauFiabilite& panneau_;
+};
+
+// Runs an action at the first yield, as a click during the run would.
+class PompeAction : public ui::EventPump {
+public:
+    void yield() override {
+        ++cessions;
+        if (action && cessions == 1) action();
+    }
+    std::function<void()> action;
+    int cessions = 0;
+};
+
+class ReliabilityPanel : public testing::ForecastFixture {
+protected:
+    ReliabilityPanel() {
+        std::vector<quotes::Cotation> c;
+        const auto jours = jours_ouvres(20010102, 70);
+        for (std::size_t i = 0; i < jours.size(); ++i) c.push_back(cotation(jours[i], 50.0 + 5.0 * std::sin(static_cast<double>(i) / 8.0)));
+        ecrit_cotations(c);
+    }
+    void regle(Fiche_IA& f) {
+        f.txtTauxresultatMin.set_texte("0");
+        f.txtNbrNeurones.set_texte("4");
+    }
+};
+
+TEST_F(ReliabilityPanel, RunsWhileTheInterfaceYieldsAndSaysItInOneSentence) {
+    Fiche_IA& f = fiche();
+    regle(f);
+    PanneauFiabilite panneau(f);
+    Observateur observateur(panneau);
+    panneau.set_observateur(&observateur);
+    panneau.set_travailleurs(2);
+    ASSERT_TRUE(panneau.lance());
+    EXPECT_FALSE(panneau.en_cours());
+    EXPECT_TRUE(observateur.vu_en_cours);
+    EXPECT_GT(pompe_.yields, 0);
+    ASSERT_TRUE(panneau.resultat());
+    EXPECT_EQ(panneau.resultat()->issue, IssueFiabilite::Reussie) << panneau.resultat()->message;
+    EXPECT_EQ(panneau.total(), 20);
+    EXPECT_EQ(panneau.faits(), 20);
+    EXPECT_EQ(panneau.phrase(), phrase_fiabilite(panneau.resultat()->bilan, 1));
+    EXPECT_EQ(panneau.phrase().rfind("Sur 20 essais, l'erreur moyenne est ", 0), 0u) << panneau.phrase();
+    EXPECT_TRUE(panneau.remarque().empty());
+    EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
+}
+
+TEST_F(ReliabilityPanel, StopAndRefusals) {
+    PompeAction pompe;
+    forecast::ContexteFiche contexte;
+    contexte.dossier_application = app();
+    contexte.messages = &messages_;
+    contexte.pompe = &pompe;
+    contexte.lNbIterations = 200;
+    Fiche_IA f(contexte);
+    regle(f);
+    PanneauFiabilite panneau(f);
+
+    // No stock chosen.
+    f.txtCodeSicovam.set_texte(" ");
+    EXPECT_FALSE(panneau.lance());
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].first, "Vous devez saisir");
+
+    f.txtCodeSicovam.set_texte(code_);
+    f.txtdate1.set_texte("01/01/2001");
+    f.txtDate2.set_texte("31/12/2001");
+    // A second run asked for during a run is refused; "Arrêter" stops it.
+    bool refuse = false;
+    pompe.action = [&] {
+        refuse = !panneau.lance();
+        panneau.arrete();
+    };
+    ASSERT_TRUE(panneau.lance());
+    EXPECT_TRUE(refuse);
+    ASSERT_TRUE(panneau.resultat());
+    EXPECT_EQ(panneau.resultat()->issue, IssueFiabilite::Interrompue);
+    EXPECT_EQ(panneau.remarque(), "Test de fiabilité interrompu");
+}
+
+TEST(ReliabilityPicture, ABarAndADotPerTestDay) {
+    std::vector<EssaiFiabilite> essais(3);
+    essais[0] = {20010102, 20010103, 50, 100, 102, 101, {}};
+    essais[1] = {20010103, 20010104, 50, 100, 97, 104, {}};
+    essais[2] = {20010104, 20010105, 50, 100, 0, 100, "La phase d'apprentissage a échoué"};
+    testing::RecordingCanvas canevas;
+    dessine_fiabilite(canevas, essais);
+    EXPECT_EQ(canevas.count(DrawCall::Kind::Rectangle), 2u);
+    EXPECT_EQ(canevas.count(DrawCall::Kind::Circle), 2u);
+    // The scale holds the largest change, 4 %, with a margin.
+    const auto echelle = std::find_if(canevas.calls.begin(), canevas.calls.end(),
+                                      [](const DrawCall& c) { return c.kind == DrawCall::Kind::Scale; });
+    ASSERT_NE(echelle, canevas.calls.end());
+    EXPECT_NEAR(echelle->y1, 4.6, 1e-9);
+    const auto barre = std::find_if(canevas.calls.begin(), canevas.calls.end(),
+                                    [](const DrawCall& c) { return c.kind == DrawCall::Kind::Rectangle; });
+    EXPECT_NEAR(barre->y2, 1.0, 1e-9);
+
+    testing::RecordingCanvas vide;
+    dessine_fiabilite(vide, {});
+    EXPECT_EQ(vide.count(DrawCall::Kind::Rectangle), 0u);
+    EXPECT_EQ(vide.count(DrawCall::Kind::Clear), 1u);
+}
+
+}  // namespace
+}  // namespace kestrane::forecast
