@@ -1,16 +1,15 @@
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "cli/forecast_commands.h"
 #include "cli/forecast_setup.h"
+#include "forecast/worker_pool.h"
 #include "quotes/ascii_case.h"
 
 namespace kestrane::cli {
@@ -181,28 +180,16 @@ Command CommandeForecast() {
         // Each stock is forecast by one worker only, so no two workers ever
         // write the same stock's files.
         std::vector<PrevisionAction> resultats(codes.size());
-        std::atomic<std::size_t> suivant{0};
-        auto travail = [&] {
-            for (std::size_t j = suivant.fetch_add(1); j < codes.size(); j = suivant.fetch_add(1)) {
-                try {
-                    resultats[j] = prevoit(a, context.dossier_application, codes[j], rapport ? &*rapport : nullptr);
-                } catch (const std::exception& e) {
-                    resultats[j].erreurs += "kestrane-cli forecast: stock " + codes[j] + ": " + e.what() + "\n";
-                    resultats[j].statut = kExitFailure;
-                }
+        const unsigned travailleurs = forecast::nombre_de_fils(
+            v.count("jobs") ? static_cast<unsigned>(ui::valeur_entiere(v["jobs"])) : 0U, codes.size());
+        forecast::repartit_taches(codes.size(), travailleurs, [&](std::size_t j, unsigned) {
+            try {
+                resultats[j] = prevoit(a, context.dossier_application, codes[j], rapport ? &*rapport : nullptr);
+            } catch (const std::exception& e) {
+                resultats[j].erreurs += "kestrane-cli forecast: stock " + codes[j] + ": " + e.what() + "\n";
+                resultats[j].statut = kExitFailure;
             }
-        };
-        unsigned travailleurs = v.count("jobs") ? static_cast<unsigned>(ui::valeur_entiere(v["jobs"]))
-                                                : std::max(1U, std::thread::hardware_concurrency());
-        travailleurs = std::min<unsigned>(travailleurs, static_cast<unsigned>(codes.size()));
-        std::vector<std::thread> fils;
-        try {
-            for (unsigned t = 1; t < travailleurs; ++t) fils.emplace_back(travail);
-        } catch (const std::system_error&) {
-            // No more threads to be had: the ones started and this one do the work.
-        }
-        travail();
-        for (auto& fil : fils) fil.join();
+        });
         if (fichier_rapport.is_open()) fichier_rapport.flush();
 
         int echecs = 0;

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <system_error>
-#include <thread>
 #include <tuple>
 
 #include "engine/perceptron.h"
@@ -14,6 +14,7 @@
 #include "forecast/forecast_run.h"
 #include "forecast/learning_data_builder.h"
 #include "forecast/stock_files.h"
+#include "forecast/worker_pool.h"
 #include "quotes/file_probe.h"
 #include "quotes/readers.h"
 #include "quotes/stock_code.h"
@@ -293,39 +294,28 @@ ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& r, SuiviFiabilite* su
     SuiviFiabilite suivi_local;
     SuiviFiabilite& s = suivi ? *suivi : suivi_local;
     s.total = static_cast<int>(jours.size());
-    unsigned travailleurs = r.travailleurs != 0 ? r.travailleurs : std::max(1U, std::thread::hardware_concurrency());
-    travailleurs = std::min<unsigned>(travailleurs, static_cast<unsigned>(jours.size()));
-    resultat.travailleurs = travailleurs;
-
-    std::atomic<std::size_t> suivant{0};
-    auto travail = [&] {
-        DossierTravail dossier;
-        for (std::size_t j = suivant.fetch_add(1); j < jours.size(); j = suivant.fetch_add(1)) {
-            EssaiFiabilite& e = resultat.essais[j];
-            if (s.arret.load()) {
-                e.echec = "interrompu";
-                continue;
-            }
-            if (!dossier.pret()) {
-                e.echec = "impossible de créer le dossier de travail " + dossier.chemin().string();
-            } else {
-                try {
-                    lance_essai(r, h, jours[j], dossier, s.arret, e);
-                } catch (const std::exception& ex) {
-                    e.echec = ex.what();
-                }
-            }
-            ++s.faits;
+    // Each worker has its own scratch folder, made before any starts.
+    const unsigned travailleurs = nombre_de_fils(r.travailleurs, jours.size());
+    std::vector<std::unique_ptr<DossierTravail>> dossiers;
+    for (unsigned t = 0; t < travailleurs; ++t) dossiers.push_back(std::make_unique<DossierTravail>());
+    resultat.travailleurs = repartit_taches(jours.size(), travailleurs, [&](std::size_t j, unsigned fil) {
+        EssaiFiabilite& e = resultat.essais[j];
+        const DossierTravail& dossier = *dossiers[fil];
+        if (s.arret.load()) {
+            e.echec = "interrompu";
+            return;
         }
-    };
-    std::vector<std::thread> fils;
-    try {
-        for (unsigned t = 1; t < travailleurs; ++t) fils.emplace_back(travail);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones started and this one do the work.
-    }
-    travail();
-    for (auto& fil : fils) fil.join();
+        if (!dossier.pret()) {
+            e.echec = "impossible de créer le dossier de travail " + dossier.chemin().string();
+        } else {
+            try {
+                lance_essai(r, h, jours[j], dossier, s.arret, e);
+            } catch (const std::exception& ex) {
+                e.echec = ex.what();
+            }
+        }
+        ++s.faits;
+    });
 
     resultat.bilan = bilan_fiabilite(resultat.essais);
     if (s.arret.load()) {
