@@ -2,7 +2,7 @@
 // trading days, with the window's network settings (2000 iterations), on 1
 // and on 2 worker threads: the test days are independent, so 2 workers
 // should take little more than half the time of one (goal: 1.8 times faster).
-// Run with --benchmark_min_time=1x on a machine with nothing else to do.
+// Run on a machine with nothing else to do.
 
 #include <benchmark/benchmark.h>
 
