@@ -12,6 +12,7 @@
 #include "quotes/app_paths.h"
 #include "quotes/quote_writer.h"
 #include "quotes/schema.h"
+#include "quotes/stock_code.h"
 #include "setup/csv_detection.h"
 #include "setup/csv_import.h"
 #include "setup/csv_quotes.h"

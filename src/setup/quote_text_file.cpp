@@ -63,6 +63,7 @@ std::optional<std::vector<JourTexte>> lire_fichier_cotations_texte(const std::fi
     if (!std::filesystem::is_regular_file(fichier, ec)) return std::nullopt;
     std::ifstream entree(fichier, std::ios::binary);
     if (!entree) return std::nullopt;
+    if (std::filesystem::file_size(fichier, ec) > kTailleMaxFichierTexte || ec) return std::nullopt;
     const std::string contenu((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
     if (entree.bad()) return std::nullopt;
     return analyser_cotations_texte(contenu);
@@ -99,6 +100,7 @@ LectureTexte lit_cotations_texte(std::string_view contenu) {
         lecture.raison = std::move(raison);
         return std::move(lecture);
     };
+    if (contenu.size() > kTailleMaxFichierTexte) return echec(0, "fichier trop gros");
     std::array<double, kLignesParJour> valeurs{};
     std::array<bool, kLignesParJour> lisibles{};
     std::size_t rang = 0;
@@ -109,6 +111,7 @@ LectureTexte lit_cotations_texte(std::string_view contenu) {
         if (fin == std::string_view::npos) fin = contenu.size();
         const std::string_view ligne = contenu.substr(debut, fin - debut);
         ++numero;
+        if (ligne.size() > kLongueurMaxLigneTexte) return echec(numero, "ligne trop longue");
         lisibles[rang] = commence_par_un_nombre(ligne);
         valeurs[rang++] = nombre_en_tete(ligne);
         debut = fin + 1;

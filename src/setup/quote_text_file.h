@@ -42,8 +42,10 @@ std::optional<std::vector<JourTexte>> lire_fichier_cotations_texte(const std::fi
 // its column.
 std::optional<quotes::Cotation> cotation_depuis(const JourTexte& jour);
 
-// Text files above this size are refused unread.
+// Text files above this size are refused unread, and a line longer than
+// this (a number takes a few characters) is refused where it stands.
 inline constexpr std::uintmax_t kTailleMaxFichierTexte = 64u * 1024u * 1024u;
+inline constexpr std::size_t kLongueurMaxLigneTexte = 256;
 
 // The quotes of a seven-line text, checked: every line of a complete group
 // starts with a number and the date line is a calendar date. On the first bad

@@ -39,6 +39,7 @@ TEST(QuoteTextReading, DamagedTextsNameTheirLine) {
         {bon + "20030116\n1\n\n1\n1\n1\n1\n", 10, "premier cours : pas un nombre"},
         {bon + "20030116\n1\n1\n1\nabc\n1\n1\n", 12, "plus haut : pas un nombre"},
         {bon + "20030116\n-1\n1\n1\n1\n1\n1\n", 9, "division incorrecte"},
+        {bon + "20030116\n1\n" + std::string(300, '1') + "\n1\n1\n1\n1\n", 10, "ligne trop longue"},
     };
     for (const auto& c : cas) {
         const LectureTexte lecture = lit_cotations_texte(c.texte);
