@@ -29,18 +29,13 @@ extern "C" void sur_interruption_fiabilite(int) {
 
 std::string nombre(double v) { return ui::Format(v, "0.00"); }
 
-std::string pour_cent(double v) { return ui::Format(v, "0%"); }
+std::string pour_cent(double v) { return ui::Format(v * 100.0, "0") + " %"; }
 
-void imprime_bilan(const forecast::ResultatFiabilite& r, const forecast::ReglagesFiabilite& reglages,
-                   std::ostream& out) {
+// The three figures and the bias.
+void imprime_chiffres(const forecast::BilanFiabilite& b, int horizon, std::ostream& out) {
     using prevision::colonne;
-    const forecast::BilanFiabilite& b = r.bilan;
-    const std::string naive = reglages.horizon == 1 ? "« demain = aujourd'hui »" : "« dans 5 jours = aujourd'hui »";
-    out << "Fiabilité de " << reglages.code << " : " << r.essais.size() << " essais du "
-        << ui::DateAMJ_vers_JMA(r.essais.front().date) << " au " << ui::DateAMJ_vers_JMA(r.essais.back().date)
-        << ", horizon " << reglages.horizon << (reglages.horizon == 1 ? " jour" : " jours") << ", "
-        << r.travailleurs << (r.travailleurs == 1 ? " fil" : " fils") << '\n';
     const std::size_t largeur = 42;
+    const std::string naive = horizon == 1 ? "« demain = aujourd'hui »" : "« dans 5 jours = aujourd'hui »";
     out << colonne("Erreur moyenne de la prévision", largeur, false) << " : " << nombre(b.erreur_programme) << '\n';
     out << colonne("Erreur moyenne de " + naive, largeur, false) << " : " << nombre(b.erreur_naive) << '\n';
     out << colonne("Rapport des erreurs", largeur, false) << " : "
@@ -48,7 +43,18 @@ void imprime_bilan(const forecast::ResultatFiabilite& r, const forecast::Reglage
     out << colonne("Sens juste", largeur, false) << " : " << b.sens_justes << " / " << b.n
         << " (intervalle à 95 % : " << pour_cent(b.sens_bas) << " à " << pour_cent(b.sens_haut) << ")\n";
     out << colonne("Erreur moyenne signée (biais)", largeur, false) << " : " << nombre(b.biais) << '\n';
-    out << forecast::phrase_fiabilite(b, reglages.horizon) << "\n\n";
+}
+
+void imprime_bilan(const forecast::ResultatFiabilite& r, const forecast::ReglagesFiabilite& reglages,
+                   std::ostream& out) {
+    using prevision::colonne;
+    out << "Fiabilité de " << reglages.code << " : " << r.essais.size() << " essais du "
+        << ui::DateAMJ_vers_JMA(r.essais.front().date) << " au " << ui::DateAMJ_vers_JMA(r.essais.back().date)
+        << ", horizon " << reglages.horizon << (reglages.horizon == 1 ? " jour" : " jours") << ", "
+        << r.travailleurs << (r.travailleurs == 1 ? " fil" : " fils") << '\n';
+    // Without a single forecast there is no figure to give.
+    if (r.bilan.n > 0) imprime_chiffres(r.bilan, reglages.horizon, out);
+    out << forecast::phrase_fiabilite(r.bilan, reglages.horizon) << "\n\n";
 
     static constexpr std::size_t kLargeurs[] = {10, 10, 6, 9, 10, 9, 8, 5};
     const char* entetes[] = {"Date", "Prévu le", "Jours", "Dernier", "Prévision", "Réel", "Erreur", "Sens"};
@@ -59,10 +65,8 @@ void imprime_bilan(const forecast::ResultatFiabilite& r, const forecast::Reglage
         std::vector<std::string> cases = {ui::DateAMJ_vers_JMA(e.date), ui::DateAMJ_vers_JMA(e.date_cible),
                                           std::to_string(e.jours_appris), nombre(e.dernier)};
         if (e.reussi()) {
-            const bool juste = (e.prevision > e.dernier) - (e.prevision < e.dernier) ==
-                               (e.reel > e.dernier) - (e.reel < e.dernier);
             cases.insert(cases.end(), {nombre(e.prevision), nombre(e.reel), nombre(e.prevision - e.reel),
-                                       juste ? "oui" : "non"});
+                                       forecast::sens_juste(e) ? "oui" : "non"});
         } else {
             cases.insert(cases.end(), {"-", nombre(e.reel), "-", "-"});
         }

@@ -122,8 +122,10 @@ void dessine_fiabilite(ui::Canvas& canevas, std::span<const EssaiFiabilite> essa
         ampleur = std::max({ampleur, std::abs(variation(*e, e->reel)), std::abs(variation(*e, e->prevision))});
     }
     ampleur *= 1.15;
+    // Room above the bars for the legend.
+    const double haut = ampleur * 1.3;
     const auto n = static_cast<double>(faits.size());
-    canevas.set_user_scale(-0.6, ampleur, n - 0.4, -ampleur);
+    canevas.set_user_scale(-0.6, haut, n - 0.4, -ampleur);
     canevas.line(-0.6, 0.0, n - 0.4, 0.0, kAxe);
     for (std::size_t i = 0; i < faits.size(); ++i) {
         const auto x = static_cast<double>(i);
@@ -131,8 +133,8 @@ void dessine_fiabilite(ui::Canvas& canevas, std::span<const EssaiFiabilite> essa
         canevas.rectangle(x - 0.3, 0.0, x + 0.3, reel, kReel, true);
         canevas.circle(x, variation(*faits[i], faits[i]->prevision), 0.22, kPrevu);
     }
-    canevas.text(-0.5, ampleur, "réel", kReel);
-    canevas.text(-0.5 + n * 0.18, ampleur, "prévu", kPrevu);
+    canevas.text(-0.5, haut, "réel", kReel);
+    canevas.text(-0.5 + n * 0.18, haut, "prévu", kPrevu);
 }
 
 }  // namespace kestrane::forecast

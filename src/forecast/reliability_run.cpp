@@ -206,6 +206,8 @@ std::pair<double, double> intervalle_wilson(std::size_t k, std::size_t n) {
     return {std::max(0.0, centre - demi), std::min(1.0, centre + demi)};
 }
 
+bool sens_juste(const EssaiFiabilite& e) { return signe(e.prevision - e.dernier) == signe(e.reel - e.dernier); }
+
 BilanFiabilite bilan_fiabilite(std::span<const EssaiFiabilite> essais) {
     BilanFiabilite b;
     double somme_programme = 0.0;
@@ -217,7 +219,7 @@ BilanFiabilite bilan_fiabilite(std::span<const EssaiFiabilite> essais) {
         somme_programme += std::abs(e.prevision - e.reel);
         somme_naive += std::abs(e.dernier - e.reel);
         somme_ecarts += e.prevision - e.reel;
-        if (signe(e.prevision - e.dernier) == signe(e.reel - e.dernier)) ++b.sens_justes;
+        if (sens_juste(e)) ++b.sens_justes;
     }
     if (b.n > 0) {
         const auto n = static_cast<double>(b.n);
@@ -358,10 +360,9 @@ std::string csv_fiabilite(std::span<const EssaiFiabilite> essais) {
         csv += date_jma(e.date) + "," + date_jma(e.date_cible) + "," + std::to_string(e.jours_appris) + "," +
                ui::texte_nombre(e.dernier) + ",";
         if (e.reussi()) {
-            const bool juste = signe(e.prevision - e.dernier) == signe(e.reel - e.dernier);
             csv += ui::texte_nombre(e.prevision) + "," + ui::texte_nombre(e.reel) + "," +
                    ui::texte_nombre(ui::Arrondi_deux_decimales(e.prevision - e.reel)) + "," +
-                   ui::texte_nombre(ui::Arrondi_deux_decimales(e.dernier - e.reel)) + "," + (juste ? "1" : "0") + ",";
+                   ui::texte_nombre(ui::Arrondi_deux_decimales(e.dernier - e.reel)) + "," + (sens_juste(e) ? "1" : "0") + ",";
         } else {
             std::string echec = e.echec;
             std::replace(echec.begin(), echec.end(), '"', '\'');

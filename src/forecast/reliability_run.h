@@ -53,6 +53,9 @@ struct EssaiFiabilite {
     bool reussi() const { return echec.empty(); }
 };
 
+// The forecast moved the way the close did (both flat counts too).
+bool sens_juste(const EssaiFiabilite& essai);
+
 // The figures over the test days that gave a forecast.
 struct BilanFiabilite {
     std::size_t n = 0;

@@ -117,11 +117,12 @@ TEST(ReliabilityPicture, ABarAndADotPerTestDay) {
     dessine_fiabilite(canevas, essais);
     EXPECT_EQ(canevas.count(DrawCall::Kind::Rectangle), 2u);
     EXPECT_EQ(canevas.count(DrawCall::Kind::Circle), 2u);
-    // The scale holds the largest change, 4 %, with a margin.
+    // The scale holds the largest change, 4 %, with a margin, and the legend above.
     const auto echelle = std::find_if(canevas.calls.begin(), canevas.calls.end(),
                                       [](const DrawCall& c) { return c.kind == DrawCall::Kind::Scale; });
     ASSERT_NE(echelle, canevas.calls.end());
-    EXPECT_NEAR(echelle->y1, 4.6, 1e-9);
+    EXPECT_NEAR(echelle->y1, 4.6 * 1.3, 1e-9);
+    EXPECT_NEAR(echelle->y2, -4.6, 1e-9);
     const auto barre = std::find_if(canevas.calls.begin(), canevas.calls.end(),
                                     [](const DrawCall& c) { return c.kind == DrawCall::Kind::Rectangle; });
     EXPECT_NEAR(barre->y2, 1.0, 1e-9);
