@@ -55,10 +55,10 @@ FicheImportCsvWindow::FicheImportCsvWindow(const ReglagesFenetres& reglages, ui:
     DBGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    placer(DBGrid1, 300, 1760, 9000, 1900);
+    placer(DBGrid1, 300, 1760, 9000, 1700);
 
     // The date order, when the file leaves it open.
-    placer(etiquette(this, QStringLiteral("Dates :")), 300, 3760, 1200, 300);
+    placer(etiquette(this, QStringLiteral("Dates :")), 300, 3560, 1200, 300);
     optJourMois = new QRadioButton(QStringLiteral("jour d'abord (jj/mm/aaaa)"), this);
     optJourMois->setObjectName(QStringLiteral("optJourMois"));
     optMoisJour = new QRadioButton(QStringLiteral("mois d'abord (mm/jj/aaaa)"), this);
@@ -66,12 +66,12 @@ FicheImportCsvWindow::FicheImportCsvWindow(const ReglagesFenetres& reglages, ui:
     auto* ordre = new QButtonGroup(this);
     ordre->addButton(optJourMois);
     ordre->addButton(optMoisJour);
-    placer(optJourMois, 1500, 3740, 3000, 330);
-    placer(optMoisJour, 4600, 3740, 3000, 330);
+    placer(optJourMois, 1500, 3540, 3000, 330);
+    placer(optMoisJour, 4600, 3540, 3000, 330);
 
     // The destination.
     auto* cadre = panneau_clair(this, QStringLiteral("Panneau1"));
-    placer(cadre, 300, 4160, 5500, 2080);
+    placer(cadre, 300, 3960, 5500, 1900);
     placer(etiquette(cadre, QStringLiteral("Importer dans")), 100, 60, 3000, 300);
     optFusion = new QRadioButton(QStringLiteral("l'action choisie, en gardant ses autres séances"), cadre);
     optFusion->setObjectName(QStringLiteral("optFusion"));
@@ -81,49 +81,49 @@ FicheImportCsvWindow::FicheImportCsvWindow(const ReglagesFenetres& reglages, ui:
     optNouvelle->setObjectName(QStringLiteral("optNouvelle"));
     auto* mode = new QButtonGroup(this);
     for (QRadioButton* b : {optFusion, optRemplacement, optNouvelle}) mode->addButton(b);
-    placer(optFusion, 100, 400, 5300, 300);
-    placer(optRemplacement, 100, 720, 5300, 300);
-    placer(optNouvelle, 100, 1040, 5300, 300);
-    placer(etiquette(cadre, QStringLiteral("Code :")), 100, 1440, 700, 300);
+    placer(optFusion, 100, 380, 5300, 300);
+    placer(optRemplacement, 100, 680, 5300, 300);
+    placer(optNouvelle, 100, 980, 5300, 300);
+    placer(etiquette(cadre, QStringLiteral("Code :")), 100, 1400, 700, 300);
     txtNouveauCode = new QLineEdit(cadre);
     txtNouveauCode->setObjectName(QStringLiteral("txtNouveauCode"));
     txtNouveauCode->setMaxLength(50);
-    placer(txtNouveauCode, 800, 1410, 1400, 330);
-    placer(etiquette(cadre, QStringLiteral("Nom :")), 2350, 1440, 700, 300);
+    placer(txtNouveauCode, 800, 1370, 1400, 330);
+    placer(etiquette(cadre, QStringLiteral("Nom :")), 2350, 1400, 700, 300);
     txtNouveauNom = new QLineEdit(cadre);
     txtNouveauNom->setObjectName(QStringLiteral("txtNouveauNom"));
-    placer(txtNouveauNom, 3000, 1410, 2350, 330);
+    placer(txtNouveauNom, 3000, 1370, 2350, 330);
 
-    placer(etiquette(this, QStringLiteral("Marché :")), 6000, 4220, 1200, 300);
+    placer(etiquette(this, QStringLiteral("Marché :")), 6000, 3980, 1200, 300);
     txtMarche = new RefillingComboBox(this);
     txtMarche->setObjectName(QStringLiteral("txtMarche"));
-    placer(txtMarche, 6000, 4540, 3300, 330, true);
-    placer(etiquette(this, QStringLiteral("Action :")), 6000, 4960, 1200, 300);
+    placer(txtMarche, 6000, 4300, 3300, 330, true);
+    placer(etiquette(this, QStringLiteral("Action :")), 6000, 4720, 1200, 300);
     txtAction = new RefillingComboBox(this);
     txtAction->setObjectName(QStringLiteral("txtAction"));
-    placer(txtAction, 6000, 5280, 3300, 330, true);
+    placer(txtAction, 6000, 5040, 3300, 330, true);
 
     // The lines the last import refused, the gauge and the commands.
     lstProblemes = new QListWidget(this);
     lstProblemes->setObjectName(QStringLiteral("lstProblemes"));
-    placer(lstProblemes, 6000, 5700, 3300, 540);
+    placer(lstProblemes, 6000, 5440, 3300, 420);
     Gauge1 = new QProgressBar(this);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setTextVisible(false);
     Gauge1->setRange(0, 1);
     Gauge1->setValue(0);
-    placer(Gauge1, 300, 6380, 9000, 200);
+    placer(Gauge1, 300, 5980, 8400, 160);
     jauge_ = std::make_unique<QtProgressGauge>(Gauge1);
     modele_.set_jauge(jauge_.get());
     modele_.set_pompe(&pompe_);
     btImporter = new QPushButton(QStringLiteral("Importer"), this);
     btImporter->setObjectName(QStringLiteral("btImporter"));
-    placer(btImporter, 300, 6680, 1800, 380);
+    placer(btImporter, 300, 6260, 1800, 360);
     btAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
     btAnnuler->setObjectName(QStringLiteral("btAnnuler"));
-    placer(btAnnuler, 2250, 6680, 1800, 380);
+    placer(btAnnuler, 2250, 6260, 1800, 360);
     Bouton_quitter = bouton_retour_accueil(*this);
-    placer(Bouton_quitter, 8850, 6640, 450, 450);
+    placer(Bouton_quitter, 8850, 5960, 450, 450);
 
     connect(btFichier, &QPushButton::clicked, this, &FicheImportCsvWindow::choisit_dans_dialogue);
     connect(optJourMois, &QRadioButton::clicked, this,
