@@ -175,6 +175,22 @@ TEST_F(QuoteCommands, MergeKeepsOtherDaysAndReplaceDropsThem) {
     EXPECT_NE(out_.str().find("--date-order mdy"), std::string::npos);
 }
 
+TEST_F(QuoteCommands, ArchiveConversionsRunAsTheirButtons) {
+    // "Non" to the confirmation: nothing copied.
+    EXPECT_EQ(lance(CommandeArch(), {"to-arch", "12007", "--no"}), kExitFailure);
+    EXPECT_FALSE(fs::exists(app() / "arch" / "12007.CGD"));
+    ASSERT_EQ(lance(CommandeArch(), {"to-arch", "12007", "--yes"}), kExitOk) << err_.str();
+    EXPECT_TRUE(fs::exists(app() / "arch" / "12007.CGD"));
+    ASSERT_EQ(lance(CommandeArch(), {"to-txt"}), kExitOk) << err_.str();
+    EXPECT_TRUE(fs::exists(app() / "arch" / "12007.txt"));
+    ASSERT_EQ(lance(CommandeArch(), {"to-nro", "--from", "01/03/2003", "--to", "31/03/2003"}), kExitOk) << err_.str();
+    EXPECT_TRUE(fs::exists(app() / "arch" / "12007.nro"));
+    // A stock without a database fails and says so in its status.
+    EXPECT_EQ(lance(CommandeArch(), {"to-arch", "13000", "--yes"}), kExitFailure);
+    EXPECT_EQ(out_.str(), "arch to-arch: 0 done, 1 failed\n");
+    EXPECT_EQ(lance(CommandeArch(), {"to-nro", "--from", "31/02/2003"}), kExitUsage);
+}
+
 // The built tool answers --version and each command's --help.
 TEST_F(QuoteCommands, TheBuiltToolAnswersVersionAndHelp) {
     const auto outil = testing::dist_dir() / "kestrane-cli";
