@@ -54,6 +54,8 @@ FicheImportCsvWindow::FicheImportCsvWindow(const ReglagesFenetres& reglages, ui:
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    // Problems are named by file line; a row count of the preview would read as one.
+    DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     placer(DBGrid1, 300, 1760, 9000, 1700);
 
