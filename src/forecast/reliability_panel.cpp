@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -73,10 +75,22 @@ void PanneauFiabilite::execute(const ReglagesFiabilite& reglages) {
 
     ResultatFiabilite resultat;
     std::atomic<bool> fini{false};
-    std::thread fil([&] {
-        resultat = lance_fiabilite(reglages, &suivi);
+    auto calcul = [&] {
+        try {
+            resultat = lance_fiabilite(reglages, &suivi);
+        } catch (const std::exception& e) {
+            resultat.issue = IssueFiabilite::Refusee;
+            resultat.message = std::string("Test de fiabilité impossible : ") + e.what();
+        }
         fini = true;
-    });
+    };
+    std::thread fil;
+    try {
+        fil = std::thread(calcul);
+    } catch (const std::system_error&) {
+        // No thread to be had: the run takes the interface thread.
+        calcul();
+    }
     // The interface keeps answering (the stop button among it) while the
     // workers run.
     while (!fini.load()) {
@@ -88,7 +102,7 @@ void PanneauFiabilite::execute(const ReglagesFiabilite& reglages) {
         }
         std::this_thread::sleep_for(kAttente);
     }
-    fil.join();
+    if (fil.joinable()) fil.join();
 
     faits_ = static_cast<int>(resultat.essais.size());
     total_ = faits_;

@@ -67,15 +67,15 @@ public:
         static std::atomic<unsigned> serie{0};
         std::error_code ec;
         const auto base = std::filesystem::temp_directory_path(ec);
+        if (ec) return;
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        chemin_ = (ec ? std::filesystem::path(".") : base) /
-                  ("kestrane-fiabilite-" + std::to_string(stamp) + "-" + std::to_string(serie.fetch_add(1)));
+        chemin_ = base / ("kestrane-fiabilite-" + std::to_string(stamp) + "-" + std::to_string(serie.fetch_add(1)));
         std::filesystem::create_directories(chemin_ / "ia", ec);
         pret_ = !ec;
     }
     ~DossierTravail() {
         std::error_code ignore;
-        std::filesystem::remove_all(chemin_, ignore);
+        if (!chemin_.empty()) std::filesystem::remove_all(chemin_, ignore);
     }
     DossierTravail(const DossierTravail&) = delete;
     DossierTravail& operator=(const DossierTravail&) = delete;
@@ -308,7 +308,7 @@ ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& r, SuiviFiabilite* su
             return;
         }
         if (!dossier.pret()) {
-            e.echec = "impossible de créer le dossier de travail " + dossier.chemin().string();
+            e.echec = "impossible de créer un dossier de travail dans le dossier temporaire";
         } else {
             try {
                 lance_essai(r, h, jours[j], dossier, s.arret, e);

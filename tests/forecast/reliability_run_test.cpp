@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "forecast/fiche_ia.h"
 #include "forecast/forecast_fixture.h"
@@ -203,6 +204,22 @@ TEST_F(ReliabilityRun, FailedTrainingsAndStopAreReportedByDay) {
     for (const auto& e : arret.essais) EXPECT_EQ(e.echec, "interrompu");
     EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
     EXPECT_FALSE(std::filesystem::exists(ia(".app")));
+}
+
+TEST_F(ReliabilityRun, NoScratchFolderFailsEveryDayWithItsReason) {
+    const char* avant = std::getenv("TMPDIR");
+    const std::string garde = avant ? avant : "";
+    ::setenv("TMPDIR", (app() / "absent" / "dossier").c_str(), 1);
+    const ResultatFiabilite r = lance_fiabilite(reglages(1, 2));
+    if (avant) {
+        ::setenv("TMPDIR", garde.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    EXPECT_EQ(r.issue, IssueFiabilite::Incomplete);
+    EXPECT_NE(r.message.find("4 essai(s) sur 4 sans prévision, dont celui du "), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("dossier de travail"), std::string::npos) << r.message;
+    EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
 }
 
 TEST_F(ReliabilityRun, RefusedSettingsAndTooFewQuotes) {
