@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <fstream>
 #include <optional>
@@ -98,6 +99,9 @@ PrevisionAction prevoit(const OptionsCommande& options, const std::filesystem::p
     contexte.dossier_application = dossier;
     contexte.messages = &messages;
     contexte.pompe = &pompe;
+    if (const auto graine = options.valeurs.find("seed"); graine != options.valeurs.end()) {
+        contexte.graine_aleatoire = static_cast<std::uint64_t>(ui::valeur_entiere(graine->second));
+    }
     forecast::Fiche_IA fiche(contexte);
     if (rapport) fiche.remplace_ListResultats(rapport);
     prepare_fiche(fiche, options, code);
@@ -137,7 +141,7 @@ Command CommandeForecast() {
     commande.summary = "train and forecast stocks' closes, as the \"Prévision\" button (several side by side)";
     commande.usage =
         "--stock CODE[,CODE...] | --all [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--horizon 1|5|15|30] [--hidden N] "
-        "[--rate R] [--tolerance T] [--inputs K] [--currency NAME] [--report FILE] [--jobs N]";
+        "[--rate R] [--tolerance T] [--inputs K] [--currency NAME] [--report FILE] [--jobs N] [--seed N]";
     commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
         std::vector<std::string> codes;
         std::vector<std::string> reste;
@@ -148,7 +152,7 @@ Command CommandeForecast() {
         // The other options are read as for one stock.
         reste.insert(reste.end(), {"--stock", codes.front()});
         std::vector<std::string> noms = options_reseau();
-        noms.insert(noms.end(), {"stock", "horizon", "report", "jobs"});
+        noms.insert(noms.end(), {"stock", "horizon", "report", "jobs", "seed"});
         OptionsCommande a;
         if (!lit_options_commande(reste, noms, false, a, probleme)) return usage_error(context, commande, probleme);
         auto& v = a.valeurs;
@@ -158,6 +162,9 @@ Command CommandeForecast() {
         }
         if (v.count("jobs") && !prevision::entier_dans(v["jobs"], 1, 256)) {
             return usage_error(context, commande, "--jobs needs a whole number from 1 to 256");
+        }
+        if (v.count("seed") && !prevision::entier_dans(v["seed"], 0, 999999999)) {
+            return usage_error(context, commande, "--seed needs a whole number");
         }
         if (v.count("report") && codes.size() > 1) {
             return usage_error(context, commande, "--report takes one stock");

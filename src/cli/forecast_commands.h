@@ -2,7 +2,7 @@
 
 // kestrane-cli forecast --stock CODE[,CODE...] | --all [--from dd/mm/yyyy] [--to dd/mm/yyyy]
 //                       [--horizon 1|5|15|30] [--hidden N] [--rate R] [--tolerance T] [--inputs K]
-//                       [--currency NAME] [--report FILE] [--jobs N]
+//                       [--currency NAME] [--report FILE] [--jobs N] [--seed N]
 // kestrane-cli view --stock CODE
 // kestrane-cli new --stock CODE [--yes]
 //

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(ForecastBatch, SeveralStocksSideBySideEachWithItsOwnFiles) {
     ASSERT_EQ(lance({"--stock", "13000,12007,13000", "--from", "01/01/2001", "--to", "31/12/2001", "--horizon", "5",
-                     "--rate", "0", "--jobs", "2"}),
+                     "--rate", "0", "--jobs", "2", "--seed", "7"}),
               kExitOk)
         << err_.str();
     for (const char* code : {"13000", "12007"}) {
@@ -61,14 +61,15 @@ TEST_F(ForecastBatch, SeveralStocksSideBySideEachWithItsOwnFiles) {
     EXPECT_EQ(sortie.find("Action 13000", premier + 1), std::string::npos);
 
     // --all takes every stock with a quote file, not the template.
-    ASSERT_EQ(lance({"--all", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "0"}), kExitOk) << err_.str();
+    ASSERT_EQ(lance({"--all", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "0", "--seed", "7"}), kExitOk) << err_.str();
     EXPECT_NE(out_.str().find("Action 12007"), std::string::npos);
     EXPECT_EQ(out_.str().find("coursa"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(app() / "ia" / "coursa.dat"));
 }
 
 TEST_F(ForecastBatch, AFailingStockIsNamedAndTheOthersStillForecast) {
-    EXPECT_EQ(lance({"--stock", "99999,12007", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "0"}),
+    EXPECT_EQ(lance({"--stock", "99999,12007", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "0", "--seed",
+                     "7"}),
               kExitFailure);
     EXPECT_NE(err_.str().find("no quotes of stock 99999"), std::string::npos) << err_.str();
     EXPECT_NE(err_.str().find("1 of 2 stocks failed"), std::string::npos) << err_.str();
@@ -77,7 +78,8 @@ TEST_F(ForecastBatch, AFailingStockIsNamedAndTheOthersStillForecast) {
 
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"--stock", "13000,../x"}, {"--all", "--stock", "13000"}, {"--rate", "0"},
-             {"--stock", "13000,12007", "--report", "r.txt"}, {"--stock", "13000", "--jobs", "0"}}) {
+             {"--stock", "13000,12007", "--report", "r.txt"}, {"--stock", "13000", "--jobs", "0"},
+             {"--stock", "13000", "--seed", "-1"}}) {
         EXPECT_EQ(lance(args), kExitUsage) << args[0] << " " << args[1];
     }
 }
