@@ -58,38 +58,41 @@ double Calcul_DMI(const DaySeries& jours, IndicatorSeries& sortie, int n, int p)
         dm_moins[i] = bas > 0 ? bas : 0;
         tr[i] = std::max({std::fabs(H[i] - L[i]), std::fabs(H[i] - C[i - 1]), std::fabs(L[i] - C[i - 1])});
     }
-    if (p > n) return 0;
-    Serie& s_plus = travail(sortie, 3, n);
-    Serie& s_moins = travail(sortie, 4, n);
-    Serie& s_tr = travail(sortie, 5, n);
-    for (int i = 2; i <= p; ++i) {
-        s_plus[p] += dm_plus[i];
-        s_moins[p] += dm_moins[i];
-        s_tr[p] += tr[i];
-    }
-    const double lissage = (p - 1.0) / p;
-    for (int i = p + 1; i <= n; ++i) {
-        s_plus[i] = lissage * s_plus[i - 1] + dm_plus[i];
-        s_moins[i] = lissage * s_moins[i - 1] + dm_moins[i];
-        s_tr[i] = lissage * s_tr[i - 1] + tr[i];
-    }
     Serie& di_plus = sortie.Serie_DIplus;
     Serie& di_moins = sortie.Serie_DImoins;
     Serie& dx = sortie.Serie_DX;
     Serie& adx = sortie.Serie_ADX;
-    for (int i = p; i <= n; ++i) {
-        if (s_tr[i] != 0) {
-            di_plus[i] = s_plus[i] / s_tr[i] * 100;
-            di_moins[i] = s_moins[i] / s_tr[i] * 100;
+    // A chart shorter than the period keeps every value at 0; the signal is
+    // still read from those zeros.
+    if (p <= n) {
+        Serie& s_plus = travail(sortie, 3, n);
+        Serie& s_moins = travail(sortie, 4, n);
+        Serie& s_tr = travail(sortie, 5, n);
+        for (int i = 2; i <= p; ++i) {
+            s_plus[p] += dm_plus[i];
+            s_moins[p] += dm_moins[i];
+            s_tr[p] += tr[i];
         }
-        const double somme = di_plus[i] + di_moins[i];
-        if (somme != 0) dx[i] = std::trunc(std::fabs(di_plus[i] - di_moins[i]) / somme * 100);
-    }
-    if (2 * p - 1 <= n) {
-        double somme = 0;
-        for (int i = p; i <= 2 * p - 1; ++i) somme += dx[i];
-        adx[2 * p - 1] = somme / p;
-        for (int i = 2 * p; i <= n; ++i) adx[i] = ((p - 1) * adx[i - 1] + dx[i]) / p;
+        const double lissage = (p - 1.0) / p;
+        for (int i = p + 1; i <= n; ++i) {
+            s_plus[i] = lissage * s_plus[i - 1] + dm_plus[i];
+            s_moins[i] = lissage * s_moins[i - 1] + dm_moins[i];
+            s_tr[i] = lissage * s_tr[i - 1] + tr[i];
+        }
+        for (int i = p; i <= n; ++i) {
+            if (s_tr[i] != 0) {
+                di_plus[i] = s_plus[i] / s_tr[i] * 100;
+                di_moins[i] = s_moins[i] / s_tr[i] * 100;
+            }
+            const double somme = di_plus[i] + di_moins[i];
+            if (somme != 0) dx[i] = std::trunc(std::fabs(di_plus[i] - di_moins[i]) / somme * 100);
+        }
+        if (2 * p - 1 <= n) {
+            double somme = 0;
+            for (int i = p; i <= 2 * p - 1; ++i) somme += dx[i];
+            adx[2 * p - 1] = somme / p;
+            for (int i = 2 * p; i <= n; ++i) adx[i] = ((p - 1) * adx[i - 1] + dx[i]) / p;
+        }
     }
     const int c = n;
     if (di_plus[c] < ui::Retire_pourcent(di_moins[c], 5) || di_plus[c] > ui::Applique_pourcent(di_moins[c], 5)) return 0;

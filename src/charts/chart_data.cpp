@@ -76,7 +76,14 @@ std::vector<double> SourceFichiers::dates(std::string_view code) {
     if (!chemin || !quotes::Fichier_present(*chemin)) return dates;
     const auto lignes = lit_lignes(*chemin);
     if (!lignes) return dates;
-    for (const auto& ligne : *lignes) dates.push_back(ui::valeur_nombre(ligne));
+    // A line that is not a date gives a day without date, and the user is told once.
+    bool illisible = false;
+    for (const auto& ligne : *lignes) {
+        const auto date = ui::DateAMJ_de(ui::valeur_nombre(ligne));
+        illisible = illisible || !date;
+        dates.push_back(date.value_or(0));
+    }
+    if (illisible) messages_.affiche_message("Fichier des dates endommagé", chemin->filename().string());
     return dates;
 }
 
@@ -221,7 +228,12 @@ std::optional<ChartFrame> Calcul_Click(const AffichageEntrees& entrees, ChartSet
     const AffichageResultat prepare = prepare_affichage(entrees, reglages, jours, indicateurs, source, messages);
     if (resultat) *resultat = prepare;
     if (!prepare.pret) return std::nullopt;
-    return Dessinetablo1(surfaces, jours, reglages, couleurs, prepare.L);
+    const ChartFrame cadre = Dessinetablo1(surfaces, jours, reglages, couleurs, prepare.L);
+    if (cadre.grille_trop_fine) {
+        const MessageDeuxLignes m = message_grille_trop_fine();
+        messages.affiche_message(m.ligne1, m.ligne2);
+    }
+    return cadre;
 }
 
 namespace {
@@ -269,6 +281,10 @@ std::optional<MessageDeuxLignes> verifie_reglage(std::string_view texte, NatureR
             break;
     }
     return std::nullopt;
+}
+
+MessageDeuxLignes message_grille_trop_fine() {
+    return {"Taille de case trop petite", "Entrez une taille de case plus grande"};
 }
 
 }  // namespace kestrane::charts

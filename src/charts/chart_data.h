@@ -104,4 +104,8 @@ enum class NatureReglage {
 // the two-line message to show (the caller keeps the previous value).
 std::optional<MessageDeuxLignes> verifie_reglage(std::string_view texte, NatureReglage nature);
 
+// Shown when the point-and-figure box size is too small for the chart's price
+// range (ChartFrame::grille_trop_fine): nothing is drawn.
+MessageDeuxLignes message_grille_trop_fine();
+
 }  // namespace kestrane::charts

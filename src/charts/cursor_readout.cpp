@@ -1,7 +1,5 @@
 #include "charts/cursor_readout.h"
 
-#include <cstdint>
-
 #include "charts/decimal_cut.h"
 #include "ui/date_text.h"
 #include "ui/graph_helpers.h"
@@ -25,8 +23,8 @@ CursorReadout lecture_curseur(double x, double y, const ChartFrame& cadre, const
     lecture.jour = d;
     if (type != TypeGraphique::PointsEtFigures) {
         const auto i = static_cast<std::size_t>(d);
-        const double date = jours.Serie_dates[i];
-        if (date != 0) lecture.date = ui::DateAMJ_vers_JMA(ui::texte_nombre(static_cast<std::int64_t>(date)));
+        // Forecast days have no date (0); a damaged one shows none either.
+        if (const auto date = ui::DateAMJ_de(jours.Serie_dates[i])) lecture.date = ui::DateAMJ_vers_JMA(*date);
         const double valeur = jours.Serie_graphe2_a[i];
         lecture.valeur_graphe2 = graphe2 == Graphe2::Volume ? ui::texte_nombre(valeur) : format_une_decimale(valeur);
     }

@@ -18,6 +18,11 @@ PointFigureGrid prepare_grille_points_figures(double haut, double bas, double ta
         return grille;
     }
     const double rapport = (haut - bas) / taille_case;
+    if (!std::isfinite(rapport) || rapport >= kRangeesMaxPointsFigures) {
+        grille.K = -1;
+        grille.trop_de_rangees = true;
+        return grille;
+    }
     // A ratio with a decimal part is raised by 1; decided on the written number
     // so that 29.999999999999996 computed for 30 stays 30.
     const std::string texte = ui::texte_nombre(rapport);
@@ -44,7 +49,10 @@ public:
 
     // First row from the top with level r >= v >= level r + 1; row 1 when none.
     int rangee(double v) const {
-        const int estimation = static_cast<int>(std::ceil((g_.T - v) / g_.B));
+        // A price far off the grid (or not a number) lands on row 1.
+        const double ecart = std::ceil((g_.T - v) / g_.B);
+        if (!(ecart >= -2 && ecart <= rangees() + 2)) return 1;
+        const int estimation = static_cast<int>(ecart);
         const int debut = std::clamp(estimation - 2, 1, rangees());
         const int fin = std::clamp(estimation + 2, 1, rangees());
         for (int r = debut; r <= fin; ++r) {

@@ -15,11 +15,19 @@ struct PointFigureGrid {
     double P = 0;
     double B = 0;
     int colonnes = 50;
+    // The box size asked for more rows than kRangeesMaxPointsFigures.
+    bool trop_de_rangees = false;
     bool valide() const { return B > 0 && K >= 0; }
 };
 
+// More rows than this would be thinner than a unit of the drawing area (and
+// a tiny box size could ask for millions of them).
+inline constexpr int kRangeesMaxPointsFigures = 1000;
+
 // K = (haut - bas) / B raised to the next whole number, T = bas + K * B.
-// A box size of 0 or less gives a grid that is not valid (nothing is drawn).
+// A box size of 0 or less, or one that needs more than
+// kRangeesMaxPointsFigures rows (or prices that are not finite), gives a grid
+// that is not valid (nothing is drawn).
 PointFigureGrid prepare_grille_points_figures(double haut, double bas, double taille_case);
 
 // Draws the grid, the scale labels of the price levels and the columns of

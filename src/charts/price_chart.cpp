@@ -52,6 +52,7 @@ ChartFrame Dessinetablo1(ChartSurfaces surfaces, const DaySeries& jours, ChartSe
         const PointFigureGrid grille = prepare_grille_points_figures(cadre.haut, cadre.bas, reglages.txtPF);
         DessineGraphTabloPointsFigures(surfaces, jours.Serie_dernier, n, grille, reglages.txtTypeQuadrillage,
                                        reglages.txtPFretournement, couleurs);
+        cadre.grille_trop_fine = grille.trop_de_rangees;
         // Rows run from the bottom of the last row (P - B at y = 0) to T at the top.
         if (grille.K >= 0 && grille.B > 0) {
             cadre.prix_y0 = grille.P - grille.B;

@@ -25,6 +25,8 @@ struct ChartFrame {
     // The height-to-price mapping of what is drawn: price = prix_y0 + y * prix_par_unite.
     double prix_y0 = 0;
     double prix_par_unite = 0;
+    // Point-and-figure: the box size asked for more rows than can be drawn.
+    bool grille_trop_fine = false;
 };
 
 // Dessinetablo1: measures days 1..n (n held to 0..5000), clears both areas,

@@ -317,6 +317,11 @@ inline Command CommandeChart(graphique::FabriqueSortie fabrique) {
         const charts::ChartColours couleurs = graphique::couleurs(context.dossier_application);
         const charts::ChartFrame cadre = charts::Dessinetablo1({sortie->graph(), sortie->echelle()}, *p.jours,
                                                                p.reglages, couleurs, p.resultat.L);
+        if (cadre.grille_trop_fine) {
+            const charts::MessageDeuxLignes m = charts::message_grille_trop_fine();
+            context.err << m.ligne1 << '\n' << m.ligne2 << '\n';
+            return kExitFailure;
+        }
         const graphique::TitreGraphique titre{graphique::nom_action(context.dossier_application, v["stock"]),
                                               ui::texte_nombre(cadre.plus_haut), ui::texte_nombre(cadre.plus_bas)};
         if (!sortie->enregistre(v["png"], titre, couleurs)) {

@@ -27,6 +27,11 @@ namespace kestrane::engine {
 // Largest layer size, layer count and learning-line count (16-bit counts).
 inline constexpr int kTailleMaxCouche = 32767;
 
+// Why a network of these layer sizes cannot be built with that variant's
+// lanes (a size below 1, or more weight slots than memory should hold);
+// empty when it can.
+std::string refus_topologie(std::span<const std::int16_t> tailles, VarianteCalcul variante);
+
 struct TBornes {
     float rMin = 0.0F;
     float rMax = 0.0F;
@@ -249,7 +254,8 @@ public:
     // Methods.
     void InitialiserPerceptron();
     // Builds the layers from iNbCouches and the sizes. Refuses (error box,
-    // false, nothing allocated) a layer count or size outside 1..32767.
+    // false, nothing allocated) a layer count or size outside 1..32767; when
+    // memory runs out (error box, false) the layers stay as they were.
     bool DimensionnerReseau();
     float rFctActivation(std::int16_t iTypeFctActivation, float rVal) const;
     bool bLireApprentissage(bool bLectureSimple);

@@ -108,35 +108,37 @@ void ClsPerceptronMC::InitialiserPerceptron() {
     }
 }
 
-bool ClsPerceptronMC::DimensionnerReseau() {
-    arCouches_.clear();
-    etat_.iNbEntrees = 0;
-    etat_.iNbSorties = 0;
-
-    const int nb_couches = prm_.iNbCouches;
-    if (nb_couches < 1 || static_cast<int>(prm_.iNbNeuronesCouche.size()) != nb_couches) {
-        AfficherErreurFichier("Nombre de couches incorrect : " + std::to_string(nb_couches) +
-                                  " (de 1 à " + std::to_string(kTailleMaxCouche) + ")",
-                              "DimensionnerReseau");
-        return false;
+std::string refus_topologie(std::span<const std::int16_t> tailles, VarianteCalcul variante) {
+    if (tailles.empty()) {
+        return "Nombre de couches incorrect : 0 (de 1 à " + std::to_string(kTailleMaxCouche) + ")";
     }
     std::int64_t nb_poids = 0;
-    for (int c = 0; c < nb_couches; ++c) {
-        const int taille = prm_.iNbNeuronesCouche[static_cast<std::size_t>(c)];
+    for (std::size_t c = 0; c < tailles.size(); ++c) {
+        const int taille = tailles[c];
         if (taille < 1) {
-            AfficherErreurFichier("Nombre de neurones de la couche " + std::to_string(c + 1) +
-                                      " incorrect : " + std::to_string(taille) + " (de 1 à " +
-                                      std::to_string(kTailleMaxCouche) + ")",
-                                  "DimensionnerReseau");
-            return false;
+            return "Nombre de neurones de la couche " + std::to_string(c + 1) + " incorrect : " +
+                   std::to_string(taille) + " (de 1 à " + std::to_string(kTailleMaxCouche) + ")";
         }
-        if (c > 0) {
-            const int precedente = prm_.iNbNeuronesCouche[static_cast<std::size_t>(c - 1)];
-            nb_poids += std::int64_t{pas_couche(taille, variante_)} * (precedente + 1);
-        }
+        if (c > 0) nb_poids += std::int64_t{pas_couche(taille, variante)} * (tailles[c - 1] + 1);
     }
-    if (nb_poids > kNbPoidsMax) {
-        AfficherErreurFichier("Réseau trop grand : " + std::to_string(nb_poids) + " poids", "DimensionnerReseau");
+    if (nb_poids > kNbPoidsMax) return "Réseau trop grand : " + std::to_string(nb_poids) + " poids";
+    return {};
+}
+
+bool ClsPerceptronMC::DimensionnerReseau() {
+    const int nb_couches = prm_.iNbCouches;
+    std::string refus;
+    if (nb_couches < 1 || static_cast<int>(prm_.iNbNeuronesCouche.size()) != nb_couches) {
+        refus = "Nombre de couches incorrect : " + std::to_string(nb_couches) + " (de 1 à " +
+                std::to_string(kTailleMaxCouche) + ")";
+    } else {
+        refus = refus_topologie(prm_.iNbNeuronesCouche, variante_);
+    }
+    if (!refus.empty()) {
+        arCouches_.clear();
+        etat_.iNbEntrees = 0;
+        etat_.iNbSorties = 0;
+        AfficherErreurFichier(refus, "DimensionnerReseau");
         return false;
     }
 
@@ -158,10 +160,15 @@ bool ClsPerceptronMC::DimensionnerReseau() {
             couche.arDeltaPoids.assign(slots, 0.0F);
             couche.arPoidsSauves.assign(slots, 0.0F);
         }
-        tamponEntree_.assign(static_cast<std::size_t>(taille_max) + 1, 0.0F);
-        tamponCible_.assign(static_cast<std::size_t>(taille_max) + 1, 0.0F);
-        tamponSortie_.assign(static_cast<std::size_t>(taille_max) + 1, 0.0F);
-        vues_.assign(static_cast<std::size_t>(nb_couches), VueCouche{});
+        std::vector<float> entree(static_cast<std::size_t>(taille_max) + 1, 0.0F);
+        std::vector<float> cible(static_cast<std::size_t>(taille_max) + 1, 0.0F);
+        std::vector<float> sortie(static_cast<std::size_t>(taille_max) + 1, 0.0F);
+        std::vector<VueCouche> vues(static_cast<std::size_t>(nb_couches), VueCouche{});
+        // Everything is allocated: nothing below can fail.
+        tamponEntree_ = std::move(entree);
+        tamponCible_ = std::move(cible);
+        tamponSortie_ = std::move(sortie);
+        vues_ = std::move(vues);
         arCouches_ = std::move(couches);
         noyaux_ = &Noyaux(variante_);
     } catch (const std::bad_alloc&) {

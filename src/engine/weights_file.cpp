@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "engine/run_report.h"
@@ -108,76 +109,110 @@ void ClsPerceptronMC::EcrireFichierPoids() {
     }
 }
 
-// The whole file is checked before the object changes: a refused file leaves
-// the network as it was.
-bool ClsPerceptronMC::bLireFichierPoids() {
-    const std::string& chemin = prm_.sCheminFichierPoids;
+namespace fichier_poids {
+
+LecturePoids Lire(const std::string& chemin, VarianteCalcul variante, ContenuPoids& contenu, std::string& erreur) {
     errno = 0;
     Fichier f(std::fopen(chemin.c_str(), "rb"));
     if (!f) {
-        AfficherErreurFichier(description_erreur_fichier(errno, chemin), kLire);
-        return false;
+        erreur = description_erreur_fichier(errno, chemin);
+        return LecturePoids::Refuse;
     }
     const std::string tronque = "Fichier de poids tronqué : " + chemin;
     unsigned char tete[6];
     if (!lire_exactement(f.get(), tete, 4)) {
-        AfficherErreurFichier(std::ferror(f.get()) ? description_erreur_fichier(errno, chemin) : tronque, kLire);
-        return false;
+        erreur = std::ferror(f.get()) ? description_erreur_fichier(errno, chemin) : tronque;
+        return LecturePoids::Refuse;
     }
-    if (fichier_poids::LireFloat(tete) != fichier_poids::kMarque) return false;
+    if (LireFloat(tete) != kMarque) return LecturePoids::AutreFormat;
     if (!lire_exactement(f.get(), tete + 4, 2)) {
-        AfficherErreurFichier(tronque, kLire);
-        return false;
+        erreur = tronque;
+        return LecturePoids::Refuse;
     }
-    const std::int16_t nb_couches = fichier_poids::LireInt16(tete + 4);
+    const std::int16_t nb_couches = LireInt16(tete + 4);
     if (nb_couches < 1) {
-        AfficherErreurFichier("Fichier de poids incorrect (nombre de couches " + std::to_string(nb_couches) +
-                                  ") : " + chemin,
-                              kLire);
-        return false;
+        erreur = "Fichier de poids incorrect (nombre de couches " + std::to_string(nb_couches) + ") : " + chemin;
+        return LecturePoids::Refuse;
     }
     std::vector<unsigned char> octets_tailles(static_cast<std::size_t>(nb_couches) * 2);
     if (!lire_exactement(f.get(), octets_tailles.data(), octets_tailles.size())) {
-        AfficherErreurFichier(tronque, kLire);
-        return false;
+        erreur = tronque;
+        return LecturePoids::Refuse;
     }
     std::vector<std::int16_t> tailles(static_cast<std::size_t>(nb_couches));
     for (std::size_t i = 0; i < tailles.size(); ++i) {
-        tailles[i] = fichier_poids::LireInt16(octets_tailles.data() + 2 * i);
+        tailles[i] = LireInt16(octets_tailles.data() + 2 * i);
         if (tailles[i] < 1) {
-            AfficherErreurFichier("Fichier de poids incorrect (couche " + std::to_string(i + 1) + " de " +
-                                      std::to_string(tailles[i]) + " neurones) : " + chemin,
-                                  kLire);
-            return false;
+            erreur = "Fichier de poids incorrect (couche " + std::to_string(i + 1) + " de " +
+                     std::to_string(tailles[i]) + " neurones) : " + chemin;
+            return LecturePoids::Refuse;
         }
     }
+    // A network too big to build is refused before its weights are read.
+    if (const std::string refus = refus_topologie(tailles, variante); !refus.empty()) {
+        erreur = "Fichier de poids incorrect (" + refus + ") : " + chemin;
+        return LecturePoids::Refuse;
+    }
     // The weights must all be there before anything is allocated for them.
-    const std::int64_t nb_poids = fichier_poids::NombrePoids(tailles);
+    const std::int64_t nb_poids = NombrePoids(tailles);
     const long position = std::ftell(f.get());
     if (position < 0 || std::fseek(f.get(), 0, SEEK_END) != 0) {
-        AfficherErreurFichier(description_erreur_fichier(errno, chemin), kLire);
-        return false;
+        erreur = description_erreur_fichier(errno, chemin);
+        return LecturePoids::Refuse;
     }
     const long taille_fichier = std::ftell(f.get());
     if (taille_fichier < 0 || std::fseek(f.get(), position, SEEK_SET) != 0) {
-        AfficherErreurFichier(description_erreur_fichier(errno, chemin), kLire);
-        return false;
+        erreur = description_erreur_fichier(errno, chemin);
+        return LecturePoids::Refuse;
     }
     if (static_cast<std::int64_t>(taille_fichier) - position < nb_poids * 4) {
-        AfficherErreurFichier(tronque, kLire);
-        return false;
+        erreur = tronque;
+        return LecturePoids::Refuse;
     }
-    std::vector<unsigned char> octets_poids(static_cast<std::size_t>(nb_poids) * 4);
-    if (!lire_exactement(f.get(), octets_poids.data(), octets_poids.size())) {
-        AfficherErreurFichier(std::ferror(f.get()) ? description_erreur_fichier(errno, chemin) : tronque, kLire);
-        return false;
+    try {
+        std::vector<unsigned char> octets_poids(static_cast<std::size_t>(nb_poids) * 4);
+        if (!lire_exactement(f.get(), octets_poids.data(), octets_poids.size())) {
+            erreur = std::ferror(f.get()) ? description_erreur_fichier(errno, chemin) : tronque;
+            return LecturePoids::Refuse;
+        }
+        contenu.tailles = std::move(tailles);
+        contenu.poids = std::move(octets_poids);
+    } catch (const std::bad_alloc&) {
+        erreur = "Mémoire insuffisante pour lire " + chemin;
+        return LecturePoids::Refuse;
     }
-    f.reset();
+    return LecturePoids::Lu;
+}
 
-    iNbCouches(nb_couches);
-    prm_.iNbNeuronesCouche = tailles;
-    if (!DimensionnerReseau()) return false;
-    const unsigned char* p = octets_poids.data();
+bool Chargeable(const std::string& chemin) {
+    ContenuPoids contenu;
+    std::string erreur;
+    return Lire(chemin, MeilleureVariante(), contenu, erreur) == LecturePoids::Lu;
+}
+
+}  // namespace fichier_poids
+
+// The whole file is checked before the object changes, and the settings are
+// put back when the network cannot be built: a refused file leaves the
+// network as it was.
+bool ClsPerceptronMC::bLireFichierPoids() {
+    fichier_poids::ContenuPoids contenu;
+    std::string erreur;
+    switch (fichier_poids::Lire(prm_.sCheminFichierPoids, variante_, contenu, erreur)) {
+        case fichier_poids::LecturePoids::Lu: break;
+        case fichier_poids::LecturePoids::AutreFormat: return false;
+        case fichier_poids::LecturePoids::Refuse: AfficherErreurFichier(erreur, kLire); return false;
+    }
+    const std::int16_t ancien_nb_couches = prm_.iNbCouches;
+    std::vector<std::int16_t> anciennes_tailles = prm_.iNbNeuronesCouche;
+    prm_.iNbCouches = static_cast<std::int16_t>(contenu.tailles.size());
+    prm_.iNbNeuronesCouche = contenu.tailles;
+    if (!DimensionnerReseau()) {
+        prm_.iNbCouches = ancien_nb_couches;
+        prm_.iNbNeuronesCouche = std::move(anciennes_tailles);
+        return false;
+    }
+    const unsigned char* p = contenu.poids.data();
     for (std::size_t i = 1; i < arCouches_.size(); ++i) {
         TCouche& c = arCouches_[i];
         for (int j = 0; j < c.iNbNeurones; ++j) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/perceptron.h"
@@ -19,6 +20,28 @@ std::vector<unsigned char> Encoder(const std::vector<TCouche>& couches);
 // Number of weights a file with these layer sizes holds (sum over layers
 // i >= 1 of size(i) * (size(i - 1) + 1)).
 std::int64_t NombrePoids(std::span<const std::int16_t> tailles);
+
+// A weights file read whole and checked: its layer sizes and the bytes of its
+// weights, in file order.
+struct ContenuPoids {
+    std::vector<std::int16_t> tailles;
+    std::vector<unsigned char> poids;
+};
+
+enum class LecturePoids {
+    Lu,
+    AutreFormat,  // another format mark: refused without a message
+    Refuse,       // missing, unreadable, cut short or describing no buildable network
+};
+
+// Reads and checks a weights file without touching any network: the sizes are
+// checked (for the lanes of `variante`) and the file's length is known to hold
+// every weight before the weights are read. `erreur` gets the text of a
+// refusal.
+LecturePoids Lire(const std::string& chemin, VarianteCalcul variante, ContenuPoids& contenu, std::string& erreur);
+
+// True when the file would load into a network of the best variant.
+bool Chargeable(const std::string& chemin);
 
 void EcrireInt16(std::vector<unsigned char>& octets, std::int16_t v);
 void EcrireFloat(std::vector<unsigned char>& octets, float v);

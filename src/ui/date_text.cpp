@@ -1,6 +1,7 @@
 #include "ui/date_text.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace kestrane::ui {
 namespace {
@@ -55,6 +56,15 @@ std::optional<int> Jour_semaine(std::int32_t amj) {
     const auto d = date_de(amj);
     if (!d) return std::nullopt;
     return static_cast<int>(std::chrono::weekday{std::chrono::sys_days{*d}}.c_encoding()) + 1;
+}
+
+std::optional<std::int32_t> DateAMJ_de(double valeur) {
+    // Tested before the conversion: a double outside the range of the
+    // integer is not converted at all.
+    if (!(valeur >= 1000101 && valeur <= 99991231) || valeur != std::trunc(valeur)) return std::nullopt;
+    const auto amj = static_cast<std::int32_t>(valeur);
+    if (!date_de(amj)) return std::nullopt;
+    return amj;
 }
 
 std::optional<std::int32_t> Jour_ouvre_suivant(std::int32_t amj) {

@@ -22,6 +22,10 @@ bool Date_valide(std::string_view jma);
 // nothing for an invalid date.
 std::optional<int> Jour_semaine(std::int32_t amj);
 
+// A yyyymmdd date read as a number from a file: nothing unless it is a whole
+// number naming a calendar date (a NaN, a huge or a fractional value is none).
+std::optional<std::int32_t> DateAMJ_de(double valeur);
+
 // The next weekday (Monday to Friday) after a yyyymmdd date; no holiday calendar.
 std::optional<std::int32_t> Jour_ouvre_suivant(std::int32_t amj);
 

@@ -97,7 +97,13 @@ TEST(Analyse, ChartShorterThanThePeriods) {
     EXPECT_EQ(Calcul_RWilliam(*jours, s, 5, 14), -1);
     EXPECT_EQ(Calcul_Momentum(*jours, s, 5, 12), 1);
     EXPECT_EQ(Calcul_ROC(*jours, s, 5, 12), 1);
+    // DMI: every value reads 0, so DI+ >= DI- on all five days: sell.
+    s.Serie_DIplus[5] = 7;  // left from an earlier chart: cleared
+    EXPECT_EQ(Calcul_DMI(*jours, s, 5, 14), -1);
     for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(s.Serie_DIplus[i], 0);
+        EXPECT_EQ(s.Serie_DImoins[i], 0);
+        EXPECT_EQ(s.Serie_ADX[i], 0);
         EXPECT_EQ(s.Serie_RSI[i], 0);
         EXPECT_EQ(s.Serie_momentum[i], 0);
         EXPECT_EQ(s.Serie_ROC[i], 0);

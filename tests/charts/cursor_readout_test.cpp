@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "support/recording.h"
@@ -87,6 +88,13 @@ TEST(CursorReadout, DateAndSecondGraphValue) {
     // A day without a date keeps the label's text.
     const auto sans_date = lecture_curseur(1110.0 / 4, 550, cadre, jours, TypeGraphique::Courbe, Graphe2::Volume);
     EXPECT_FALSE(sans_date.date.has_value());
+
+    // A damaged date (too big for any integer, not a number, not a day) shows none.
+    for (const double abimee : {1e300, std::nan(""), -1e300, 20030231.0, 20030115.5}) {
+        jours.Serie_dates[2] = abimee;
+        EXPECT_FALSE(lecture_curseur(x, 550, cadre, jours, TypeGraphique::Courbe, Graphe2::Volume).date.has_value())
+            << abimee;
+    }
 
     // Point and figure: only the price follows the cursor.
     const auto pf = lecture_curseur(x, 550, cadre, jours, TypeGraphique::PointsEtFigures, Graphe2::RSI);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "charts/chart_data.h"
 #include "support/recording.h"
 
 namespace kestrane::charts {
@@ -162,6 +163,32 @@ TEST(PointFigureChart, InvalidBoxOrReversalDrawsNoColumn) {
     sans_retournement.reglages.txtPFretournement = 0;
     sans_retournement.dessine({61, 63, 65});
     EXPECT_EQ(sans_retournement.graph.count(DrawCall::Kind::Circle), 0u);
+}
+
+TEST(PointFigureChart, ABoxTooSmallForThePricesIsRefusedNotDrawnRowByRow) {
+    // Scale 60..70: a box of .0001 would make 100000 rows, one of 1E-300 a
+    // number of rows no integer holds.
+    for (const double taille_case : {0.0001, 1e-300, 5e-324}) {
+        PointsFigures pf;
+        pf.reglages.txtPF = taille_case;
+        pf.dessine({61, 63, 65});
+        EXPECT_TRUE(pf.cadre.grille_trop_fine) << taille_case;
+        EXPECT_EQ(pf.graph.count(DrawCall::Kind::Line), 0u) << taille_case;
+        EXPECT_EQ(pf.graph.count(DrawCall::Kind::Circle), 0u) << taille_case;
+    }
+    // A close of 1E300 lies far off any grid: it is put in the top row
+    // instead of being turned into a row number no integer holds.
+    PointsFigures enorme;
+    enorme.dessine({61, 1e300, 65, 1e300});
+    EXPECT_FALSE(enorme.cadre.grille_trop_fine);
+    EXPECT_LT(enorme.graph.count(DrawCall::Kind::Line), 200u);
+    EXPECT_FALSE(prepare_grille_points_figures(70, 60, 0.0001).valide());
+    EXPECT_TRUE(prepare_grille_points_figures(70, 60, 0.0001).trop_de_rangees);
+    // The largest grid still drawn.
+    const auto g = prepare_grille_points_figures(70, 60, 10.0 / (kRangeesMaxPointsFigures - 1));
+    EXPECT_TRUE(g.valide());
+    EXPECT_FALSE(g.trop_de_rangees);
+    EXPECT_FALSE(message_grille_trop_fine().ligne1.empty());
 }
 
 TEST(PointFigureChart, ReadOutFollowsTheRows) {

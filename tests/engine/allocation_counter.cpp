@@ -8,9 +8,12 @@ namespace {
 
 std::atomic<bool> g_actif{false};
 std::atomic<std::size_t> g_nombre{0};
+std::atomic<std::size_t> g_limite{0};  // 0: no limit
 
 void* allouer(std::size_t taille) {
     if (g_actif.load(std::memory_order_relaxed)) g_nombre.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t limite = g_limite.load(std::memory_order_relaxed);
+    if (limite != 0 && taille >= limite) throw std::bad_alloc();
     if (void* p = std::malloc(taille == 0 ? 1 : taille)) return p;
     throw std::bad_alloc();
 }
@@ -32,5 +35,8 @@ CompteurAllocations::CompteurAllocations() {
 }
 CompteurAllocations::~CompteurAllocations() { g_actif = false; }
 std::size_t CompteurAllocations::nombre() const { return g_nombre; }
+
+EchecAllocationsAuDela::EchecAllocationsAuDela(std::size_t taille) { g_limite = taille; }
+EchecAllocationsAuDela::~EchecAllocationsAuDela() { g_limite = 0; }
 
 }  // namespace kestrane::testing

@@ -9,6 +9,7 @@
 #include "engine/perceptron.h"
 #include "engine/random.h"
 #include "engine/weights_file.h"
+#include "allocation_counter.h"
 #include "perceptron_test_access.h"
 #include "support/recording.h"
 #include "temp_folder.h"
@@ -161,6 +162,50 @@ TEST_F(WeightsFile, RefusedFilesLeaveTheNetworkAsItWas) {
         EXPECT_EQ(p.iNbNeuronesCouche(2), 4) << c.nom;
         EXPECT_EQ(Acces::poids(p, 1, 1, 1), 0.5F) << c.nom;
     }
+}
+
+TEST_F(WeightsFile, AFileTooBigForMemoryLeavesTheNetworkAsItWas) {
+    // 32767 inputs and 1 output: a 128 KiB file whose network needs more
+    // than 512 KiB once its output neuron is padded to the lanes.
+    ClsPerceptronMC grand;
+    grand.Variante(VarianteCalcul::Base);
+    grand.iNbCouches(2);
+    grand.iNbNeuronesCouche(1, 32767);
+    grand.iNbNeuronesCouche(2, 1);
+    ASSERT_TRUE(grand.DimensionnerReseau());
+    grand.sCheminFichierPoids(chemin);
+    Acces::EcrireFichierPoids(grand);
+
+    ClsPerceptronMC p = reseau({3, 4, 2});
+    p.Variante(VarianteCalcul::Base);
+    ASSERT_TRUE(p.DimensionnerReseau());
+    Acces::poids(p, 1, 1, 1) = 0.5F;
+    bool lu = true;
+    {
+        testing::EchecAllocationsAuDela memoire_pleine(400 * 1024);
+        lu = Acces::bLireFichierPoids(p);
+    }
+    EXPECT_FALSE(lu);
+    ASSERT_EQ(messages.boxes.size(), 1U);
+    EXPECT_EQ(p.iNbCouches(), 3);
+    EXPECT_EQ(p.iNbNeuronesCouche(1), 3);
+    EXPECT_EQ(p.iNbNeuronesCouche(2), 4);
+    ASSERT_EQ(Acces::couches(p).size(), 3U);
+    EXPECT_EQ(Acces::poids(p, 1, 1, 1), 0.5F);
+    EXPECT_EQ(Acces::etat(p).iNbEntrees, 3);
+}
+
+TEST_F(WeightsFile, ATopologyTooBigToBuildIsRefusedBeforeItsWeightsAreRead) {
+    // 32767 x 32767 x 32767: more weights than any network may hold; the
+    // file is refused on its sizes, whatever follows them.
+    Octets o = {0xAE, 0x47, 0x81, 0x3F, 3, 0, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F};
+    o.resize(o.size() + 64, 0);
+    ecrire(chemin, o);
+    fichier_poids::ContenuPoids contenu;
+    std::string erreur;
+    EXPECT_EQ(fichier_poids::Lire(chemin, VarianteCalcul::Base, contenu, erreur), fichier_poids::LecturePoids::Refuse);
+    EXPECT_NE(erreur.find("Réseau trop grand"), std::string::npos) << erreur;
+    EXPECT_FALSE(fichier_poids::Chargeable(chemin));
 }
 
 TEST_F(WeightsFile, LongerFilesLoadAndAMissingFileIsReported) {

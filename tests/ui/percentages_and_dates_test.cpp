@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "ui/date_text.h"
@@ -74,6 +75,15 @@ TEST(Dates, DayOfWeekAndNextWeekday) {
     EXPECT_EQ(Jour_ouvre_suivant(20040227), 20040301);  // over a leap day that is a Sunday
     EXPECT_EQ(Jour_ouvre_suivant(0), std::nullopt);
     EXPECT_EQ(Jour_ouvre_suivant(99991231), std::nullopt);
+}
+
+TEST(Dates, DateReadAsANumberFromAFile) {
+    EXPECT_EQ(DateAMJ_de(20030115), 20030115);
+    EXPECT_EQ(DateAMJ_de(99991231), 99991231);
+    for (const double abimee : {0.0, -20030115.0, 20030230.0, 20030115.5, 1e300, -1e300, 1e10,
+                                std::numeric_limits<double>::infinity(), std::nan("")}) {
+        EXPECT_EQ(DateAMJ_de(abimee), std::nullopt) << abimee;
+    }
 }
 
 }  // namespace
