@@ -17,6 +17,7 @@
 #include "forecast/forecast_run.h"
 #include "forecast/forecasts_view.h"
 #include "forecast/parameter_file.h"
+#include "forecast/stock_choice.h"
 #include "quotes/app_paths.h"
 #include "quotes/database.h"
 #include "quotes/readers.h"
@@ -438,6 +439,8 @@ void FicheIAWindow::champ_modifie(Champ champ, int index) {
             } else {
                 setCursor(Qt::ArrowCursor);
             }
+            // The pickers rest while a forecast works on the chosen stock.
+            onglets_choix->setEnabled(!modele_->bPrevisionEnCours() && !modele_->bCalculEnCours());
             return;
         case Champ::Focus:
             for (const Lien& lien : liens_) {
@@ -564,13 +567,7 @@ void FicheIAWindow::choisit_ligne(QTableWidget* grille, int ligne) {
     if (ligne < 0 || ligne >= grille->rowCount() || grille->item(ligne, 0) == nullptr) return;
     const std::string code = grille->item(ligne, 0)->text().toStdString();
     const std::string nom = grille->item(ligne, 1) != nullptr ? grille->item(ligne, 1)->text().toStdString() : "";
-    modele_->txtNomAction.set_texte(nom);
-    modele_->txtCodeSicovam.set_texte(code);
-    if (grille == DBGrid1) modele_->txtCodeSicovamGraph.set_texte(code);
-    modele_->lblNomAction.set_texte(nom);
-    modele_->lblCodeSico.set_texte(code);
-    forecast::affiche_parametre(*modele_);
-    modele_->set_Prevision_de_courbe(modele_->poui.visible());
+    if (!forecast::choisit_action(*modele_, code, nom, grille == DBGrid1)) return;
     graphique->actualise_titre();
 }
 

@@ -127,6 +127,11 @@ PrevisionAction prevoit(const OptionsCommande& options, const std::filesystem::p
             prevision::imprime_vue(fiche, out);
             err << "kestrane-cli forecast: stock " << code << ": the training failed\n";
             break;
+        case forecast::IssuePrevision::EchecFichier:
+            forecast::LabelongletB_Click(fiche);
+            prevision::imprime_vue(fiche, out);
+            err << "kestrane-cli forecast: stock " << code << ": a file could not be written\n";
+            break;
     }
     p.sortie = out.str();
     p.erreurs = err.str();

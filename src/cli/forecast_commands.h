@@ -165,6 +165,7 @@ inline Command CommandeNew() {
                 context.err << "kestrane-cli new: nothing deleted\n";
                 return kExitFailure;
             case forecast::IssueNouveau::SansModele:
+            case forecast::IssueNouveau::Echec:
             case forecast::IssueNouveau::Refuse: return kExitFailure;
         }
         return kExitFailure;

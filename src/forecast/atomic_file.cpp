@@ -1,9 +1,7 @@
 #include "forecast/atomic_file.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "ui/atomic_write.h"
+#include "ui/file_read.h"
 
 namespace kestrane::forecast {
 
@@ -14,10 +12,7 @@ bool ecrit_fichier_atomique(const fs::path& cible, std::string_view contenu) {
 }
 
 bool lit_fichier(const fs::path& source, std::string& contenu) {
-    std::ifstream entree(source, std::ios::binary);
-    if (!entree) return false;
-    contenu.assign(std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>());
-    return !entree.bad();
+    return ui::lit_fichier_entier(source, contenu) == ui::LectureEntiere::Lu;
 }
 
 std::vector<std::string> lit_lignes(const fs::path& source) {

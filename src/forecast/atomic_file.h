@@ -12,7 +12,8 @@ namespace kestrane::forecast {
 // Returns false (and leaves the target as it was) when any step fails.
 bool ecrit_fichier_atomique(const std::filesystem::path& cible, std::string_view contenu);
 
-// Reads a whole file as bytes; false when it cannot be opened.
+// Reads a whole file as bytes; false when it is absent, not a plain file,
+// unreadable or above the size bound of files read whole.
 bool lit_fichier(const std::filesystem::path& source, std::string& contenu);
 
 // The lines of a text file, without their CR LF or LF ends; a last line

@@ -1,5 +1,6 @@
 #include "forecast/fiche_ia.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/perceptron.h"
@@ -51,6 +52,10 @@ public:
     void circle(double, double, double, ui::Colour) override {}
     void text(double, double, const std::string&, ui::Colour) override {}
 };
+
+std::string compte_borne(std::string_view texte, long max) {
+    return std::to_string(std::clamp(ui::valeur_entiere(texte), 1L, max));
+}
 
 void Controle::notifie() { fiche_->notifie(champ_, index_); }
 
@@ -195,8 +200,16 @@ void Fiche_IA::set_bCalculEnCours(bool valeur) {
     notifie(Champ::CalculEnCours);
 }
 
+void Fiche_IA::set_bPrevisionEnCours(bool valeur) {
+    if (prevision_en_cours_ == valeur) return;
+    prevision_en_cours_ = valeur;
+    notifie(Champ::CalculEnCours);
+}
+
 void Fiche_IA::txtNbrNeuronesEntree_LostFocus() {
-    if (ui::valeur_nombre(txtNbrNeuronesEntree.texte()) >= 10) txtNbrNeuronesEntree.set_texte("10");
+    if (ui::valeur_nombre(txtNbrNeuronesEntree.texte()) >= kNbNeuronesEntreeMax) {
+        txtNbrNeuronesEntree.set_texte(std::to_string(kNbNeuronesEntreeMax));
+    }
 }
 
 void Fiche_IA::vide_boite_date(Controle& boite) { boite.set_texte(""); }

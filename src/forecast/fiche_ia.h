@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/forecast_window_fields.h"
@@ -67,6 +68,15 @@ private:
     bool actif_;
     bool visible_;
 };
+
+// The window's limits on the network settings: the sliding window is at most
+// 10 inputs wide; a layer holds at most 32767 neurons.
+inline constexpr long kNbNeuronesEntreeMax = 10;
+inline constexpr long kNbNeuronesMax = 32767;
+
+// A count read back from a file, kept within 1..max, as its text: a stored
+// value must not ask for more than the window lets the user type.
+std::string compte_borne(std::string_view texte, long max);
 
 // The horizon option buttons J1, J5, J15, J30 (none selected is possible).
 enum class OptionHorizon { Aucune, J1, J5, J15, J30 };
@@ -172,6 +182,11 @@ public:
     bool bCalculEnCours() const { return calcul_en_cours_; }
     void set_bCalculEnCours(bool valeur);
 
+    // True from the click on "Prévision" to the end of its last step: the
+    // stock it works on may not change meanwhile (told as CalculEnCours).
+    bool bPrevisionEnCours() const { return prevision_en_cours_; }
+    void set_bPrevisionEnCours(bool valeur);
+
     // txtNbrNeuronesEntree losing the focus: the sliding window is at most 10 wide.
     void txtNbrNeuronesEntree_LostFocus();
 
@@ -212,6 +227,7 @@ private:
     std::vector<LigneGrille> grille_;
     Champ focus_ = Champ::txtCodeSicovam;
     bool calcul_en_cours_ = false;
+    bool prevision_en_cours_ = false;
     SeriesJours series_;
     std::unique_ptr<engine::ClsPerceptronMC> perceptron_;
 

@@ -1,14 +1,17 @@
 #include "forecast/forecast_run.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 #include "engine/perceptron.h"
+#include "engine/system_error_text.h"
 #include "forecast/learning_data_builder.h"
 #include "forecast/parameter_file.h"
 #include "forecast/stock_files.h"
-#include "ui/number_text.h"
+#include "quotes/file_probe.h"
 #include "quotes/stock_code.h"
+#include "ui/number_text.h"
 
 namespace kestrane::forecast {
 
@@ -22,16 +25,18 @@ std::int16_t en_16_bits(long v) {
     return static_cast<std::int16_t>(std::clamp<long>(v, -32768, 32767));
 }
 
-// Clears the busy flag on every way out of a training.
-class CalculEnCours {
+// Holds one of the window's flags up until every way out: the busy flag of a
+// training, or the flag of a "Prévision" that keeps its stock.
+class DrapeauTenu {
 public:
-    explicit CalculEnCours(Fiche_IA& fiche) : fiche_(fiche) { fiche_.set_bCalculEnCours(true); }
-    ~CalculEnCours() { fiche_.set_bCalculEnCours(false); }
-    CalculEnCours(const CalculEnCours&) = delete;
-    CalculEnCours& operator=(const CalculEnCours&) = delete;
+    DrapeauTenu(Fiche_IA& fiche, void (Fiche_IA::*pose)(bool)) : fiche_(fiche), pose_(pose) { (fiche_.*pose_)(true); }
+    ~DrapeauTenu() { (fiche_.*pose_)(false); }
+    DrapeauTenu(const DrapeauTenu&) = delete;
+    DrapeauTenu& operator=(const DrapeauTenu&) = delete;
 
 private:
     Fiche_IA& fiche_;
+    void (Fiche_IA::*pose_)(bool);
 };
 
 }  // namespace
@@ -90,24 +95,18 @@ bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t
     // The forecast of this step only: a run that ends without drawing one
     // must not leave the previous step's value to be appended again.
     fiche.set_txtCoursPrev("");
-    CalculEnCours occupe(fiche);
+    DrapeauTenu occupe(fiche, &Fiche_IA::set_bCalculEnCours);
     reseau.Demarrer();
     reseau.bReinitialiserPoids(false);
     return true;
 }
 
-IssuePrevision Command1_Click(Fiche_IA& fiche) {
-    if (fiche.bCalculEnCours() || !fiche.Command1.actif()) return IssuePrevision::Refusee;
-    const std::string code = sans_blancs(fiche.txtCodeSicovam.texte());
-    if (code.empty()) {
-        message(fiche, "Vous devez saisir", "une action ou un indice");
-        return IssuePrevision::Refusee;
-    }
-    if (!quotes::code_action_valide(code)) {
-        if (auto* messages = fiche.contexte().messages) quotes::verifie_code_action(code, *messages);
-        return IssuePrevision::Refusee;
-    }
+namespace {
 
+void message_echec(Fiche_IA& fiche) { message(fiche, "La phase d'apprentissage a échoué", "Changez vos paramêtres"); }
+
+// The run itself, once the stock's code is known to name its files.
+IssuePrevision prevision(Fiche_IA& fiche, const FichiersAction& fichiers) {
     // A learning file without a model is the leftover of a failed training:
     // it is built again, so the period the user changed after the failure
     // message is the one learnt.
@@ -117,11 +116,20 @@ IssuePrevision Command1_Click(Fiche_IA& fiche) {
     if (n > 0) {
         Affiche_dernier_cour(fiche);
     } else {
-        Creer_fichier_Dat(fiche);
+        // Only a build that wrote the files lets the run go on: after a
+        // refused or failed one the learning file on disk, if any, belongs to
+        // another period, and its start date would be locked with the model.
+        const IssueConstruction construction = construit_donnees_apprentissage(fiche);
+        if (construction != IssueConstruction::Construite && construction != IssueConstruction::TropPeuDeJours) {
+            message_echec(fiche);
+            return IssuePrevision::SansDonnees;
+        }
         n = renvoi_le_nombre_de_cours_dans_fichier(fiche);
     }
-    // Nothing to learn from: the build has said why (or the stock has no quotes).
-    if (n <= 0) return IssuePrevision::SansDonnees;
+    if (n <= 0) {
+        message_echec(fiche);
+        return IssuePrevision::SansDonnees;
+    }
 
     const long h = std::clamp<long>(ui::valeur_entiere(fiche.txtNbrejourPeriode.texte()), 0, 32767);
     bool modele = true;
@@ -133,29 +141,80 @@ IssuePrevision Command1_Click(Fiche_IA& fiche) {
                                          en_16_bits(n), en_16_bits(i));
         // A stopped run appends nothing more: the learning file keeps the
         // forecasts of the finished steps, and the next run cuts them off.
-        if (!lance || fiche.perceptron().bStop()) {
+        if (fiche.a_un_perceptron() && fiche.perceptron().bStop()) {
             fiche.set_Gauge1(800);
             return IssuePrevision::Interrompue;
+        }
+        // The network could not be built (its error box said why).
+        if (!lance) {
+            fiche.set_Gauge1(800);
+            return IssuePrevision::EchecApprentissage;
         }
         // Every step checks for a model, not only the first: a step without
         // one has no forecast to append (its caption would be a stale value),
         // and a model first trained by a later step still gets its parameter file.
         const bool ok = Enregistre_parametre(fiche);
         if (ok) {
-            Rajoute_cours_dans_fichier_dat(fiche);
+            if (!Rajoute_cours_dans_fichier_dat(fiche)) {
+                // Without this step's forecast the next steps would forecast
+                // from the wrong day: the run ends here.
+                fiche.set_Gauge1(800);
+                if (sans_blancs(fiche.txtValeurpredite.texte()).empty()) {
+                    message_echec(fiche);
+                    return IssuePrevision::EchecApprentissage;
+                }
+                return IssuePrevision::EchecFichier;
+            }
         } else {
             modele = false;
             fiche.pnon.set_visible(true);
             fiche.poui.set_visible(false);
-            if (i == 1) message(fiche, "La phase d'apprentissage a échoué", "Changez vos paramêtres");
+            // A weights file is there but does not load: every later step
+            // would meet it again, and nothing it forecasts can be trusted.
+            if (quotes::Fichier_present(fichiers.poids)) {
+                message_echec(fiche);
+                fiche.set_Gauge1(800);
+                return IssuePrevision::EchecApprentissage;
+            }
+            if (i == 1) message_echec(fiche);
         }
         fiche.set_Gauge1(800);
     }
     return modele ? IssuePrevision::Reussie : IssuePrevision::EchecApprentissage;
 }
 
+}  // namespace
+
+IssuePrevision Command1_Click(Fiche_IA& fiche) {
+    if (fiche.bCalculEnCours() || fiche.bPrevisionEnCours() || !fiche.Command1.actif()) {
+        return IssuePrevision::Refusee;
+    }
+    const std::string code = sans_blancs(fiche.txtCodeSicovam.texte());
+    if (code.empty()) {
+        message(fiche, "Vous devez saisir", "une action ou un indice");
+        return IssuePrevision::Refusee;
+    }
+    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, code);
+    if (!quotes::code_action_valide(code) || !fichiers) {
+        if (auto* messages = fiche.contexte().messages) quotes::verifie_code_action(code, *messages);
+        return IssuePrevision::Refusee;
+    }
+    DrapeauTenu en_cours(fiche, &Fiche_IA::set_bPrevisionEnCours);
+    try {
+        return prevision(fiche, *fichiers);
+    } catch (const std::bad_alloc&) {
+        // Settings or files asking for more memory than there is end the run,
+        // not the program.
+        if (auto* messages = fiche.contexte().messages) {
+            messages->message_box("Mémoire insuffisante pour cette prévision", "Fonction : Command1_Click",
+                                  ui::BoxIcon::Error);
+        }
+        return IssuePrevision::EchecFichier;
+    }
+}
+
 IssueNouveau Command3_Click(Fiche_IA& fiche) {
-    if (fiche.bCalculEnCours()) return IssueNouveau::Refuse;
+    if (fiche.bCalculEnCours() || fiche.bPrevisionEnCours()) return IssueNouveau::Refuse;
     if (fiche.pnon.visible()) {
         message(fiche, "Impossible, aucune prévision n'a été", "effectué sur cette action ou indice");
         return IssueNouveau::SansModele;
@@ -170,6 +229,24 @@ IssueNouveau Command3_Click(Fiche_IA& fiche) {
         return IssueNouveau::Refuse;
     }
 
+    // The weights go first: while they stay, the stock keeps its model and
+    // nothing else is touched, so a later run can never reuse a model whose
+    // other files are gone.
+    std::error_code erreur;
+    if (!std::filesystem::remove(fichiers->poids, erreur) && erreur) {
+        messages->message_box(engine::description_erreur_fichier(erreur.value(), fichiers->poids.string()),
+                              "Fonction : Command3_Click", ui::BoxIcon::Error);
+        return IssueNouveau::Echec;
+    }
+    bool tout_efface = true;
+    for (const auto* chemin : {&fichiers->parametres, &fichiers->apprentissage, &fichiers->dates}) {
+        if (!std::filesystem::remove(*chemin, erreur) && erreur) {
+            tout_efface = false;
+            messages->message_box(engine::description_erreur_fichier(erreur.value(), chemin->string()),
+                                  "Fonction : Command3_Click", ui::BoxIcon::Error);
+        }
+    }
+
     fiche.Command1.set_actif(true);
     for (Controle* c : {&fiche.txtDernierCours, &fiche.txtValeurpredite, &fiche.txtTauxpredit, &fiche.txtResultat,
                         &fiche.txtErreur}) {
@@ -177,17 +254,12 @@ IssueNouveau Command3_Click(Fiche_IA& fiche) {
     }
     fiche.selectionne_horizon(OptionHorizon::J1);
     fiche.txtNbrejourPeriode.set_texte("1");
-
-    for (const auto* chemin : {&fichiers->poids, &fichiers->parametres, &fichiers->apprentissage, &fichiers->dates}) {
-        std::error_code ignore;
-        std::filesystem::remove(*chemin, ignore);
-    }
     fiche.passe_etat_modele(EtatModele::Non);
     fiche.txtdate1.set_actif(true);
     fiche.txtDate2.set_actif(true);
     fiche.Command2.set_actif(true);
     fiche.Command4.set_actif(true);
-    return IssueNouveau::Effectue;
+    return tout_efface ? IssueNouveau::Effectue : IssueNouveau::Echec;
 }
 
 }  // namespace kestrane::forecast

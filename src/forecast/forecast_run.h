@@ -10,7 +10,8 @@ namespace kestrane::forecast {
 enum class IssuePrevision {
     Refusee,             // no stock, a refused code, "Prévision" disabled, or a run already in progress
     SansDonnees,         // no learning data could be built for the period
-    EchecApprentissage,  // the first step left no trained model
+    EchecApprentissage,  // a step left no model that loads, or no forecast
+    EchecFichier,        // a file could not be written, or memory ran out: an error box said which
     Interrompue,         // the user stopped the run
     Reussie,             // every step appended its forecast
 };
@@ -25,8 +26,9 @@ IssuePrevision Command1_Click(Fiche_IA& fiche);
 // that could not be dimensioned).
 bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t i);
 
-// How "Nouveau" ended.
-enum class IssueNouveau { SansModele, NonConfirme, Refuse, Effectue };
+// How "Nouveau" ended. Echec: a file could not be deleted (an error box said
+// which); when it is the weights file nothing else changed.
+enum class IssueNouveau { SansModele, NonConfirme, Refuse, Echec, Effectue };
 
 // "Nouveau" (Command3): after confirmation deletes the stock's weights,
 // parameter, learning and dates files and returns the window to "non".

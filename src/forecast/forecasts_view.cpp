@@ -75,15 +75,26 @@ void LabelongletB_Click(Fiche_IA& fiche) {
 
     std::vector<LigneGrille> grille(static_cast<std::size_t>(m));
     auto rangee = [&](long l) -> LigneGrille& { return grille[static_cast<std::size_t>(m - l)]; };
+    // A line of the dates file that is not a date shows no date.
+    bool dates_illisibles = false;
     for (long l = 1; l <= n; ++l) {
         LigneGrille& r = rangee(l);
-        r[0] = date_jma(static_cast<std::int32_t>(series.Serie_dates[static_cast<std::size_t>(l)]));
+        if (const auto date = ui::DateAMJ_de(series.Serie_dates[static_cast<std::size_t>(l)])) {
+            r[0] = date_jma(*date);
+        } else {
+            dates_illisibles = true;
+        }
         r[1] = texte(valeur(l));
         if (l > 1) r[2] = texte(variation(valeur(l - 1), valeur(l)));
     }
+    if (dates_illisibles) {
+        if (auto* messages = fiche.contexte().messages) {
+            messages->affiche_message("Fichier des dates endommagé", fichiers->dates.filename().string());
+        }
+    }
     // Each forecast is dated the weekday after the one before; a date that is
     // not a calendar date leaves the forecast dates empty.
-    std::int32_t date_prevue = static_cast<std::int32_t>(series.Serie_dates[static_cast<std::size_t>(n)]);
+    std::int32_t date_prevue = ui::DateAMJ_de(series.Serie_dates[static_cast<std::size_t>(n)]).value_or(0);
     for (long l = n + 1; l <= m; ++l) {
         LigneGrille& r = rangee(l);
         const auto suivante = date_prevue > 0 ? ui::Jour_ouvre_suivant(date_prevue) : std::nullopt;

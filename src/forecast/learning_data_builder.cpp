@@ -146,22 +146,22 @@ void remplit_series_jours(std::span<const quotes::Cotation> du_plus_recent, Seri
     }
 }
 
-bool Creer_fichier_Dat(Fiche_IA& fiche) {
+IssueConstruction construit_donnees_apprentissage(Fiche_IA& fiche) {
     fiche.set_Gauge1(1);
     if (sans_blancs(fiche.txtCodeSicovamGraph.texte()).empty()) {
         message(fiche, "Impossible vous devez saisir", "une action");
-        return false;
+        return IssueConstruction::Refusee;
     }
-    if (!periode_valide(fiche)) return false;
+    if (!periode_valide(fiche)) return IssueConstruction::Refusee;
 
     const std::string code = sans_blancs(fiche.txtCodeSicovam.texte());
     const auto base = quotes::chemin_cotations(fiche.contexte().dossier_application, code);
     const auto fichiers = fichiers_de(fiche);
     if (!base || !fichiers) {
         if (auto* messages = fiche.contexte().messages) quotes::verifie_code_action(code, *messages);
-        return false;
+        return IssueConstruction::Refusee;
     }
-    if (!quotes::Fichier_present(*base)) return false;
+    if (!quotes::Fichier_present(*base)) return IssueConstruction::SansCotations;
 
     const auto debut = static_cast<std::int32_t>(amj_de(sans_blancs(fiche.txtdate1.texte())));
     const auto fin = static_cast<std::int32_t>(amj_de(sans_blancs(fiche.txtDate2.texte())));
@@ -169,25 +169,25 @@ bool Creer_fichier_Dat(Fiche_IA& fiche) {
                                               quotes::Ordre::Decroissant);
     if (!lues) {
         erreur_fichier(fiche, lues.erreur().texte, "Creer_fichier_Dat");
-        return false;
+        return IssueConstruction::EchecFichier;
     }
     std::vector<quotes::Cotation>& cotations = lues.valeur();
     // The arrays hold 5000 trading days: a longer period keeps its newest days.
     if (cotations.size() > SeriesJours::kCapacite) cotations.resize(SeriesJours::kCapacite);
     const std::size_t n = cotations.size();
-    if (n == 0) return false;
+    if (n == 0) return IssueConstruction::SansCotations;
 
     SeriesJours& s = fiche.series();
     remplit_series_jours(cotations, s);
 
     if (!ecrit_fichier_atomique(fichiers->apprentissage, texte_serie(s.Serie_dernier, n, true))) {
         erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->apprentissage.string(), "Creer_fichier_Dat");
-        return false;
+        return IssueConstruction::EchecFichier;
     }
     fiche.txtNbreCour.set_texte(std::to_string(n));
     if (!ecrit_fichier_atomique(fichiers->dates, texte_serie(s.Serie_dates, n, false))) {
         erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->dates.string(), "Creer_fichier_Dat");
-        return false;
+        return IssueConstruction::EchecFichier;
     }
     if (ui::reglages_processus().sModeDiffusion == "oui" && !ecrit_copie_diffusion(*fichiers)) {
         erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->diffusion.string(), "Creer_fichier_Dat");
@@ -196,10 +196,14 @@ bool Creer_fichier_Dat(Fiche_IA& fiche) {
     if (n > 10) {
         fiche.txtDate2.set_texte(ui::DateAMJ_vers_JMA(ui::texte_nombre(static_cast<std::int32_t>(s.Serie_dates[n]))));
         fiche.txtDernierCours.set_texte(ui::texte_nombre(ui::Arrondi_deux_decimales(s.Serie_dernier[n])));
-        return true;
+        return IssueConstruction::Construite;
     }
     message(fiche, "Le réseaux de neurones ne peut fonctionner", "Vous devez saisir plus de séances");
-    return false;
+    return IssueConstruction::TropPeuDeJours;
+}
+
+bool Creer_fichier_Dat(Fiche_IA& fiche) {
+    return construit_donnees_apprentissage(fiche) == IssueConstruction::Construite;
 }
 
 long renvoi_le_nombre_de_cours_dans_fichier(Fiche_IA& fiche) {
@@ -279,15 +283,17 @@ void Affiche_dernier_cour(Fiche_IA& fiche) {
     if (!fichiers || !quotes::Fichier_present(fichiers->parametres)) return;
     const auto lignes = lit_lignes(fichiers->parametres);
     // A line missing from a damaged file leaves its control as it is.
-    auto pose = [&](Controle& controle, std::size_t numero) {
-        if (numero <= lignes.size()) controle.set_texte(sans_blancs(lignes[numero - 1]));
+    auto pose = [&](Controle& controle, std::size_t numero, long max = 0) {
+        if (numero > lignes.size()) return;
+        const std::string valeur = sans_blancs(lignes[numero - 1]);
+        controle.set_texte(max > 0 ? compte_borne(valeur, max) : valeur);
     };
     pose(fiche.txtdate1, 2);
     pose(fiche.txtDate2, 3);
-    pose(fiche.txtNbrNeurones, 4);
+    pose(fiche.txtNbrNeurones, 4, kNbNeuronesMax);
     pose(fiche.txtTauxresultatMin, 5);
     pose(fiche.txtToleranceErr, 6);
-    pose(fiche.txtNbrNeuronesEntree, 9);
+    pose(fiche.txtNbrNeuronesEntree, 9, kNbNeuronesEntreeMax);
 
     const std::size_t m = charge_apprentissage(fiche, fichiers->apprentissage);
     const long k = ui::valeur_entiere(fiche.txtNombreJour.texte());

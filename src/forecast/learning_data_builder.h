@@ -14,10 +14,21 @@ namespace kestrane::forecast {
 // the period, oldest first, then the forecasts of the last run) and the dates
 // file ".tim" (DateAMJ of the closes). Every rewrite replaces a file whole.
 
+// How a build of the learning data ended.
+enum class IssueConstruction {
+    Construite,      // more than 10 trading days written
+    TropPeuDeJours,  // 1 to 10 trading days written; the message has said so
+    Refusee,         // no stock, a bad period or code; the message has said why
+    SansCotations,   // no quote database, or no quote in the period: nothing written
+    EchecFichier,    // the quotes or a file could not be read or written; an error box said which
+};
+
 // Builds both files from the stock's quotes of the period in txtdate1 ..
 // txtDate2, adjusted for francs, the currency rate and share divisions, and
-// fills the trading-day arrays. True when more than 10 trading days were
-// written; the checks and their messages come first.
+// fills the trading-day arrays; the checks and their messages come first.
+IssueConstruction construit_donnees_apprentissage(Fiche_IA& fiche);
+
+// The same build: true when more than 10 trading days were written.
 bool Creer_fichier_Dat(Fiche_IA& fiche);
 
 // Fills the trading-day arrays, positions 1..n oldest first, from the quotes

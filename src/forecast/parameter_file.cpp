@@ -1,5 +1,6 @@
 #include "forecast/parameter_file.h"
 
+#include "engine/weights_file.h"
 #include "forecast/atomic_file.h"
 #include "forecast/stock_files.h"
 #include "quotes/file_probe.h"
@@ -30,6 +31,9 @@ std::vector<std::string> lit_parametres(const Fiche_IA& fiche) {
 bool Enregistre_parametre(Fiche_IA& fiche) {
     const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
     if (!fichiers || !quotes::Fichier_present(fichiers->poids)) return false;
+    // A weights file that does not load is no model: the period must not be
+    // locked on it.
+    if (!engine::fichier_poids::Chargeable(fichiers->poids.string())) return false;
     // Written once per model: a later run keeps the first period and scores.
     if (quotes::Fichier_present(fichiers->parametres)) return true;
 
@@ -68,12 +72,12 @@ void affiche_parametre(Fiche_IA& fiche) {
     fiche.txtNombreJour.set_texte(ligne(lignes, 1));
     fiche.txtdate1.set_texte(ligne(lignes, 2));
     fiche.txtDate2.set_texte(ligne(lignes, 3));
-    fiche.txtNbrNeurones.set_texte(ligne(lignes, 4));
+    fiche.txtNbrNeurones.set_texte(compte_borne(ligne(lignes, 4), kNbNeuronesMax));
     fiche.txtTauxresultatMin.set_texte(ligne(lignes, 5));
     fiche.txtToleranceErr.set_texte(ligne(lignes, 6));
     fiche.txtResultat.set_texte(ligne(lignes, 7));
     fiche.txtErreur.set_texte(ligne(lignes, 8));
-    fiche.txtNbrNeuronesEntree.set_texte(ligne(lignes, 9));
+    fiche.txtNbrNeuronesEntree.set_texte(compte_borne(ligne(lignes, 9), kNbNeuronesEntreeMax));
 
     const std::string horizon = sans_blancs(fiche.txtNbrejourPeriode.texte());
     fiche.selectionne_horizon(horizon == "1"    ? OptionHorizon::J1

@@ -15,8 +15,9 @@ namespace kestrane::forecast {
 inline constexpr std::size_t kLignesParametres = 9;
 
 // Records the period and settings once a model exists. False when the stock
-// has no weights file (its training failed); true otherwise, writing the file
-// only when there is none yet, then locks the period and shows state "oui".
+// has no weights file that loads (its training failed); true otherwise,
+// writing the file only when there is none yet, then locks the period and
+// shows state "oui".
 bool Enregistre_parametre(Fiche_IA& fiche);
 
 // Shows the stored period and settings of the current stock and its

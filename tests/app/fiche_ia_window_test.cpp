@@ -7,6 +7,7 @@
 #include "app/period_check.h"
 #include "app_fixture.h"
 #include "engine/perceptron.h"
+#include "forecast/atomic_file.h"
 #include "forecast/forecasts_view.h"
 #include "forecast/stock_files.h"
 #include "setup/provisioning.h"
@@ -243,6 +244,37 @@ TEST_F(FicheIATest, ForecastFillsTheFilesAndThePrevisionsTabThenNouveauAsks) {
     int questions = 0;
     for (const auto& m : messages.shown) questions += m.question;
     EXPECT_EQ(questions, 2);
+}
+
+TEST_F(FicheIATest, PickersCannotChangeTheStockOfARunningForecast) {
+    auto f = ouvre();
+    f->choisit_ligne(f->DBGrid1, ligne_de(f->DBGrid1, QStringLiteral("13000")));
+    QTest::mouseClick(f->J5, Qt::LeftButton);
+    f->modele().txtTauxresultatMin.set_texte("0");
+    int autre = -1;
+    for (int r = 0; r < f->DBGrid1->rowCount() && autre < 0; ++r)
+        if (f->DBGrid1->item(r, 0)->text() != QStringLiteral("13000")) autre = r;
+    ASSERT_GE(autre, 0);
+    const std::string code_autre = f->DBGrid1->item(autre, 0)->text().toStdString();
+    bool pickers_actifs = true;
+    // At the run's first yield the user picks another stock.
+    QTimer::singleShot(0, f.get(), [&] {
+        pickers_actifs = f->onglets_choix->isEnabled();
+        f->choisit_ligne(f->DBGrid1, autre);
+    });
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    EXPECT_FALSE(pickers_actifs);
+    EXPECT_TRUE(f->onglets_choix->isEnabled());
+    EXPECT_EQ(f->modele().txtCodeSicovam.texte(), "13000");
+    EXPECT_EQ(f->lblCodeSico->text(), QStringLiteral("13000"));
+    // Every step worked on the stock the run started with.
+    EXPECT_EQ(forecast::lit_lignes(fichier_ia(".dat")).size(), forecast::lit_lignes(fichier_ia(".tim")).size() + 5);
+    EXPECT_TRUE(std::filesystem::exists(fichier_ia(".vlm")));
+    for (const char* ext : {".dat", ".vlm", ".app"})
+        EXPECT_FALSE(std::filesystem::exists(dossier / "ia" / (code_autre + ext))) << ext;
+    // Once the run is over the pickers choose again.
+    f->choisit_ligne(f->DBGrid1, autre);
+    EXPECT_EQ(f->modele().txtCodeSicovam.texte(), code_autre);
 }
 
 TEST_F(FicheIATest, ClosingDuringARunStopsItAndKeepsTheWindowOpen) {

@@ -70,6 +70,16 @@ TEST_F(ForecastCommands, ForecastViewAndNew) {
     EXPECT_NE(err_.str().find("Impossible, aucune prévision n'a été"), std::string::npos);
 }
 
+TEST_F(ForecastCommands, AWeightsFileThatDoesNotLoadExitsWithFailure) {
+    // Right mark, then cut short; the training fails, so the file stays.
+    ASSERT_TRUE(forecast::ecrit_fichier_atomique(ia(".app"), std::string("\xAE\x47\x81\x3F\x02\x00", 6)));
+    EXPECT_EQ(lance(CommandeForecast(),
+                    {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "101"}),
+              kExitFailure);
+    EXPECT_NE(err_.str().find("La phase d'apprentissage a échoué"), std::string::npos) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(ia(".vlm")));
+}
+
 TEST_F(ForecastCommands, FailuresAndBadArguments) {
     EXPECT_EQ(lance(CommandeForecast(), {"--stock", "13000", "--from", "01/01/2010", "--to", "31/12/2010"}),
               kExitFailure);

@@ -96,6 +96,13 @@ protected:
         ASSERT_TRUE(forecast::ecrit_fichier_atomique(ia(extension), forecast::joint_lignes_crlf(contenu)));
     }
 
+    // The weights file of a 1-1-1 network, all weights 0: a model that loads.
+    void ecrit_poids() {
+        std::string octets("\xAE\x47\x81\x3F\x03\x00\x01\x00\x01\x00\x01\x00", 12);
+        octets.append(16, '\0');
+        ASSERT_TRUE(forecast::ecrit_fichier_atomique(ia(".app"), octets));
+    }
+
     RecordingMessageService messages_;
     CountingEventPump pompe_;
     std::string code_ = "13000";

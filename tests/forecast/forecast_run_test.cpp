@@ -257,6 +257,47 @@ TEST_F(ForecastRun, ClosingDuringATrainingStopsItAndKeepsTheWindow) {
     EXPECT_FALSE(fenetre_pompe.a_un_perceptron());
 }
 
+TEST_F(ForecastRun, NouveauReportsWhatItCouldNotDeleteAndLeavesNoModelBehind) {
+    // A folder in a file's place cannot be deleted as a file: the delete fails.
+    const auto bloque = [&](const char* extension) {
+        std::filesystem::remove(ia(extension));
+        std::filesystem::create_directories(ia(extension) / "bloque");
+    };
+    const auto prepare = [&] {
+        for (const char* ext : {".app", ".vlm", ".dat", ".tim"}) {
+            std::filesystem::remove_all(ia(ext));
+            ecrit(ext, {"1"});
+        }
+        messages_.boxes.clear();
+        messages_.answers = {true};
+    };
+    Fiche_IA& f = fenetre("5");
+
+    // The weights stay: nothing else is deleted and the stock keeps its model.
+    prepare();
+    bloque(".app");
+    f.passe_etat_modele(EtatModele::Oui);
+    f.txtResultat.set_texte("71");
+    EXPECT_EQ(Command3_Click(f), IssueNouveau::Echec);
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].title, "Fonction : Command3_Click");
+    EXPECT_NE(messages_.boxes[0].text.find("13000.app"), std::string::npos) << messages_.boxes[0].text;
+    for (const char* ext : {".vlm", ".dat", ".tim"}) EXPECT_TRUE(std::filesystem::exists(ia(ext))) << ext;
+    EXPECT_TRUE(f.poui.visible());
+    EXPECT_EQ(f.txtResultat.texte(), "71");
+
+    // The weights go but the learning file stays: the model is gone, and the
+    // failure is told.
+    prepare();
+    bloque(".dat");
+    f.passe_etat_modele(EtatModele::Oui);
+    EXPECT_EQ(Command3_Click(f), IssueNouveau::Echec);
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_NE(messages_.boxes[0].text.find("13000.dat"), std::string::npos) << messages_.boxes[0].text;
+    for (const char* ext : {".app", ".vlm", ".tim"}) EXPECT_FALSE(std::filesystem::exists(ia(ext))) << ext;
+    EXPECT_TRUE(f.pnon.visible());
+}
+
 TEST_F(ForecastRun, RefusedWithoutAStockOrWithAnUnsafeCode) {
     Fiche_IA& f = fenetre("1");
     f.txtCodeSicovam.set_texte("  ");
@@ -275,6 +316,80 @@ TEST_F(ForecastRun, NoQuotesInThePeriodEndsWithoutTraining) {
     EXPECT_EQ(Command1_Click(f), IssuePrevision::SansDonnees);
     EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
     EXPECT_FALSE(f.a_un_perceptron());
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].first, "La phase d'apprentissage a échoué");
+    EXPECT_EQ(messages_.shown[0].second, "Changez vos paramêtres");
+}
+
+TEST_F(ForecastRun, LearningDataThatCannotBeRebuiltStopTheRunBeforeTheOldFile) {
+    // The learning file of an earlier period, left by a failed training.
+    const std::vector<std::string> ancien(kJours, "42.5");
+    struct Cas {
+        const char* nom;
+        std::string debut, fin;
+        bool sans_base;
+        const char* premier_message;
+    };
+    const Cas cas[] = {
+        {"start date that is not a date", "31/02/2001", "31/12/2001", false, "La date n'est pas correct"},
+        {"empty start date", "", "31/12/2001", false, "Format de date"},
+        {"end before start", "31/12/2001", "01/01/2001", false, "Attention date de fin "},
+        {"no quote in the period", "01/01/2010", "31/12/2010", false, "La phase d'apprentissage a échoué"},
+        {"no quote database", "01/01/2001", "31/12/2001", true, "La phase d'apprentissage a échoué"},
+    };
+    for (const Cas& c : cas) {
+        messages_.shown.clear();
+        ecrit(".dat", ancien);
+        if (c.sans_base) std::filesystem::rename(app() / "ctns" / "13000.cgd", app() / "ctns" / "13000.bak");
+        Fiche_IA& f = fenetre("1");
+        f.txtdate1.set_texte(c.debut);
+        f.txtDate2.set_texte(c.fin);
+        EXPECT_EQ(Command1_Click(f), IssuePrevision::SansDonnees) << c.nom;
+        ASSERT_FALSE(messages_.shown.empty()) << c.nom;
+        EXPECT_EQ(messages_.shown.front().first, c.premier_message) << c.nom;
+        EXPECT_EQ(messages_.shown.back().first, "La phase d'apprentissage a échoué") << c.nom;
+        EXPECT_EQ(messages_.shown.back().second, "Changez vos paramêtres") << c.nom;
+        // Nothing learnt from the old file, nothing locked.
+        EXPECT_FALSE(f.a_un_perceptron()) << c.nom;
+        EXPECT_FALSE(std::filesystem::exists(ia(".app"))) << c.nom;
+        EXPECT_FALSE(std::filesystem::exists(ia(".vlm"))) << c.nom;
+        EXPECT_EQ(lignes(".dat"), ancien) << c.nom;
+        if (c.sans_base) std::filesystem::rename(app() / "ctns" / "13000.bak", app() / "ctns" / "13000.cgd");
+    }
+}
+
+TEST_F(ForecastRun, AWeightsFileThatDoesNotLoadIsNoModel) {
+    // Right mark, one layer of 3 then nothing: cut short.
+    ASSERT_TRUE(ecrit_fichier_atomique(ia(".app"), std::string("\xAE\x47\x81\x3F\x02\x00\x03\x00", 8)));
+    Fiche_IA& f = fenetre("5");
+    f.txtTauxresultatMin.set_texte("101");  // the training fails: the damaged file stays
+    EXPECT_EQ(Command1_Click(f), IssuePrevision::EchecApprentissage);
+    EXPECT_FALSE(std::filesystem::exists(ia(".vlm")));
+    EXPECT_EQ(lignes(".dat").size(), kJours);
+    EXPECT_TRUE(f.pnon.visible());
+    ASSERT_FALSE(messages_.shown.empty());
+    EXPECT_EQ(messages_.shown.back().first, "La phase d'apprentissage a échoué");
+    // The reader said why it refused the file.
+    ASSERT_FALSE(messages_.boxes.empty());
+    EXPECT_EQ(messages_.boxes.front().title, "Fonction : bLireFichierPoids");
+    // One step only: the run ended at the first.
+    EXPECT_EQ(f.perceptron().iNbLignesAPredire(), 1);
+}
+
+TEST_F(ForecastRun, AForecastThatCannotBeAppendedEndsTheRun) {
+    PompeAvecClic pompe;
+    const auto fenetre_avec_pompe = autre_fenetre("5", &pompe);
+    Fiche_IA& f = *fenetre_avec_pompe;
+    // While the first step trains, the learning file turns into a folder:
+    // the append of its forecast cannot be written.
+    pompe.clic = [&] {
+        std::filesystem::remove(ia(".dat"));
+        std::filesystem::create_directories(ia(".dat") / "bloque");
+    };
+    EXPECT_EQ(Command1_Click(f), IssuePrevision::EchecFichier);
+    ASSERT_FALSE(messages_.boxes.empty());
+    EXPECT_EQ(messages_.boxes.back().title, "Fonction : Rajoute_cours_dans_fichier_dat");
+    EXPECT_EQ(f.perceptron().iNbLignesAPredire(), 1);
 }
 
 }  // namespace

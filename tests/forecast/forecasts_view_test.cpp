@@ -83,6 +83,22 @@ TEST_F(ForecastsView, FilesShorterThanTheRecordedCountShowWhatTheyHold) {
     EXPECT_EQ(fiche().CoursPrevision[8].texte(), "5");
 }
 
+TEST_F(ForecastsView, DamagedDatesShowNoDateAndAreReported) {
+    // Lines that are no yyyymmdd date: a number no integer holds, not a
+    // number, a day that does not exist.
+    stocke({"20041229", "1e300", "nan", "20040231", "20041231"}, {"10", "11", "12", "13", "14", "15"});
+    Fiche_IA& f = fiche();
+    LabelongletB_Click(f);
+    ASSERT_EQ(f.Grid1().size(), 6u);
+    EXPECT_EQ(f.Grid1()[0][0], "03/01/2005");  // the forecast follows the last good day
+    EXPECT_EQ(f.Grid1()[1][0], "31/12/2004");
+    for (std::size_t r = 2; r <= 4; ++r) EXPECT_EQ(f.Grid1()[r][0], "") << r;
+    EXPECT_EQ(f.Grid1()[5][0], "29/12/2004");
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].first, "Fichier des dates endommagé");
+    EXPECT_EQ(messages_.shown[0].second, "13000.tim");
+}
+
 TEST_F(ForecastsView, OtherTabsShowTheirPanel) {
     Fiche_IA& f = fiche();
     f.lblNomAction.set_texte("ACME");

@@ -1,5 +1,7 @@
 #include "forecast/parameter_file.h"
 
+#include "forecast/learning_data_builder.h"
+
 #include <gtest/gtest.h>
 
 #include "forecast_fixture.h"
@@ -20,7 +22,13 @@ TEST_F(ParameterFile, WrittenOnceWithTheWindowValuesThenLocked) {
     EXPECT_FALSE(std::filesystem::exists(ia(".vlm")));
     EXPECT_EQ(f.etat_modele(), EtatModele::Non);
 
+    // A weights file that does not load is no model either.
     ecrit(".app", {"weights"});
+    EXPECT_FALSE(Enregistre_parametre(f));
+    EXPECT_FALSE(std::filesystem::exists(ia(".vlm")));
+    EXPECT_EQ(f.etat_modele(), EtatModele::Non);
+
+    ecrit_poids();
     ASSERT_TRUE(Enregistre_parametre(f));
     EXPECT_EQ(lignes(".vlm"), (std::vector<std::string>{"120", "02/01/2001", "28/06/2001", "15", "70", "15",
                                                         "85.00%", "0", "1"}));
@@ -83,6 +91,27 @@ TEST_F(ParameterFile, ReadBackShowsAndLocksTheStoredModel) {
         EXPECT_TRUE(c->actif());
     }
     EXPECT_FALSE(f.txtNbrNeuronesEntree.actif());  // "non" leaves it as it was
+}
+
+TEST_F(ParameterFile, StoredSettingsAreKeptWithinTheWindowLimits) {
+    ecrit(".app", {"weights"});
+    ecrit(".vlm", {"120", "02/01/2001", "28/06/2001", "99999999", "70", "15", "0", "0", "30000"});
+    ecrit(".dat", std::vector<std::string>(120, "10"));
+    Fiche_IA& f = fiche();
+    affiche_parametre(f);
+    EXPECT_EQ(f.txtNbrNeurones.texte(), "32767");
+    EXPECT_EQ(f.txtNbrNeuronesEntree.texte(), "10");
+    // The same values read again before each forecast step.
+    f.txtNbrNeurones.set_texte("15");
+    f.txtNbrNeuronesEntree.set_texte("1");
+    Affiche_dernier_cour(f);
+    EXPECT_EQ(f.txtNbrNeurones.texte(), "32767");
+    EXPECT_EQ(f.txtNbrNeuronesEntree.texte(), "10");
+    // Nothing below one neuron.
+    ecrit(".vlm", {"120", "02/01/2001", "28/06/2001", "-4", "70", "15", "0", "0", "x"});
+    affiche_parametre(f);
+    EXPECT_EQ(f.txtNbrNeurones.texte(), "1");
+    EXPECT_EQ(f.txtNbrNeuronesEntree.texte(), "1");
 }
 
 TEST_F(ParameterFile, TenthLineFixesTheHorizonAndDisablesPrevision) {
