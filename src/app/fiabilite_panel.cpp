@@ -24,15 +24,15 @@ FiabilitePanel::FiabilitePanel(VelmoraWindow& fenetre, forecast::Fiche_IA& fiche
     Progression->setRange(0, 1);
     Progression->setValue(0);
     Progression->setTextVisible(false);
-    fenetre.placer(Progression, 100, 430, 2450, 200);
+    fenetre.placer(Progression, 100, 420, 2700, 150);
     Phrase = new QLabel(this);
     Phrase->setWordWrap(true);
     Phrase->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Phrase->setText(QStringLiteral("Comment la prévision se serait-elle trompée sur les jours passés ? "
                                    "Le test refait la prévision à 20 dates de la dernière année de la période."));
-    fenetre.placer(Phrase, 100, 700, 2450, 1100);
+    fenetre.placer(Phrase, 100, 620, 2700, 1200);
     Image = new PictureBox(this);
-    fenetre.placer(Image, 2650, 430, 2450, 1370);
+    fenetre.placer(Image, 2900, 420, 2200, 1380);
     Image->set_background({255, 255, 255});
     Image->clear();
 
@@ -58,6 +58,7 @@ void FiabilitePanel::fiabilite_modifiee() {
     }
     QString texte = QString::fromStdString(modele_.phrase());
     if (!modele_.remarque().empty()) texte += QStringLiteral("\n") + QString::fromStdString(modele_.remarque());
+    if (!modele_.objet().empty()) texte += QStringLiteral("\n") + QString::fromStdString(modele_.objet());
     Phrase->setText(texte);
     if (const auto& resultat = modele_.resultat()) {
         forecast::dessine_fiabilite(*Image, resultat->essais);

@@ -10,6 +10,7 @@
 
 #include "forecast/fiche_ia.h"
 #include "forecast/stock_files.h"
+#include "ui/date_text.h"
 
 namespace kestrane::forecast {
 
@@ -50,7 +51,14 @@ void PanneauFiabilite::notifie() {
 }
 
 bool PanneauFiabilite::lance() {
-    if (en_cours_ || fiche_.bCalculEnCours()) return false;
+    if (en_cours_) return false;
+    if (fiche_.bCalculEnCours()) {
+        // The button stays in reach during a training: say why it does nothing.
+        phrase_ = "Une prévision est en cours : le test attend sa fin.";
+        remarque_.clear();
+        notifie();
+        return false;
+    }
     if (sans_blancs(fiche_.txtCodeSicovam.texte()).empty()) {
         if (auto* messages = fiche_.contexte().messages) messages->affiche_message("Vous devez saisir", "une action ou un indice");
         return false;
@@ -68,6 +76,7 @@ void PanneauFiabilite::execute(const ReglagesFiabilite& reglages) {
     EnCours garde(en_cours_, suivi_, suivi);
     faits_ = 0;
     total_ = 0;
+    objet_.clear();
     phrase_.clear();
     remarque_.clear();
     resultat_.reset();
@@ -115,6 +124,12 @@ void PanneauFiabilite::execute(const ReglagesFiabilite& reglages) {
             remarque_ = resultat.message;
             break;
         case IssueFiabilite::Reussie: phrase_ = phrase_fiabilite(resultat.bilan, horizon_); break;
+    }
+    if (!resultat.essais.empty()) {
+        // Which stock and days the sentence speaks of, once the window shows another.
+        objet_ = reglages.code + ", du " + ui::DateAMJ_vers_JMA(resultat.essais.front().date) + " au " +
+                 ui::DateAMJ_vers_JMA(resultat.essais.back().date) +
+                 (reglages.horizon == 1 ? ", à 1 jour." : ", à " + std::to_string(reglages.horizon) + " jours.");
     }
     resultat_ = std::move(resultat);
 }

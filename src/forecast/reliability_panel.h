@@ -46,6 +46,9 @@ public:
     const std::string& phrase() const { return phrase_; }
     // The test days that failed or the stop; empty when all gave a forecast.
     const std::string& remarque() const { return remarque_; }
+    // The stock, test days and horizon of the last run ("13000, du 27/03/2001
+    // au 26/09/2001, à 1 jour."); empty when it tested none.
+    const std::string& objet() const { return objet_; }
     const std::optional<ResultatFiabilite>& resultat() const { return resultat_; }
     int horizon() const { return horizon_; }
 
@@ -63,6 +66,7 @@ private:
     int horizon_ = 1;
     std::string phrase_;
     std::string remarque_;
+    std::string objet_;
     std::optional<ResultatFiabilite> resultat_;
     SuiviFiabilite* suivi_ = nullptr;
 };

@@ -62,7 +62,8 @@ TEST_F(FiabiliteTest, RunsOnRequestWhileTheWindowAnswersThenSaysItAndDrawsIt) {
     EXPECT_TRUE(phrase.startsWith(QStringLiteral("Sur 20 essais, l'erreur moyenne est "))) << phrase.toStdString();
     EXPECT_TRUE(phrase.contains(QStringLiteral("fois celle de la prévision « demain = aujourd'hui » ; sens juste ")))
         << phrase.toStdString();
-    EXPECT_EQ(phrase.toStdString(), forecast::phrase_fiabilite(r.bilan, 1));
+    EXPECT_EQ(phrase.section(QLatin1Char('\n'), 0, 0).toStdString(), forecast::phrase_fiabilite(r.bilan, 1));
+    EXPECT_TRUE(phrase.contains(QStringLiteral("13000, du "))) << phrase.toStdString();
     if (r.bilan.rapport) {
         EXPECT_TRUE(phrase.contains(QStringLiteral(","))) << phrase.toStdString();
     }

@@ -72,6 +72,8 @@ TEST_F(ReliabilityPanel, RunsWhileTheInterfaceYieldsAndSaysItInOneSentence) {
     EXPECT_EQ(panneau.phrase(), phrase_fiabilite(panneau.resultat()->bilan, 1));
     EXPECT_EQ(panneau.phrase().rfind("Sur 20 essais, l'erreur moyenne est ", 0), 0u) << panneau.phrase();
     EXPECT_TRUE(panneau.remarque().empty());
+    EXPECT_EQ(panneau.objet().rfind("13000, du ", 0), 0u) << panneau.objet();
+    EXPECT_NE(panneau.objet().find(", à 1 jour."), std::string::npos) << panneau.objet();
     EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
 }
 
@@ -85,6 +87,12 @@ TEST_F(ReliabilityPanel, StopAndRefusals) {
     Fiche_IA f(contexte);
     regle(f);
     PanneauFiabilite panneau(f);
+
+    // A training in progress: the test waits, and says so.
+    f.set_bCalculEnCours(true);
+    EXPECT_FALSE(panneau.lance());
+    EXPECT_EQ(panneau.phrase(), "Une prévision est en cours : le test attend sa fin.");
+    f.set_bCalculEnCours(false);
 
     // No stock chosen.
     f.txtCodeSicovam.set_texte(" ");
