@@ -2,12 +2,15 @@
 // trading days, with the window's network settings (2000 iterations), on 1
 // and on 2 worker threads: the test days are independent, so 2 workers
 // should take little more than half the time of one (goal: 1.8 times faster).
-// Run on a machine with nothing else to do.
+// Compare the wall times on a machine with nothing else to do; "split_speedup"
+// gives the same answer from processor times on a busy one.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,15 +76,36 @@ private:
     std::int32_t fin_ = 0;
 };
 
+double secondes_processeur(clockid_t horloge) {
+    timespec t{};
+    clock_gettime(horloge, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Besides the wall time, which other programs on the machine slow down, the
+// processor time of the whole run and of its longest thread (the calling
+// thread or the other one): their ratio is the speed-up the split reaches
+// on cores with nothing else to do.
 void BM_Fiabilite20Jours(benchmark::State& state) {
     static const DossierApplication dossier;
     const auto reglages = dossier.reglages(static_cast<unsigned>(state.range(0)));
+    double total = 0.0;
+    double plus_long = 0.0;
     for (auto _ : state) {
+        const double processus = secondes_processeur(CLOCK_PROCESS_CPUTIME_ID);
+        const double fil = secondes_processeur(CLOCK_THREAD_CPUTIME_ID);
         const auto r = forecast::lance_fiabilite(reglages);
+        const double t = secondes_processeur(CLOCK_PROCESS_CPUTIME_ID) - processus;
+        const double f = secondes_processeur(CLOCK_THREAD_CPUTIME_ID) - fil;
+        total += t;
+        plus_long += std::max(f, t - f);
         if (r.essais.size() != 20) state.SkipWithError("the run did not test 20 days");
         benchmark::DoNotOptimize(r.bilan.erreur_programme);
     }
     state.counters["workers"] = static_cast<double>(state.range(0));
+    state.counters["cpu_s"] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+    state.counters["longest_thread_s"] = benchmark::Counter(plus_long, benchmark::Counter::kAvgIterations);
+    state.counters["split_speedup"] = plus_long > 0.0 ? total / plus_long : 0.0;
 }
 BENCHMARK(BM_Fiabilite20Jours)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
