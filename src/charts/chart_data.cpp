@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
+#include "forecast/atomic_file.h"
 #include "quotes/file_probe.h"
 #include "quotes/readers.h"
 #include "quotes/stock_code.h"
@@ -21,19 +21,6 @@ std::string sans_blancs(std::string_view texte) {
     if (debut == std::string_view::npos) return {};
     const auto fin = texte.find_last_not_of(" \t");
     return std::string(texte.substr(debut, fin - debut + 1));
-}
-
-// Lines of a text file, CR LF or LF, a last line without line end included.
-std::optional<std::vector<std::string>> lit_lignes(const std::filesystem::path& chemin) {
-    std::ifstream fichier(chemin, std::ios::binary);
-    if (!fichier) return std::nullopt;
-    std::vector<std::string> lignes;
-    std::string ligne;
-    while (std::getline(fichier, ligne)) {
-        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-        lignes.push_back(std::move(ligne));
-    }
-    return lignes;
 }
 
 }  // namespace
@@ -67,14 +54,14 @@ std::optional<SeancesPeriode> SourceFichiers::seances(std::string_view code, lon
 std::optional<std::vector<std::string>> SourceFichiers::lignes_apprentissage(std::string_view code) {
     const auto chemin = quotes::chemin_ia(dossier_, code, ".dat");
     if (!chemin || !quotes::Fichier_present(*chemin)) return std::nullopt;
-    return lit_lignes(*chemin);
+    return forecast::lit_lignes_existantes(*chemin, &messages_);
 }
 
 std::vector<double> SourceFichiers::dates(std::string_view code) {
     std::vector<double> dates;
     const auto chemin = quotes::chemin_ia(dossier_, code, ".tim");
     if (!chemin || !quotes::Fichier_present(*chemin)) return dates;
-    const auto lignes = lit_lignes(*chemin);
+    const auto lignes = forecast::lit_lignes_existantes(*chemin, &messages_);
     if (!lignes) return dates;
     // A line that is not a date gives a day without date, and the user is told once.
     bool illisible = false;

@@ -19,6 +19,7 @@
 #include "engine/meta_perceptron.h"
 #include "engine/system_error_text.h"
 #include "ui/atomic_write.h"
+#include "ui/file_read.h"
 #include "ui/ini_profile.h"
 #include "ui/message_service.h"
 #include "ui/number_format.h"
@@ -32,13 +33,14 @@ const char* const kFinLigne = "\r\n";
 
 // The whole file, or nothing when it cannot be read (absent: empty text).
 std::optional<std::string> lire_tout(const std::filesystem::path& chemin) {
-    std::error_code ec;
-    if (!std::filesystem::exists(chemin, ec)) return std::string();
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::string texte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) return std::nullopt;
-    return texte;
+    std::string texte;
+    switch (ui::lit_fichier_entier(chemin, texte)) {
+        case ui::LectureEntiere::Lu: return texte;
+        case ui::LectureEntiere::Absent: return std::string();
+        case ui::LectureEntiere::Illisible: return std::nullopt;
+        case ui::LectureEntiere::TropGrand: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // Appends by rewriting: the old content and the new lines replace the file at once.

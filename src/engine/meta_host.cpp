@@ -7,6 +7,7 @@
 #include "engine/meta_perceptron.h"
 #include "engine/perceptron.h"
 #include "ui/atomic_write.h"
+#include "ui/file_read.h"
 
 namespace kestrane::engine {
 namespace {
@@ -133,10 +134,11 @@ bool ConfigurerRecherche(const THoteRecherche& hote, ClsMetaPerceptron& meta, Cl
 
     // The base file is the program's own: rewritten when it differs.
     const std::filesystem::path chemin_base = base + "0.dat";
-    std::ifstream f(chemin_base, std::ios::binary);
-    const std::string actuel((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    f.close();
-    if (actuel == sContenuFichierBase()) return true;
+    // Read within the bound of files read whole: a bigger one differs anyway.
+    std::string actuel;
+    if (ui::lit_fichier_entier(chemin_base, actuel) == ui::LectureEntiere::Lu && actuel == sContenuFichierBase()) {
+        return true;
+    }
     std::error_code ec;
     std::filesystem::create_directories(hote.chemin_recherche.parent_path(), ec);
     return ui::remplace_fichier(chemin_base, sContenuFichierBase());

@@ -15,10 +15,19 @@ bool lit_fichier(const fs::path& source, std::string& contenu) {
     return ui::lit_fichier_entier(source, contenu) == ui::LectureEntiere::Lu;
 }
 
-std::vector<std::string> lit_lignes(const fs::path& source) {
+std::optional<std::vector<std::string>> lit_lignes_existantes(const fs::path& source, ui::MessageService* messages) {
     std::vector<std::string> lignes;
     std::string contenu;
-    if (!lit_fichier(source, contenu)) return lignes;
+    switch (ui::lit_fichier_entier(source, contenu)) {
+        case ui::LectureEntiere::Lu: break;
+        case ui::LectureEntiere::Absent: return lignes;
+        case ui::LectureEntiere::Illisible: return std::nullopt;
+        case ui::LectureEntiere::TropGrand:
+            if (messages) {
+                messages->message_box(ui::texte_fichier_trop_grand(source), "Fonction : lit_lignes", ui::BoxIcon::Error);
+            }
+            return std::nullopt;
+    }
     std::size_t debut = 0;
     while (debut < contenu.size()) {
         std::size_t fin = contenu.find('\n', debut);
@@ -29,6 +38,10 @@ std::vector<std::string> lit_lignes(const fs::path& source) {
         debut = fin + 1;
     }
     return lignes;
+}
+
+std::vector<std::string> lit_lignes(const fs::path& source, ui::MessageService* messages) {
+    return lit_lignes_existantes(source, messages).value_or(std::vector<std::string>{});
 }
 
 std::string joint_lignes_crlf(const std::vector<std::string>& lignes) {

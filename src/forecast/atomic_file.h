@@ -1,9 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ui/message_service.h"
 
 namespace kestrane::forecast {
 
@@ -17,8 +20,15 @@ bool ecrit_fichier_atomique(const std::filesystem::path& cible, std::string_view
 bool lit_fichier(const std::filesystem::path& source, std::string& contenu);
 
 // The lines of a text file, without their CR LF or LF ends; a last line
-// without an end counts. An absent file gives no lines.
-std::vector<std::string> lit_lignes(const std::filesystem::path& source);
+// without an end counts. An absent or unreadable file gives no lines; so does
+// one above the size bound of files read whole, which `messages` (when given)
+// is told about.
+std::vector<std::string> lit_lignes(const std::filesystem::path& source, ui::MessageService* messages = nullptr);
+
+// The same lines, but nothing (rather than no lines) for a file that is there
+// and could not be read whole: its content must not be taken as empty.
+std::optional<std::vector<std::string>> lit_lignes_existantes(const std::filesystem::path& source,
+                                                              ui::MessageService* messages = nullptr);
 
 // Joins lines, each ended by CR LF.
 std::string joint_lignes_crlf(const std::vector<std::string>& lignes);

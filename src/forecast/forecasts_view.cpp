@@ -51,12 +51,13 @@ void LabelongletB_Click(Fiche_IA& fiche) {
 
     const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
     if (!fichiers || !quotes::Fichier_present(fichiers->parametres)) return;
-    const auto parametres = lit_lignes(fichiers->parametres);
+    auto* messages = fiche.contexte().messages;
+    const auto parametres = lit_lignes(fichiers->parametres, messages);
     long n = parametres.empty() ? 0 : ui::valeur_entiere(parametres.front());
     if (!quotes::Fichier_present(fichiers->apprentissage) || !quotes::Fichier_present(fichiers->dates)) return;
 
-    const std::vector<double> dates = valeurs(lit_lignes(fichiers->dates));
-    const std::vector<double> cours = valeurs(lit_lignes(fichiers->apprentissage));
+    const std::vector<double> dates = valeurs(lit_lignes(fichiers->dates, messages));
+    const std::vector<double> cours = valeurs(lit_lignes(fichiers->apprentissage, messages));
     // Files edited or cut by hand may disagree with the count of the
     // parameter file: show only the days that all three describe.
     n = std::min<long>({n, static_cast<long>(dates.size()), static_cast<long>(cours.size())});
@@ -88,9 +89,7 @@ void LabelongletB_Click(Fiche_IA& fiche) {
         if (l > 1) r[2] = texte(variation(valeur(l - 1), valeur(l)));
     }
     if (dates_illisibles) {
-        if (auto* messages = fiche.contexte().messages) {
-            messages->affiche_message("Fichier des dates endommagé", fichiers->dates.filename().string());
-        }
+        if (messages) messages->affiche_message("Fichier des dates endommagé", fichiers->dates.filename().string());
     }
     // Each forecast is dated the weekday after the one before; a date that is
     // not a calendar date leaves the forecast dates empty.

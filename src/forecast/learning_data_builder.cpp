@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,6 @@ std::optional<FichiersAction> fichiers_de(Fiche_IA& fiche) {
     return fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
 }
 
-std::vector<double> lit_valeurs(const std::filesystem::path& fichier) {
-    std::vector<double> v;
-    for (const auto& ligne : lit_lignes(fichier)) v.push_back(ui::valeur_nombre(ligne));
-    return v;
-}
-
 // Positions 1..n of a series, each as number text, one per line.
 std::string texte_serie(const std::vector<double>& serie, std::size_t n, bool arrondir) {
     std::string texte;
@@ -55,13 +50,16 @@ std::string texte_serie(const std::vector<double>& serie, std::size_t n, bool ar
     return texte;
 }
 
-// Loads the learning file into Serie_dernier(1..M); returns M.
-std::size_t charge_apprentissage(Fiche_IA& fiche, const std::filesystem::path& fichier) {
-    const std::vector<double> valeurs = lit_valeurs(fichier);
+// Loads the learning file into Serie_dernier(1..M); returns M, or nothing
+// when the file is there but could not be read whole (it must then not be
+// rewritten from what was read).
+std::optional<std::size_t> charge_apprentissage(Fiche_IA& fiche, const std::filesystem::path& fichier) {
+    const auto lignes = lit_lignes_existantes(fichier, fiche.contexte().messages);
+    if (!lignes) return std::nullopt;
     auto& dernier = fiche.series().Serie_dernier;
-    dernier.assign(valeurs.size() + 1, 0.0);
-    std::copy(valeurs.begin(), valeurs.end(), dernier.begin() + 1);
-    return valeurs.size();
+    dernier.assign(lignes->size() + 1, 0.0);
+    for (std::size_t i = 0; i < lignes->size(); ++i) dernier[i + 1] = ui::valeur_nombre((*lignes)[i]);
+    return lignes->size();
 }
 
 long jour_de(const std::string& date) { return ui::valeur_entiere(date.substr(0, 2)); }
@@ -210,7 +208,7 @@ long renvoi_le_nombre_de_cours_dans_fichier(Fiche_IA& fiche) {
     const auto fichiers = fichiers_de(fiche);
     long compte = 0;
     if (fichiers && quotes::Fichier_present(fichiers->apprentissage)) {
-        compte = static_cast<long>(lit_lignes(fichiers->apprentissage).size());
+        compte = static_cast<long>(lit_lignes(fichiers->apprentissage, fiche.contexte().messages).size());
     }
     fiche.txtNombreJour.set_texte(std::to_string(compte));
     return compte;
@@ -221,7 +219,7 @@ bool Purge_le_fichier_dat(Fiche_IA& fiche) {
     if (!fichiers || !quotes::Fichier_present(fichiers->poids)) return false;
     // Without its parameter file a model has no recorded period to cut back to.
     if (!quotes::Fichier_present(fichiers->parametres)) return false;
-    const auto parametres = lit_lignes(fichiers->parametres);
+    const auto parametres = lit_lignes(fichiers->parametres, fiche.contexte().messages);
     const std::string premiere = parametres.empty() ? std::string() : sans_blancs(parametres.front());
     const long n = ui::valeur_entiere(premiere);
     fiche.txtNombreJour.set_texte(premiere);
@@ -229,8 +227,13 @@ bool Purge_le_fichier_dat(Fiche_IA& fiche) {
     // A count that is not a number of days would empty the file: keep it whole.
     if (n <= 0) return false;
 
-    const std::size_t m = charge_apprentissage(fiche, fichiers->apprentissage);
-    const std::size_t garde = std::min(m, static_cast<std::size_t>(n));
+    const auto m = charge_apprentissage(fiche, fichiers->apprentissage);
+    if (!m) {
+        erreur_fichier(fiche, "Impossible de lire le fichier " + fichiers->apprentissage.string(),
+                       "Purge_le_fichier_dat");
+        return false;
+    }
+    const std::size_t garde = std::min(*m, static_cast<std::size_t>(n));
     if (!ecrit_fichier_atomique(fichiers->apprentissage, texte_serie(fiche.series().Serie_dernier, garde, false))) {
         erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->apprentissage.string(),
                        "Purge_le_fichier_dat");
@@ -259,7 +262,13 @@ bool Rajoute_cours_dans_fichier_dat(Fiche_IA& fiche) {
     // No forecast from the run (it ended before its test): nothing to append,
     // rather than a 0 that the next step would learn from.
     if (!fichiers || sans_blancs(fiche.txtValeurpredite.texte()).empty()) return false;
-    const std::size_t m = charge_apprentissage(fiche, fichiers->apprentissage);
+    const auto lus = charge_apprentissage(fiche, fichiers->apprentissage);
+    if (!lus) {
+        erreur_fichier(fiche, "Impossible de lire le fichier " + fichiers->apprentissage.string(),
+                       "Rajoute_cours_dans_fichier_dat");
+        return false;
+    }
+    const std::size_t m = *lus;
     auto& dernier = fiche.series().Serie_dernier;
     dernier.push_back(ui::Arrondi_deux_decimales(ui::valeur_nombre(fiche.txtValeurpredite.texte())));
     if (!ecrit_fichier_atomique(fichiers->apprentissage, texte_serie(dernier, m + 1, false))) {
@@ -281,7 +290,7 @@ bool Rajoute_cours_dans_fichier_dat(Fiche_IA& fiche) {
 void Affiche_dernier_cour(Fiche_IA& fiche) {
     const auto fichiers = fichiers_de(fiche);
     if (!fichiers || !quotes::Fichier_present(fichiers->parametres)) return;
-    const auto lignes = lit_lignes(fichiers->parametres);
+    const auto lignes = lit_lignes(fichiers->parametres, fiche.contexte().messages);
     // A line missing from a damaged file leaves its control as it is.
     auto pose = [&](Controle& controle, std::size_t numero, long max = 0) {
         if (numero > lignes.size()) return;
@@ -295,7 +304,7 @@ void Affiche_dernier_cour(Fiche_IA& fiche) {
     pose(fiche.txtToleranceErr, 6);
     pose(fiche.txtNbrNeuronesEntree, 9, kNbNeuronesEntreeMax);
 
-    const std::size_t m = charge_apprentissage(fiche, fichiers->apprentissage);
+    const std::size_t m = charge_apprentissage(fiche, fichiers->apprentissage).value_or(0);
     const long k = ui::valeur_entiere(fiche.txtNombreJour.texte());
     if (k >= 1 && static_cast<std::size_t>(k) <= m) {
         fiche.txtDernierCours.set_texte(ui::texte_nombre(fiche.series().Serie_dernier[static_cast<std::size_t>(k)]));

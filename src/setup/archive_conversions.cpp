@@ -15,6 +15,7 @@
 #include "quotes/store_errors.h"
 #include "ui/atomic_write.h"
 #include "ui/date_text.h"
+#include "ui/file_read.h"
 #include "ui/number_text.h"
 #include "ui/process_settings.h"
 #include "ui/rounding.h"
@@ -62,11 +63,12 @@ BilanConversion pour_chaque_archive(const fs::path& dossier_application, SuiviIn
     return bilan;
 }
 
-bool lit_tout(const fs::path& fichier, std::string& contenu) {
-    std::ifstream entree(fichier, std::ios::binary);
-    if (!entree) return false;
-    contenu.assign(std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>());
-    return !entree.bad();
+bool lit_tout(const fs::path& fichier, std::string& contenu, ui::MessageService& messages) {
+    const ui::LectureEntiere lecture = ui::lit_fichier_entier(fichier, contenu);
+    if (lecture == ui::LectureEntiere::TropGrand) {
+        messages.message_box(ui::texte_fichier_trop_grand(fichier), "Fonction : Copier_vers_archive", ui::BoxIcon::Error);
+    }
+    return lecture == ui::LectureEntiere::Lu;
 }
 
 void erreur_ecriture(ui::MessageService& messages, const fs::path& fichier, std::string_view routine) {
@@ -113,7 +115,7 @@ BilanConversion Copier_vers_archive(const fs::path& dossier_application, const s
         const std::string code = forecast::sans_blancs(tab == std::string::npos ? entree : entree.substr(tab + 1));
         const auto source = quotes::chemin_cotations(dossier_application, code);
         std::string contenu;
-        if (!source || !quotes::Fichier_present(*source) || !lit_tout(*source, contenu)) {
+        if (!source || !quotes::Fichier_present(*source) || !lit_tout(*source, contenu, messages)) {
             ++bilan.fichiers_en_echec;
             continue;
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -72,14 +73,19 @@ Echelles lire_echelles(const fs::path& dossier_application) {
     const fs::path fichier = quotes::chemin_sans_casse(dossier_application, {"resolution.txt"});
     if (!fichier_non_vide(fichier)) return echelles;
     std::ifstream entree(fichier, std::ios::binary);
+    // Only the start of each line matters: the file is read no further than
+    // a few kilobytes, whatever its size or the length of its lines.
+    std::string debut(4096, '\0');
+    entree.read(debut.data(), static_cast<std::streamsize>(debut.size()));
+    debut.resize(static_cast<std::size_t>(entree.gcount()));
+    std::istringstream lignes(debut);
     std::string ligne;
-    // Only the start of each line matters; a short read of a huge line is enough.
-    if (std::getline(entree, ligne)) {
+    if (std::getline(lignes, ligne)) {
         echelles.EchelleX = nombre_en_tete(ligne);
     } else {
         echelles.EchelleX = 0.0;
     }
-    if (std::getline(entree, ligne)) echelles.EchelleY = nombre_en_tete(ligne);
+    if (std::getline(lignes, ligne)) echelles.EchelleY = nombre_en_tete(ligne);
     return echelles;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/atomic_write.h"
+#include "ui/file_read.h"
 
 namespace kestrane::ui {
 namespace {
@@ -93,14 +94,11 @@ ParsedFile parse(std::string content) {
     return parsed;
 }
 
-// Reads the whole file; nothing when it does not exist or cannot be read.
+// Reads the whole file; nothing when it does not exist, cannot be read or is
+// above the bound of files read whole.
 std::optional<std::string> read_file(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::string content;
+    if (lit_fichier_entier(file, content) != LectureEntiere::Lu) return std::nullopt;
     return content;
 }
 

@@ -5,6 +5,7 @@
 #include "forecast/data_key.h"
 #include "forecast/scrambler.h"
 #include "forecast_fixture.h"
+#include "ui/file_read.h"
 
 namespace kestrane::forecast {
 namespace {
@@ -182,6 +183,24 @@ TEST_F(Builder, CountCutBackAndAppend) {
     EXPECT_EQ(lignes(".dat").back(), "139");
     EXPECT_EQ(f.txtNombreJour.texte(), "130");
     EXPECT_EQ(f.txtNbreCour.texte(), "130");
+}
+
+TEST_F(Builder, ALearningFileAboveTheSizeBoundIsReportedAndNeverRewritten) {
+    // Sparse: no disk space taken, yet above the bound of files read whole.
+    ecrit(".dat", {"1"});
+    std::filesystem::resize_file(ia(".dat"), ui::kTailleMaxFichierLu + 1);
+    ecrit_poids();
+    ecrit(".vlm", {"120", "02/01/2001", "10/07/2001", "15", "70", "15", "0", "0", "1"});
+    Fiche_IA& f = fiche();
+    EXPECT_EQ(renvoi_le_nombre_de_cours_dans_fichier(f), 0);
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].title, "Fonction : lit_lignes");
+    EXPECT_NE(messages_.boxes[0].text.find("Fichier trop volumineux"), std::string::npos);
+    // The cut and the append would rewrite it from nothing: both refuse.
+    EXPECT_FALSE(Purge_le_fichier_dat(f));
+    f.set_txtCoursPrev("12.5");
+    EXPECT_FALSE(Rajoute_cours_dans_fichier_dat(f));
+    EXPECT_EQ(std::filesystem::file_size(ia(".dat")), ui::kTailleMaxFichierLu + 1);
 }
 
 TEST_F(Builder, CutBackNeverEmptiesTheFileOnADamagedCount) {
