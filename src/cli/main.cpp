@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -79,5 +80,10 @@ int main(int argc, char** argv) {
         }
     }
     kestrane::cli::CommandContext context{app_dir, std::cout, std::cerr, std::cin};
-    return command->run(command_args, context);
+    try {
+        return command->run(command_args, context);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "kestrane-cli: out of memory, " << command->name << " abandoned\n";
+        return kestrane::cli::kExitFailure;
+    }
 }
