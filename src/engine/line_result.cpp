@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/lottery_analysis.h"
 #include "engine/run_report.h"
 #include "ui/number_format.h"
 
@@ -14,12 +15,17 @@ float valeur(std::span<const float> v, std::size_t i) { return i < v.size() ? v[
 
 }  // namespace
 
-void ClsPerceptronMC::CalculerResultat(std::span<const float> arEntree, std::span<const float> arSortie,
+void ClsPerceptronMC::CalculerResultat(std::span<const float> arEntree, std::span<float> arSortie,
                                        std::span<const float> arCible, const std::string& sLigneCible,
-                                       std::int16_t iNumLigne, std::int16_t& iNbSucces, bool /*bModePrevision*/,
-                                       bool bAfficherRes, bool /*bDerniereLigne*/) {
-    // Lottery lines are judged by the lottery analysis, which a run does not reach yet.
-    if (prm_.bModeLoto) return;
+                                       std::int16_t iNumLigne, std::int16_t& iNbSucces, bool bModePrevision,
+                                       bool bAfficherRes, bool bApprentissage, bool bDerniereLigne) {
+    if (prm_.bModeLoto) {
+        TContexteLoto ctx{prm_, etat_, arLignes_, alea_, loto_};
+        AnalyserTirage(ctx, TLigneLoto{arEntree, arSortie, arCible, sLigneCible, iNumLigne, bModePrevision,
+                                       bAfficherRes, bApprentissage, bDerniereLigne},
+                       iNbSucces);
+        return;
+    }
 
     RunReport rapport(*this);
     const bool afficher = bAfficherRes && rapport.Actif();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/forecast_window_fields.h"
+#include "engine/lottery_tables.h"
 #include "engine/random.h"
 #include "engine/step_variants.h"
 #include "ui/canvas.h"
@@ -283,6 +284,8 @@ public:
     // Copies of the run state and of the learning lines.
     TEtatPerceptron EtatPerceptron() const { return etat_; }
     std::vector<TLigneApprentissage> LignesApprentissage() const { return arLignes_; }
+    // The lottery tables and bets of the last test in lottery mode.
+    const TLoto& Loto() const { return loto_; }
 
 private:
     friend class TrainingRun;
@@ -300,9 +303,11 @@ private:
     void ConstruireFenetres();
 
     // Per-line result accounting of a run (defined with the training run).
-    void CalculerResultat(std::span<const float> arEntree, std::span<const float> arSortie,
+    // In lottery mode the first output of a one-number bet is replaced by the bet.
+    void CalculerResultat(std::span<const float> arEntree, std::span<float> arSortie,
                           std::span<const float> arCible, const std::string& sLigneCible, std::int16_t iNumLigne,
-                          std::int16_t& iNbSucces, bool bModePrevision, bool bAfficherRes, bool bDerniereLigne);
+                          std::int16_t& iNbSucces, bool bModePrevision, bool bAfficherRes, bool bApprentissage,
+                          bool bDerniereLigne);
     // Curves of a run on ControleGraphique (defined with the run report).
     void TracerCourbes(std::int32_t iNbPoints, std::int32_t iPremiereLigne, std::int32_t iDerniereLigne,
                        ui::Colour couleur1, ui::Colour couleur2, std::int32_t iDerniereLigneApprise,
@@ -319,6 +324,7 @@ private:
     std::vector<TCouche> arCouches_;
     std::vector<TLigneApprentissage> arLignes_;
     TEtatPerceptron etat_;
+    TLoto loto_;
     GenerateurAleatoire alea_;
     // Scratch for rSimuler when the caller's arrays are shorter than the
     // network's layers; sized at dimensioning so a step never allocates.

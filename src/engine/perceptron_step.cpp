@@ -59,13 +59,12 @@ float ClsPerceptronMC::rSimuler(std::span<const float> arEntree, std::span<float
         else if (v < -kLimiteValeur) v = 0.0F;
         arSortie[i] = v;
     }
-    if (sortie_courte) std::copy_n(arSortie.begin(), sortie_appelant.size(), sortie_appelant.begin());
-
     if (bCalculerRes) {
         iNbSucces = 0;
         CalculerResultat(arEntree, arSortie, arCible, sLigneCible, iNumLigne, iNbSucces, bModePrevision,
-                         bAfficherRes, bDerniereLigne);
+                         bAfficherRes, bApprentissage, bDerniereLigne);
     }
+    if (sortie_courte) std::copy_n(arSortie.begin(), sortie_appelant.size(), sortie_appelant.begin());
 
     // rCalculerErreurSortie, then RetropropagerErreur and AjusterPoids.
     return noyaux_->apprendre(vues_.data(), nb_couches, arCible.data(), prm_.rGainSignal, prm_.rCoeffSignalXErr,

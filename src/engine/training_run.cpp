@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/chronometer.h"
+#include "engine/lottery_analysis.h"
 #include "ui/number_format.h"
 #include "ui/number_text.h"
 #include "ui/percentages.h"
@@ -66,22 +67,19 @@ void TrainingRun::TracerDonnees() { reseau_.TracerCourbes(T_, 0, T_ - 1, kNoir, 
 void TrainingRun::Executer() {
     if (!Preparer()) return;
     if (A_ > 0) {
-        if (bLoto_) {
-            rapport_.Ligne("Mode Loto : l'analyse des tirages n'est pas encore disponible, fin du calcul");
+        if (bLoto_) reseau_.loto_ = PreparerLoto(prm_.iNbSortiesSignif);
+        Suite suite = Suite::Fin;
+        if (!prm_.bReinitialiserPoids && PoidsEnregistres() && reseau_.bLireFichierPoids()) {
+            // The file may hold another topology than the one configured.
+            arSortie_.assign(static_cast<std::size_t>(etat_.iNbSorties) + 1, 0.0F);
+            etat_.arEcartSortie.assign(static_cast<std::size_t>(etat_.iNbSorties) + 1, 0.0F);
+            Effacer();
+            TracerDonnees();
+            suite = Suite::Test;
         } else {
-            Suite suite = Suite::Fin;
-            if (!prm_.bReinitialiserPoids && PoidsEnregistres() && reseau_.bLireFichierPoids()) {
-                // The file may hold another topology than the one configured.
-                arSortie_.assign(static_cast<std::size_t>(etat_.iNbSorties) + 1, 0.0F);
-                etat_.arEcartSortie.assign(static_cast<std::size_t>(etat_.iNbSorties) + 1, 0.0F);
-                Effacer();
-                TracerDonnees();
-                suite = Suite::Test;
-            } else {
-                suite = Apprendre();
-            }
-            if (suite == Suite::Test) TesterPrevisionPonctuelle();
+            suite = Apprendre();
         }
+        if (suite == Suite::Test) TesterPrevisionPonctuelle();
     }
     Terminer();
 }
@@ -311,6 +309,7 @@ void TrainingRun::TesterPrevisionPonctuelle() {
     cumulPonctuel_ = TBilan{};
     c1_ = -1;
     const std::int16_t S = prm_.iNbSortiesSignif;
+    if (bLoto_) reseau_.loto_ = PreparerLoto(S);
     const auto nb_lignes = static_cast<std::int32_t>(reseau_.arLignes_.size());
     const std::int32_t fin = std::min(T_ - W_, nb_lignes);
 
@@ -345,6 +344,10 @@ void TrainingRun::TesterPrevisionPonctuelle() {
     if (prm_.bStop) return;
 
     BilanPrevisionPonctuelle();
+    if (bLoto_) {
+        TContexteLoto ctx{prm_, etat_, reseau_.arLignes_, reseau_.alea_, reseau_.loto_};
+        AfficherAnalyseLoto(ctx);
+    }
     if (etat_.bPrevision && bCourbe_ && etat_.iNbSorties == 1) PrevoirMoyenTerme();
 }
 
@@ -356,6 +359,14 @@ void TrainingRun::BilanPrevisionPonctuelle() {
             const TBilan& bilan = bilansCumules_[static_cast<std::size_t>(j)];
             if (bilan.lNbLignesAppr <= 0 || !bLigneTestAffichee(j)) continue;
             if (j == A_) rapport_.Ligne(prm_.bModeOCR ? "Test de reconnaissance :" : "Prédiction ponctuelle :");
+            if (bLoto_) {
+                if (j > A_) continue;
+                const std::int16_t S = prm_.iNbSortiesSignif;
+                const double bons = std::nearbyint(static_cast<double>(bilansSeuls_[static_cast<std::size_t>(j)].rTauxResultat) * S);
+                rapport_.Ligne("Loto : Résultats Ligne : " + entier(j + 1) + " : " + entier(static_cast<std::int64_t>(bons)) +
+                               " bon(s) numéro(s) / " + entier(S));
+                continue;
+            }
             std::string texte = sBilan(bilan, false);
             if (prm_.bModeOCR) texte += " (" + Ligne(j).sLigneCible + ")";
             rapport_.Ligne(texte);

@@ -262,15 +262,52 @@ TEST_F(TrainingRunTest, AFullReportListStopsTheRun) {
     EXPECT_EQ(Lignes(l.end() - 3, l.end()), (Lignes{"Interruption de l'utilisateur", "Fin.", ""}));
 }
 
-TEST_F(TrainingRunTest, LotteryModeSaysItIsNotAvailableAndEnds) {
-    configurer({2, 4, 10}, "1\n2\n3\n4\n5\n6\n");
+TEST_F(TrainingRunTest, AMiniLotteryRunEndsWithTheCountOfGoodNumbers) {
+    configurer({2, 10, 10}, "1\n2\n3\n5\n8\n3\n1\n4\n5\n9\n4\n");
     p.bFenetreGlissante(true);
     p.bModeLoto(true);
+    p.lNbLignesApprentissageMax(8);
+    p.iNbLignesAPredire(1);
+    p.lNbIterations(50);
+    p.sFormatSignal("0");
     p.Demarrer();
     const Lignes& l = liste.lines;
-    EXPECT_EQ(compter(l, "Mode Loto : l'analyse des tirages n'est pas encore disponible"), 1u);
-    EXPECT_EQ(compter(l, "Tentative"), 0u);
+    EXPECT_EQ(compter(l, "Loto : Résultats Ligne : "), 7u);  // learnt lines and the first predicted one
+    EXPECT_EQ(compter(l, "Sortie : "), compter(l, "Succès ligne : "));
+    const auto analyse = std::find(l.begin(), l.end(), "Analyse des 1 tirage(s) en prédiction ponctuelle :");
+    ASSERT_NE(analyse, l.end());
+    ASSERT_LT(analyse + 2, l.end());
+    EXPECT_EQ(analyse[1].rfind("1 bon(s) numéro(s) : ", 0), 0u);
+    EXPECT_EQ(analyse[2].rfind("0 bon(s) numéro(s) : ", 0), 0u);
     EXPECT_EQ(l[l.size() - 2], "Fin.");
+}
+
+TEST_F(TrainingRunTest, ADrawOfSevenRunEndsWithTheAnalysisAndTheNextBet) {
+    std::string tirages;
+    const int numeros[][7] = {{3, 8, 15, 22, 31, 40, 47}, {1, 9, 17, 25, 33, 41, 49}, {2, 10, 18, 26, 34, 42, 5},
+                              {4, 11, 19, 27, 35, 43, 6}, {7, 12, 20, 28, 36, 44, 13}};
+    for (int t = 0; t < 16; ++t) {
+        for (int n : numeros[t % 5]) tirages += std::to_string(n) + " ";
+        tirages += "\n";
+    }
+    configurer({14, 14, 49}, tirages);
+    p.iNbSortiesSignif(7);
+    p.bFenetreGlissante(true);
+    p.bModeLoto(true);
+    p.lNbLignesApprentissageMax(12);
+    p.iNbLignesAPredire(3000);
+    p.lNbIterations(20);
+    p.Demarrer();
+    const Lignes& l = liste.lines;
+    // 16 draws and the next one: 15 windows, 10 learnt, 5 predicted.
+    EXPECT_TRUE(contient(l, "Analyse des 5 tirages en prédiction ponctuelle :"));
+    EXPECT_TRUE(contient(l, "Intégrité des résultats : 6 / 6"));
+    EXPECT_TRUE(contient(l, "Intégrité des résultats avec 2T : 4 / 4"));
+    EXPECT_TRUE(contient(l, "Intégrité des résultats avec rnd : 10 / 10"));
+    const auto prevision = std::find(l.begin(), l.end(), "Prévision finale du prochain tirage : ");
+    ASSERT_NE(prevision, l.end());
+    EXPECT_EQ(prevision[1].rfind("Sortie : ", 0), 0u);
+    EXPECT_TRUE(contient(l, "Cible  : $$ $$ $$ $$ $$ $$ $$ "));
 }
 
 TEST_F(TrainingRunTest, PassesThatAreNotReportedAllocateNothing) {
