@@ -176,6 +176,10 @@ bool fabriquer_fichiers_livres(const fs::path& donnees, const fs::path& distribu
     }
 
     ok = copie(r, donnees / "Config.ini", distribution / "Config.ini") && ok;
+    for (const auto& fichier : fichiers_livres_supplementaires()) {
+        if (fs::path(fichier.nom).extension() != ".dat") continue;
+        ok = copie(r, donnees / "demos" / fichier.nom, distribution / fichier.nom) && ok;
+    }
     return ok;
 }
 

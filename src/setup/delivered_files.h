@@ -7,6 +7,7 @@
 //   quotes/<code>.txt     -> the stock's quote database <code>.cgd (seven-line
 //                            quote text files)
 //   Config.ini            -> copied as it is
+//   demos/<name>.dat      -> copied as they are (the demonstrations' learning files)
 // plus the two quote templates and, for every other database of the delivered
 // list, an empty database file.
 

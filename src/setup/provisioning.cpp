@@ -76,7 +76,13 @@ constexpr FichierLivre kFichiers[] = {
     {"Config.ini", "arch"}, {"test.bmp", "arch"},
 };
 
-constexpr FichierLivre kFichiersSupplementaires[] = {{"coursB.cgd", "ctns"}};
+constexpr FichierLivre kFichiersSupplementaires[] = {
+    {"coursB.cgd", "ctns"},
+    // The learning files of the network demonstrations.
+    {"xor.dat", "ia"}, {"sin.dat", "ia"}, {"sin2.dat", "ia"}, {"sin3.dat", "ia"}, {"ocr.dat", "ia"},
+    {"soleil.dat", "ia"}, {"CAC40.dat", "ia"}, {"miniloto.dat", "ia"}, {"miniloto2.dat", "ia"},
+    {"lotornd.dat", "ia"}, {"loto.dat", "ia"}, {"lotoch.dat", "ia"},
+};
 
 constexpr std::string_view kFichierMarque = "Kestrane.ini";
 constexpr std::string_view kSectionMarque = "Demarrage";

@@ -22,7 +22,8 @@ struct FichierLivre {
 std::span<const FichierLivre> fichiers_livres();
 
 // Delivered and moved after those: the second quote template "\ctns\coursB.cgd",
-// which the quote entry window copies for the first quote of a new stock.
+// which the quote entry window copies for the first quote of a new stock, and
+// the learning files of the network demonstrations, into "\ia\".
 std::span<const FichierLivre> fichiers_livres_supplementaires();
 
 // Moves a delivered file from the application folder into the sub-folder:

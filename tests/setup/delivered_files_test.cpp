@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "quotes/database.h"
 #include "quotes/readers.h"
@@ -69,6 +71,37 @@ TEST_F(DeliveredFilesTest, EveryDeliveredDatabaseIsMadeAndProvisioned) {
     auto template_rows = quotes::lit_cotations_fichier(app() / "ctns" / "coursa.cgd", 0, 99991231);
     ASSERT_TRUE(template_rows.ok());
     EXPECT_TRUE(template_rows->empty());
+}
+
+// The lines of a learning file that hold numbers (comments start with "'").
+static std::vector<std::string> lignes_de_donnees(const fs::path& fichier) {
+    std::ifstream f(fichier);
+    std::vector<std::string> lignes;
+    for (std::string l; std::getline(f, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (!l.empty() && l.front() != '\'') lignes.push_back(l);
+    }
+    return lignes;
+}
+
+TEST_F(DeliveredFilesTest, TheDemonstrationFilesReachTheNetworkFolderWithTheRealSeries) {
+    for (const auto& fichier : fichiers_livres_supplementaires()) {
+        if (fichier.destination != "ia") continue;
+        EXPECT_GT(lignes_de_donnees(app() / "ia" / fichier.nom).size(), 3u) << fichier.nom;
+        EXPECT_FALSE(fs::exists(app() / fichier.nom)) << fichier.nom;
+    }
+    const auto soleil = lignes_de_donnees(app() / "ia" / "soleil.dat");
+    ASSERT_EQ(soleil.size(), 289u);  // 1700 to 1988
+    EXPECT_EQ(soleil.front(), "5");
+    const auto cac = lignes_de_donnees(app() / "ia" / "CAC40.dat");
+    ASSERT_EQ(cac.size(), 1860u);
+    EXPECT_EQ(cac.front(), "1772.8");
+    const auto loto = lignes_de_donnees(app() / "ia" / "loto.dat");
+    ASSERT_EQ(loto.size(), 100u);
+    std::ifstream f(app() / "ia" / "loto.dat");
+    std::string premiere;
+    std::getline(f, premiere);
+    EXPECT_NE(premiere.find("GÉNÉRÉS"), std::string::npos) << "said plainly to be generated";
 }
 
 TEST_F(DeliveredFilesTest, DefaultPeriodGivesTheFirstStockEnoughDaysToForecast) {

@@ -85,7 +85,8 @@ TEST(Provisioning, MovesEveryDeliveredFileThenASecondRunChangesNothing) {
 
     const BilanProvisionnement bilan = provisionner(app.path());
     EXPECT_EQ(bilan.dossiers_crees, 32);
-    EXPECT_EQ(bilan.fichiers_ranges, 136 + 1) << "the delivered list and the second quote template";
+    EXPECT_EQ(bilan.fichiers_ranges, 136 + 1 + 12)
+        << "the delivered list, the second quote template and the demonstrations' learning files";
     for (const auto dossier : dossiers_arborescence()) EXPECT_TRUE(fs::is_directory(app.path() / dossier)) << dossier;
     for (const auto& fichier : fichiers_livres()) {
         const fs::path destination = app.path() / (fichier.destination == "inters" ? "Inters" : fichier.destination);
@@ -94,6 +95,8 @@ TEST(Provisioning, MovesEveryDeliveredFileThenASecondRunChangesNothing) {
     }
     EXPECT_EQ(app.read("ctns/coursB.cgd"), "coursB.cgd");
     EXPECT_FALSE(fs::exists(app.path() / "coursB.cgd"));
+    EXPECT_EQ(app.read("ia/soleil.dat"), "soleil.dat");
+    EXPECT_EQ(app.read("ia/CAC40.dat"), "CAC40.dat");
     EXPECT_EQ(app.read("kestrane-cli"), "program");
 
     const auto before = tree(app.path());
