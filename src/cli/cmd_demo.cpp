@@ -1,7 +1,12 @@
 // kestrane-cli demo [--seed N]: two small built-in runs on learning files
 // written to a temporary folder: a 2-2-1 network that learns to copy its
 // first input, then the XOR demonstration's set-up.
+// kestrane-cli demo --list: the fifteen demonstrations of the laboratory.
+// kestrane-cli demo NAME [--seed N] [--init] [--stock CODE]: runs one of them
+// on the application folder's delivered learning files, as the laboratory
+// does, its report printed line by line.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -10,6 +15,7 @@
 #include <vector>
 
 #include "cli/train_command.h"
+#include "engine/demonstrations.h"
 
 namespace kestrane::cli {
 namespace {
@@ -45,21 +51,90 @@ bool ecrire(const std::filesystem::path& chemin, const std::string& contenu) {
     return static_cast<bool>(f);
 }
 
-int executer_demo(const std::vector<std::string>& args, CommandContext& context) {
+struct OptionsDemo {
+    bool liste = false;
+    bool init = false;
+    std::string nom;
+    std::string action = "13000";  // the forecasting window's first stock, for "CAC40"
     std::optional<std::uint64_t> graine;
+};
+
+bool lire_options(const std::vector<std::string>& args, OptionsDemo& options, std::string& probleme) {
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--list") {
+            options.liste = true;
+            continue;
+        }
+        if (args[i] == "--init") {
+            options.init = true;
+            continue;
+        }
         std::string valeur;
         bool trouvee = false;
-        std::string probleme;
-        if (!detail::valeur_option(args, i, "--seed", valeur, probleme, trouvee)) {
-            return usage_error(context, commande_demo(), probleme);
+        if (!detail::valeur_option(args, i, "--seed", valeur, probleme, trouvee)) return false;
+        if (trouvee) {
+            std::int64_t v = 0;
+            if (!detail::lire_entier(valeur, 0, std::numeric_limits<std::int64_t>::max(), v)) {
+                probleme = "--seed needs a whole number, got \"" + valeur + "\"";
+                return false;
+            }
+            options.graine = static_cast<std::uint64_t>(v);
+            continue;
         }
-        std::int64_t v = 0;
-        if (!trouvee || !detail::lire_entier(valeur, 0, std::numeric_limits<std::int64_t>::max(), v)) {
-            return usage_error(context, commande_demo(), "unexpected argument \"" + args[i] + "\"");
+        if (!detail::valeur_option(args, i, "--stock", valeur, probleme, trouvee)) return false;
+        if (trouvee) {
+            options.action = valeur;
+            continue;
         }
-        graine = static_cast<std::uint64_t>(v);
+        if (args[i].size() > 1 && args[i][0] == '-') {
+            probleme = "unexpected argument \"" + args[i] + "\"";
+            return false;
+        }
+        if (!options.nom.empty()) {
+            probleme = "one demonstration at a time (quote a name with a blank: \"CAC40 2\")";
+            return false;
+        }
+        options.nom = args[i];
     }
+    return true;
+}
+
+int lister_demos(CommandContext& context) {
+    for (std::string_view nom : engine::NomsDemos()) context.out << nom << '\n';
+    return kExitOk;
+}
+
+// One demonstration as the laboratory runs it: the set-up with its
+// description and settings, then Demarrer, every line printed as it comes.
+int executer_une_demo(const OptionsDemo& options, CommandContext& context) {
+    const auto noms = engine::NomsDemos();
+    if (std::find(noms.begin(), noms.end(), options.nom) == noms.end()) {
+        context.err << "kestrane-cli demo: no demonstration named \"" << options.nom
+                    << "\" (kestrane-cli demo --list gives the names)\n";
+        return kExitUsage;
+    }
+    ConsoleReportList liste(context.out);
+    ConsoleProgressLabel avancement;
+    ConsoleMessageService messages(context.err, context.in);
+    ConsoleEventPump pompe;
+    engine::ClsPerceptronMC reseau(engine::PerceptronHost{context.dossier_application, options.action, nullptr});
+    reseau.ServiceMessages(&messages);
+    reseau.PompeEvenements(&pompe);
+    reseau.ControleAffichage(&liste);
+    reseau.ControleAvancement(&avancement);
+    if (options.graine) reseau.Aleatoire().FixerGraine(*options.graine);
+    engine::AppliquerDemo(reseau, options.nom, options.init);
+    reseau.Demarrer();
+    return kExitOk;
+}
+
+int executer_demo(const std::vector<std::string>& args, CommandContext& context) {
+    OptionsDemo options;
+    std::string probleme;
+    if (!lire_options(args, options, probleme)) return usage_error(context, commande_demo(), probleme);
+    if (options.liste) return lister_demos(context);
+    if (!options.nom.empty()) return executer_une_demo(options, context);
+    const std::optional<std::uint64_t> graine = options.graine;
 
     DossierTemporaire dossier;
     if (!creer_dossier(dossier)) {
@@ -102,8 +177,9 @@ int executer_demo(const std::vector<std::string>& args, CommandContext& context)
 }
 
 const Command& commande_demo() {
-    static const Command commande{"demo", "run two small built-in training demonstrations", "[--seed N]",
-                                  executer_demo};
+    static const Command commande{"demo",
+                                  "list the fifteen network demonstrations, run one, or run two small built-in ones",
+                                  "[--list] [NAME [--init] [--stock CODE]] [--seed N]", executer_demo};
     return commande;
 }
 
