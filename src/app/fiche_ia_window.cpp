@@ -11,6 +11,7 @@
 
 #include "app/app_path.h"
 #include "app/fiabilite_panel.h"
+#include "app/laboratoire_window.h"
 #include "app/period_check.h"
 #include "app/picture_loader.h"
 #include "app/window_parts.h"
@@ -122,6 +123,9 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     LabelongletA->setChecked(true);
     Bouton_quitter = bouton_retour_accueil(*this);
     placer(Bouton_quitter, 8850, 380, 450, 450);
+    BoutonLaboratoire = new QPushButton(QStringLiteral("Laboratoire"), this);
+    BoutonLaboratoire->setObjectName(QStringLiteral("BoutonLaboratoire"));
+    placer(BoutonLaboratoire, 5650, 420, 1700, 380);
 
     auto panneau = [this](const char* nom) {
         auto* p = panneau_clair(this, QString::fromLatin1(nom));
@@ -336,6 +340,12 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     connect(LabelongletB, &QPushButton::clicked, this, [this] { forecast::LabelongletB_Click(*modele_); });
     connect(LabelongletC, &QPushButton::clicked, this, [this] { forecast::LabelongletC_Click(*modele_); });
     connect(Bouton_quitter, &ImageButton::clicked, this, &QWidget::close);
+    connect(BoutonLaboratoire, &QPushButton::clicked, this, [this] {
+        if (modele_->bCalculEnCours()) return;
+        LaboratoireWindow labo(this->reglages(), *modele_, this);
+        labo.Form_Load();
+        labo.exec();
+    });
 
     connect(txtMarche, &RefillingComboBox::aboutToDropDown, this, &FicheIAWindow::txtMarche_DropDown);
     connect(txtMarche, &QComboBox::activated, this, &FicheIAWindow::txtMarche_Click);

@@ -68,6 +68,8 @@ public:
     QFrame* PanneauB;
     QFrame* PanneauC;
     ImageButton* Bouton_quitter;
+    // Opens the "Laboratoire" window: the demonstrations and the settings search.
+    QPushButton* BoutonLaboratoire;
 
     // Pickers.
     QTabWidget* onglets_choix;

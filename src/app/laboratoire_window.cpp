@@ -1,0 +1,147 @@
+#include "app/laboratoire_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+#include "app/window_parts.h"
+#include "ui/number_text.h"
+
+namespace kestrane::app {
+
+namespace {
+
+// Design places, in twips.
+constexpr double kGaucheListe = 2800;
+constexpr double kHautListe = 900;
+constexpr double kLargeurListe = 3300;
+
+}  // namespace
+
+LaboratoireWindow::LaboratoireWindow(const ReglagesFenetres& reglages, forecast::Fiche_IA& fiche, QWidget* parent)
+    : VelmoraWindow(reglages, parent, Qt::Dialog) {
+    setObjectName(QStringLiteral("Laboratoire"));
+    setWindowTitle(QStringLiteral("Laboratoire"));
+    setModal(true);
+    Prepare_fenetre();
+
+    auto* titre = new QLabel(QStringLiteral("Laboratoire : démonstrations et recherche des paramètres"), this);
+    titre->setStyleSheet(QStringLiteral("font-weight: bold; background: transparent;"));
+    placer(titre, 300, 450, 7000, 350);
+    Bouton_quitter = bouton_retour_accueil(*this);
+    placer(Bouton_quitter, 8850, 380, 450, 450);
+
+    ListDemo = new QListWidget(this);
+    ListDemo->setObjectName(QStringLiteral("ListDemo"));
+    placer(ListDemo, 300, kHautListe, 2300, 3400);
+    CheckReinitialiser = new QCheckBox(QStringLiteral("Init"), this);
+    CheckReinitialiser->setObjectName(QStringLiteral("CheckReinitialiser"));
+    placer(CheckReinitialiser, 300, 4400, 2300, 330);
+    ReseauxNeuronnes = new QPushButton(QStringLiteral("Reseaux de neurones"), this);
+    ReseauxNeuronnes->setObjectName(QStringLiteral("ReseauxNeuronnes"));
+    placer(ReseauxNeuronnes, 300, 4800, 2300, 420);
+    Pause = new QPushButton(QStringLiteral("Pause"), this);
+    Pause->setObjectName(QStringLiteral("Pause"));
+    placer(Pause, 300, 5300, 2300, 420);
+    Recherche = new QPushButton(QStringLiteral("Recherche des paramètres"), this);
+    Recherche->setObjectName(QStringLiteral("Recherche"));
+    placer(Recherche, 300, 5800, 2300, 420);
+
+    auto libelle = [this](const QString& texte, double haut) {
+        auto* l = new QLabel(texte, this);
+        l->setStyleSheet(QStringLiteral("background: transparent;"));
+        placer(l, 300, haut, 1500, 300);
+    };
+    libelle(QStringLiteral("Score objectif :"), 6300);
+    txtScoreObjectif = new QLineEdit(QStringLiteral("20000"), this);
+    txtScoreObjectif->setObjectName(QStringLiteral("txtScoreObjectif"));
+    placer(txtScoreObjectif, 1800, 6280, 800, 300);
+    libelle(QStringLiteral("Essais max. :"), 6650);
+    txtEssaisMax = new QLineEdit(QStringLiteral("0"), this);
+    txtEssaisMax->setObjectName(QStringLiteral("txtEssaisMax"));
+    placer(txtEssaisMax, 1800, 6630, 800, 300);
+
+    ListResultats = new QtReportList(this);
+    ListResultats->setObjectName(QStringLiteral("ListResultats"));
+    PicboxGraphique = new PictureBox(this);
+    PicboxGraphique->setObjectName(QStringLiteral("PicboxGraphique"));
+    placer(PicboxGraphique, kGaucheListe + kLargeurListe + 150, kHautListe, 3000, 2700);
+    LblAvancement = new QtProgressLabel(this);
+    LblAvancement->setObjectName(QStringLiteral("LblAvancement"));
+    placer(LblAvancement, kGaucheListe, 6750, 6500, 300);
+
+    modele_ = std::make_unique<forecast::Laboratoire>(fiche, *ListResultats, *LblAvancement, *PicboxGraphique);
+    modele_->set_sur_changement([this] { montre_etat(); });
+    place_liste();
+
+    connect(ListDemo, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        choisit_demo(ListDemo->row(item));
+    });
+    connect(CheckReinitialiser, &QCheckBox::toggled, this,
+            [this](bool coche) { modele_->set_CheckReinitialiser(coche); });
+    connect(ReseauxNeuronnes, &QPushButton::clicked, this, [this] { modele_->ReseauxNeuronnes_Click(); });
+    connect(Pause, &QPushButton::clicked, this, [this] { modele_->Pause_Click(); });
+    connect(Recherche, &QPushButton::clicked, this, [this] {
+        if (!modele_->en_cours()) {
+            modele_->set_score_objectif(static_cast<std::int32_t>(ui::valeur_entiere(txtScoreObjectif->text().toStdString())));
+            modele_->set_essais_max(static_cast<std::int32_t>(ui::valeur_entiere(txtEssaisMax->text().toStdString())));
+        }
+        modele_->Recherche_Click();
+    });
+    connect(Bouton_quitter, &ImageButton::clicked, this, &QWidget::close);
+}
+
+LaboratoireWindow::~LaboratoireWindow() = default;
+
+void LaboratoireWindow::Form_Load() {
+    ListDemo->clear();
+    for (std::string_view nom : modele_->ListDemo()) {
+        ListDemo->addItem(QString::fromUtf8(nom.data(), static_cast<qsizetype>(nom.size())));
+    }
+    ListDemo->setCurrentRow(0);
+    modele_->Form_Load();
+    place_liste();
+    Appliquer_echelle();
+    montre_etat();
+    Prepare_barre_titre();
+}
+
+void LaboratoireWindow::choisit_demo(int ligne) {
+    const auto noms = modele_->ListDemo();
+    if (ligne < 0 || ligne >= static_cast<int>(noms.size())) return;
+    const bool arret = modele_->en_cours();
+    modele_->ListDemo_Click(noms[static_cast<std::size_t>(ligne)]);
+    if (arret) return;
+    place_liste();
+    Appliquer_echelle();
+    if (ListResultats->count() > 0) ListResultats->setCurrentRow(0);
+}
+
+void LaboratoireWindow::place_liste() {
+    placer(ListResultats, kGaucheListe, kHautListe, kLargeurListe, modele_->hauteur_ListResultats());
+}
+
+void LaboratoireWindow::montre_etat() {
+    const bool demo = modele_->etat() == forecast::EtatLabo::Demonstration;
+    const bool recherche = modele_->etat() == forecast::EtatLabo::Recherche;
+    ReseauxNeuronnes->setText(QString::fromStdString(modele_->legende_ReseauxNeuronnes()));
+    Recherche->setText(QString::fromStdString(modele_->legende_Recherche()));
+    Pause->setText(QString::fromStdString(modele_->legende_Pause()));
+    ReseauxNeuronnes->setEnabled(!recherche);
+    Recherche->setEnabled(!demo);
+    Pause->setEnabled(demo || recherche);
+    CheckReinitialiser->setEnabled(!demo && !recherche);
+    txtScoreObjectif->setEnabled(!recherche);
+    txtEssaisMax->setEnabled(!recherche);
+}
+
+void LaboratoireWindow::closeEvent(QCloseEvent* event) {
+    // During a run the window stays open and the run is told to stop.
+    if (modele_->en_cours()) {
+        modele_->ListDemo_Click(modele_->demo_choisie());
+        event->ignore();
+        return;
+    }
+    VelmoraWindow::closeEvent(event);
+}
+
+}  // namespace kestrane::app

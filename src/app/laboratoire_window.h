@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <memory>
+
+#include "app/image_button.h"
+#include "app/picture_box.h"
+#include "app/qt_progress_label.h"
+#include "app/qt_report_list.h"
+#include "app/velmora_window.h"
+#include "forecast/laboratoire.h"
+
+namespace kestrane::app {
+
+// The "Laboratoire" window on screen, opened from the forecasting window: a
+// thin view over the laboratory model, with the demonstration list, "Init",
+// the run, pause and search buttons, the report list and the curves. The
+// window answers its buttons during every run: the run yields to the
+// interface at each report line and curve.
+class LaboratoireWindow : public VelmoraWindow {
+    Q_OBJECT
+public:
+    LaboratoireWindow(const ReglagesFenetres& reglages, forecast::Fiche_IA& fiche, QWidget* parent = nullptr);
+    ~LaboratoireWindow() override;
+
+    forecast::Laboratoire& modele() { return *modele_; }
+
+    // Fills the list and applies the first demonstration.
+    void Form_Load();
+    // A demonstration chosen in the list (by its row).
+    void choisit_demo(int ligne);
+
+    QListWidget* ListDemo;
+    QCheckBox* CheckReinitialiser;
+    QPushButton* ReseauxNeuronnes;
+    QPushButton* Pause;
+    QPushButton* Recherche;
+    // The search's settings: its score objective and its trial limit (0 = none).
+    QLineEdit* txtScoreObjectif;
+    QLineEdit* txtEssaisMax;
+    QtProgressLabel* LblAvancement;
+    QtReportList* ListResultats;
+    PictureBox* PicboxGraphique;
+    ImageButton* Bouton_quitter;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Captions and enabled states after a change of the model's state.
+    void montre_etat();
+    void place_liste();
+
+    std::unique_ptr<forecast::Laboratoire> modele_;
+};
+
+}  // namespace kestrane::app

@@ -1,0 +1,156 @@
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <memory>
+
+#include "app/fiche_ia_window.h"
+#include "app/laboratoire_window.h"
+#include "app_fixture.h"
+#include "support/recording.h"
+#include "support/test_paths.h"
+
+namespace kestrane::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The forecasting window on a provisioned folder, and its laboratory.
+class LaboratoireWindowTest : public testing::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        testing::provisionne_depuis_livraison(dossier);
+        // Without a distribution folder at hand, the demonstration files from the sources.
+        fs::create_directories(dossier / "ia");
+        for (const auto& f : fs::directory_iterator(kestrane::testing::source_dir() / "data" / "demos")) {
+            if (!fs::exists(dossier / "ia" / f.path().filename())) fs::copy_file(f.path(), dossier / "ia" / f.path().filename());
+        }
+        fiche = std::make_unique<FicheIAWindow>(ReglagesFenetres{dossier, 1, 1.25, 1.25}, messages, nullptr, 40);
+        fiche->Form_Load();
+    }
+    std::unique_ptr<LaboratoireWindow> ouvre() {
+        auto l = std::make_unique<LaboratoireWindow>(fiche->reglages(), fiche->modele(), nullptr);
+        l->Form_Load();
+        l->show();
+        return l;
+    }
+    // Chooses a demonstration as a click in the list does, with a short run.
+    static void choisit(LaboratoireWindow& l, const QString& nom, forecast::Fiche_IA& modele, int iterations) {
+        const auto trouves = l.ListDemo->findItems(nom, Qt::MatchExactly);
+        ASSERT_EQ(trouves.size(), 1);
+        l.ListDemo->setCurrentItem(trouves.front());
+        l.choisit_demo(l.ListDemo->row(trouves.front()));
+        modele.perceptron().lNbIterations(iterations);
+        modele.perceptron().iNbTentativesMax(1);
+        modele.perceptron().rTauxResultatMin(0);
+        modele.perceptron().rTauxErreurMax(1);
+    }
+    static bool contient(const QListWidget* liste, const QString& texte) {
+        return !liste->findItems(texte, Qt::MatchExactly).isEmpty();
+    }
+
+    kestrane::testing::RecordingMessageService messages;
+    std::unique_ptr<FicheIAWindow> fiche;
+};
+
+TEST_F(LaboratoireWindowTest, TheForecastingWindowOpensItWithItsButton) {
+    // The forecasting window stays hidden: only the laboratory is modal on screen.
+    bool vue = false;
+    testing::quand_modal([&](QWidget* modal) {
+        auto* labo = qobject_cast<LaboratoireWindow*>(modal);
+        vue = labo != nullptr && labo->ListDemo->count() == 15;
+        modal->close();
+    });
+    fiche->BoutonLaboratoire->click();
+    EXPECT_TRUE(vue);
+    // The forecasting window's network has its own hidden controls back.
+    EXPECT_EQ(fiche->modele().perceptron().ControleAffichage(), &fiche->modele().ListResultats());
+}
+
+TEST_F(LaboratoireWindowTest, ShowsTheListWithXorChosenAndItsDescription) {
+    auto l = ouvre();
+    ASSERT_EQ(l->ListDemo->count(), 15);
+    EXPECT_EQ(l->ListDemo->item(0)->text(), QStringLiteral("XOR"));
+    EXPECT_EQ(l->ListDemo->item(14)->text(), QStringLiteral("Loto Ch"));
+    EXPECT_EQ(l->ListDemo->currentRow(), 0);
+    ASSERT_GT(l->ListResultats->count(), 0);
+    EXPECT_EQ(l->ListResultats->item(0)->text(), QStringLiteral("Apprentissage d'une porte logique XOR"));
+    EXPECT_TRUE(l->ListResultats->isVisible());
+    EXPECT_TRUE(l->PicboxGraphique->isVisible());
+    EXPECT_EQ(l->ReseauxNeuronnes->text(), QStringLiteral("Reseaux de neurones"));
+    EXPECT_FALSE(l->Pause->isEnabled());
+    const int basse = l->ListResultats->height();
+    choisit(*l, QStringLiteral("Loto"), fiche->modele(), 10);
+    EXPECT_GT(l->ListResultats->height(), 2 * basse);  // 5760 twips against 2700
+}
+
+TEST_F(LaboratoireWindowTest, ASunspotRunDrawsItsCurvesAndEnds) {
+    auto l = ouvre();
+    l->CheckReinitialiser->setChecked(true);
+    choisit(*l, QStringLiteral("Sunspot"), fiche->modele(), 20);
+    QString legende;
+    QTimer::singleShot(0, l.get(), [&] { legende = l->ReseauxNeuronnes->text(); });
+    QTest::mouseClick(l->ReseauxNeuronnes, Qt::LeftButton);
+    EXPECT_EQ(legende, QStringLiteral("Arrêter"));
+    EXPECT_EQ(l->ReseauxNeuronnes->text(), QStringLiteral("Reseaux de neurones"));
+    EXPECT_TRUE(contient(l->ListResultats, QStringLiteral("Fin.")));
+    EXPECT_TRUE(contient(l->ListResultats, QStringLiteral("Test de prévision à moyen terme")));
+    EXPECT_FALSE(l->LblAvancement->text().isEmpty());
+    // Curves in several colours on a white picture.
+    const QImage image = l->PicboxGraphique->grab().toImage();
+    int couleurs = 0;
+    for (const QColor c : {QColor(0, 0, 0), QColor(0, 0, 255), QColor(255, 255, 0), QColor(255, 0, 0)}) {
+        bool trouvee = false;
+        for (int y = 0; y < image.height() && !trouvee; ++y)
+            for (int x = 0; x < image.width() && !trouvee; ++x) {
+                // Lines are smoothed: a colour close to the pen's counts.
+                const QColor p = image.pixelColor(x, y);
+                trouvee = std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < 90;
+            }
+        couleurs += trouvee;
+    }
+    EXPECT_GE(couleurs, 2);
+    testing::garde_capture(*l, "laboratoire_sunspot");
+    // With a folder for pictures, the window stays a moment so that the screen can be taken too.
+    if (std::getenv("KESTRANE_SCREENSHOT_DIR") != nullptr) QTest::qWait(3000);
+}
+
+TEST_F(LaboratoireWindowTest, TheRunButtonStopsAndPauseHoldsTheRun) {
+    auto l = ouvre();
+    l->CheckReinitialiser->setChecked(true);
+    choisit(*l, QStringLiteral("Sinus"), fiche->modele(), 20000);
+    // Pause as soon as the run yields, look, resume, then stop with the same button.
+    bool en_pause = false;
+    QTimer::singleShot(0, l.get(), [&] {
+        l->Pause->click();
+        en_pause = l->Pause->text() == QStringLiteral("Reprendre") && !l->CheckReinitialiser->isEnabled();
+        QTimer::singleShot(50, l.get(), [&] {
+            l->Pause->click();
+            QTimer::singleShot(20, l.get(), [&] { l->ReseauxNeuronnes->click(); });
+        });
+    });
+    l->ReseauxNeuronnes->click();
+    EXPECT_TRUE(en_pause);
+    EXPECT_TRUE(contient(l->ListResultats, QStringLiteral("Interruption de l'utilisateur")));
+    EXPECT_FALSE(l->modele().en_cours());
+    EXPECT_TRUE(l->Pause->text() == QStringLiteral("Pause"));
+}
+
+TEST_F(LaboratoireWindowTest, ClosingDuringARunStopsItAndKeepsTheWindow) {
+    auto l = ouvre();
+    l->CheckReinitialiser->setChecked(true);
+    choisit(*l, QStringLiteral("Sinus"), fiche->modele(), 20000);
+    bool reste_ouverte = false;
+    QTimer::singleShot(0, l.get(), [&] {
+        l->close();
+        reste_ouverte = l->isVisible();
+    });
+    l->ReseauxNeuronnes->click();
+    EXPECT_TRUE(reste_ouverte);
+    EXPECT_TRUE(contient(l->ListResultats, QStringLiteral("Interruption de l'utilisateur")));
+}
+
+}  // namespace
+}  // namespace kestrane::app
