@@ -54,7 +54,7 @@ bool PanneauFiabilite::lance() {
     if (en_cours_) return false;
     if (fiche_.bCalculEnCours()) {
         // The button stays in reach during a training: say why it does nothing.
-        phrase_ = "Une prévision est en cours : le test attend sa fin.";
+        phrase_ = "Une prévision est en cours : testez la fiabilité après sa fin.";
         remarque_.clear();
         notifie();
         return false;

@@ -91,7 +91,7 @@ TEST_F(ReliabilityPanel, StopAndRefusals) {
     // A training in progress: the test waits, and says so.
     f.set_bCalculEnCours(true);
     EXPECT_FALSE(panneau.lance());
-    EXPECT_EQ(panneau.phrase(), "Une prévision est en cours : le test attend sa fin.");
+    EXPECT_EQ(panneau.phrase(), "Une prévision est en cours : testez la fiabilité après sa fin.");
     f.set_bCalculEnCours(false);
 
     // No stock chosen.
