@@ -69,7 +69,8 @@ LaboratoireWindow::LaboratoireWindow(const ReglagesFenetres& reglages, forecast:
     LblAvancement->setObjectName(QStringLiteral("LblAvancement"));
     placer(LblAvancement, kGaucheListe, 6750, 6500, 300);
 
-    modele_ = std::make_unique<forecast::Laboratoire>(fiche, *ListResultats, *LblAvancement, *PicboxGraphique);
+    graphique_ = std::make_unique<TwipsCanvas>(*PicboxGraphique, par_pixel());
+    modele_ = std::make_unique<forecast::Laboratoire>(fiche, *ListResultats, *LblAvancement, *graphique_);
     modele_->set_sur_changement([this] { montre_etat(); });
     place_liste();
 

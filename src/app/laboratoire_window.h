@@ -10,6 +10,7 @@
 #include "app/picture_box.h"
 #include "app/qt_progress_label.h"
 #include "app/qt_report_list.h"
+#include "app/twips_canvas.h"
 #include "app/velmora_window.h"
 #include "forecast/laboratoire.h"
 
@@ -54,6 +55,8 @@ private:
     void montre_etat();
     void place_liste();
 
+    // The curves are drawn in twips on PicboxGraphique.
+    std::unique_ptr<TwipsCanvas> graphique_;
     std::unique_ptr<forecast::Laboratoire> modele_;
 };
 
