@@ -86,9 +86,9 @@ def main():
     write("miniloto.dat", ["Mini-loto : une boule de 0 à 9 par tirage,",
                            "somme modulo 10 des deux tirages précédents (calculé)"], [str(d) for d in draws])
 
-    draws = [round(4.5 + 4.5 * math.sin(0.9 * t) * math.exp(-t / 40)) for t in range(30)]
+    draws = [round(4.5 + 4.5 * math.sin(0.7 * t) * math.exp(-t / 30)) for t in range(30)]
     write("miniloto2.dat", ["Mini-loto : une boule de 0 à 9 par tirage,",
-                            "4.5 + 4.5 sin(0.9 t) exp(-t/40) arrondi : un sinus amorti (calculé)"],
+                            "4.5 + 4.5 sin(0.7 t) exp(-t/30) arrondi : un sinus amorti (calculé)"],
           [str(d) for d in draws])
 
     rng = random.Random(1999)
