@@ -161,7 +161,10 @@ bool ClsPerceptronMC::DimensionnerReseau() {
             couche.arPoidsSauves.assign(slots, 0.0F);
         }
         std::vector<float> entree(static_cast<std::size_t>(taille_max) + 1, 0.0F);
-        std::vector<float> cible(static_cast<std::size_t>(taille_max) + 1, 0.0F);
+        // At least a whole row of the output layer: the step reads it so.
+        std::vector<float> cible(std::max<std::size_t>(static_cast<std::size_t>(taille_max) + 1,
+                                                       static_cast<std::size_t>(couches.back().iPas)),
+                                 0.0F);
         std::vector<float> sortie(static_cast<std::size_t>(taille_max) + 1, 0.0F);
         std::vector<VueCouche> vues(static_cast<std::size_t>(nb_couches), VueCouche{});
         // Everything is allocated: nothing below can fail.

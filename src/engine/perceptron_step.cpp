@@ -30,11 +30,15 @@ float ClsPerceptronMC::rSimuler(std::span<const float> arEntree, std::span<float
         std::copy(arEntree.begin(), arEntree.end(), tamponEntree_.begin());
         arEntree = std::span<const float>(tamponEntree_.data(), nb_entrees);
     }
+    // The targets go into a whole row of the output layer, padding at 0, so
+    // the error terms are computed a row at a time.
     if (arCible.size() < nb_sorties) {
         std::fill(tamponCible_.begin(), tamponCible_.end(), 0.0F);
         std::copy(arCible.begin(), arCible.end(), tamponCible_.begin());
-        arCible = std::span<const float>(tamponCible_.data(), nb_sorties);
+    } else {
+        std::copy_n(arCible.begin(), nb_sorties, tamponCible_.begin());
     }
+    arCible = std::span<const float>(tamponCible_.data(), nb_sorties);
     const std::span<float> sortie_appelant = arSortie;
     const bool sortie_courte = arSortie.size() < nb_sorties;
     if (sortie_courte) arSortie = std::span<float>(tamponSortie_.data(), nb_sorties);

@@ -43,7 +43,7 @@ vi est_fini(vf v) { return ((vi)v & 0x7FFFFFFF) < 0x7F800000; }
 bool est_fini(float v) { return (__builtin_bit_cast(std::int32_t, v) & 0x7FFFFFFF) < 0x7F800000; }
 
 // voies::exp_borne, lane by lane.
-vf exp_borne(vf a) {
+[[gnu::always_inline]] inline vf exp_borne(vf a) {
     using namespace voies::detail;
     const vf n = (a * kLog2e + kArrondi) - kArrondi;
     const vf r = (a - n * kLn2Haut) - n * kLn2Bas;
@@ -55,7 +55,58 @@ vf exp_borne(vf a) {
     return y * (vf)e;
 }
 
-void produit(const float* x, int n, const float* w, std::size_t pas, float* s) {
+// True when no lane of m is set: the halves are folded down to 128 bits.
+bool aucune(vi m) {
+    typedef std::int64_t vq __attribute__((vector_size(16)));
+    vq ou;
+    __builtin_memcpy(&ou, &m, sizeof ou);
+    for (int i = 1; i < L / 4; ++i) {
+        vq partie;
+        __builtin_memcpy(&partie, reinterpret_cast<const char*>(&m) + i * sizeof partie, sizeof partie);
+        ou |= partie;
+    }
+    return (ou[0] | ou[1]) == 0;
+}
+
+// All ones in the lanes of neurons j0 .. j0 + L - 1 below nb.
+vi reels(std::size_t j0, int nb) {
+    vi indices;
+    for (int i = 0; i < L; ++i) indices[i] = i;
+    return (indices + static_cast<std::int32_t>(j0)) < nb;
+}
+
+// activation::logistique lane by lane; a sum that is not finite gives 0.
+// Sums within the guards, the usual case, take the exponential straight
+// away; the special values are settled beside it otherwise.
+[[gnu::always_inline]] inline vf logistique(vf x, vf moins_g) {
+    const vf zero{};
+    const vf a = moins_g * x;
+    const vi haut = a > 50.0F;
+    const vi bas = a < -50.0F;
+    const vi nan = a != a;
+    const vi fini = est_fini(x);
+    const vi special = haut | bas | nan | ~fini;
+    if (aucune(special)) return 1.0F / (1.0F + exp_borne(a));
+    // Held within -50 .. 50 (a NaN becomes -50); lanes outside take their
+    // special value below.
+    vf borne = a > -50.0F ? a : zero - 50.0F;
+    borne = borne < 50.0F ? borne : zero + 50.0F;
+    const vf valeur = choisir(~fini | haut, zero, choisir(bas, zero + 1.0F, a));
+    const vf y = 1.0F / (1.0F + exp_borne(borne));
+    return choisir(special, valeur, y);
+}
+
+// The weighted sums of a layer, each neuron over its inputs in increasing k.
+// With kLogistique the logistic follows row by row before they are stored,
+// on the sums still in registers.
+template <bool kLogistique>
+vf finir(vf somme, vf moins_g) {
+    if constexpr (kLogistique) return logistique(somme, moins_g);
+    return somme;
+}
+
+template <bool kLogistique>
+void produit(const float* x, int n, const float* w, std::size_t pas, float* s, vf moins_g) {
     // Up to four blocks of neurons at a time keep independent sums in
     // registers; each neuron still adds its inputs in increasing k.
     std::size_t jb = 0;
@@ -69,10 +120,10 @@ void produit(const float* x, int n, const float* w, std::size_t pas, float* s) {
             s2 += charger(wk + 2 * L) * xk;
             s3 += charger(wk + 3 * L) * xk;
         }
-        ranger(s + jb, s0);
-        ranger(s + jb + L, s1);
-        ranger(s + jb + 2 * L, s2);
-        ranger(s + jb + 3 * L, s3);
+        ranger(s + jb, finir<kLogistique>(s0, moins_g));
+        ranger(s + jb + L, finir<kLogistique>(s1, moins_g));
+        ranger(s + jb + 2 * L, finir<kLogistique>(s2, moins_g));
+        ranger(s + jb + 3 * L, finir<kLogistique>(s3, moins_g));
     }
     for (; jb + 2 * L <= pas; jb += 2 * L) {
         vf s0{}, s1{};
@@ -82,76 +133,62 @@ void produit(const float* x, int n, const float* w, std::size_t pas, float* s) {
             s0 += charger(wk) * xk;
             s1 += charger(wk + L) * xk;
         }
-        ranger(s + jb, s0);
-        ranger(s + jb + L, s1);
+        ranger(s + jb, finir<kLogistique>(s0, moins_g));
+        ranger(s + jb + L, finir<kLogistique>(s1, moins_g));
     }
     for (; jb < pas; jb += L) {
         vf s0{};
         for (int k = 0; k < n; ++k) s0 += charger(w + static_cast<std::size_t>(k) * pas + jb) * diffuser(x[k]);
-        ranger(s + jb, s0);
+        ranger(s + jb, finir<kLogistique>(s0, moins_g));
     }
 }
 
-// activation::logistique lane by lane; a sum that is not finite gives 0.
-// The special cases are settled beside the exponential, so only one choice
-// follows the division.
-void logistique(float* s, std::size_t pas, float g) {
-    const vf zero{};
-    const vf moins_g = diffuser(-g);
-    for (std::size_t j = 0; j < pas; j += L) {
-        const vf x = charger(s + j);
-        const vf a = moins_g * x;
-        const vi haut = a > 50.0F;
-        const vi bas = a < -50.0F;
-        const vi nan = a != a;
-        const vi fini = est_fini(x);
-        // Held within -50 .. 50 (a NaN becomes -50); lanes outside take their
-        // special value below.
-        vf borne = a > -50.0F ? a : zero - 50.0F;
-        borne = borne < 50.0F ? borne : zero + 50.0F;
-        const vi special = haut | bas | nan | ~fini;
-        const vf valeur = choisir(~fini | haut, zero, choisir(bas, zero + 1.0F, a));
-        const vf y = 1.0F / (1.0F + exp_borne(borne));
-        ranger(s + j, choisir(special, valeur, y));
-    }
-}
-
-void termes_erreur(float* d, const float* y, std::size_t pas, float g) {
+// g * y * (1 - y) * e computed in double and rounded to float, or 1 where
+// that overflows, lane by lane; lanes of padding neurons get 0.
+vf termes_erreur(vf y, vf e, float g, vi reel) {
     const vd gd = vd{} + static_cast<double>(g);
     const vd un = vd{} + 1.0;
-    for (std::size_t j = 0; j < pas; j += L / 2) {
+    vf resultat;
+    for (int moitie = 0; moitie < 2; ++moitie) {
         vh yh, eh;
-        __builtin_memcpy(&yh, y + j, sizeof yh);
-        __builtin_memcpy(&eh, d + j, sizeof eh);
+        __builtin_memcpy(&yh, reinterpret_cast<const char*>(&y) + moitie * sizeof yh, sizeof yh);
+        __builtin_memcpy(&eh, reinterpret_cast<const char*>(&e) + moitie * sizeof eh, sizeof eh);
         const vd yd = __builtin_convertvector(yh, vd);
         const vd ed = __builtin_convertvector(eh, vd);
         const vd v = gd * yd * (1.0 - yd) * ed;
         const vd absolu = (vd)((vl)v & 0x7FFFFFFFFFFFFFFF);
         const vl dans_float = absolu <= static_cast<double>(__FLT_MAX__);
-        const vh resultat = __builtin_convertvector(choisir(dans_float, v, un), vh);
-        __builtin_memcpy(d + j, &resultat, sizeof resultat);
+        const vh r = __builtin_convertvector(choisir(dans_float, v, un), vh);
+        __builtin_memcpy(reinterpret_cast<char*>(&resultat) + moitie * sizeof r, &r, sizeof r);
     }
+    return choisir(reel, resultat, vf{});
 }
 
 void ajuster(const float* x, int n, const float* d, float* w, float* dw, std::size_t pas, float eta_s, float alpha_s) {
     constexpr float kLimite = 999999.0F;
-    const vf eta = diffuser(eta_s);
     const vf alpha = diffuser(alpha_s);
     const vf zero{};
     for (std::size_t jb = 0; jb < pas; jb += L) {
         const vf dj = charger(d + jb);
         // An error term out of range zeroes the weights it feeds.
         const vi hors_limite = (dj > kLimite) | (dj < -kLimite);
+        const bool dans_limite = aucune(hors_limite);
         for (int k = 0; k < n; ++k) {
-            const vf av = diffuser(x[k]);
             float* wk = w + static_cast<std::size_t>(k) * pas + jb;
             float* dwk = dw + static_cast<std::size_t>(k) * pas + jb;
+            // eta * x[k] is the same float in every lane: it is taken once.
+            const vf pas_gradient = diffuser(eta_s * x[k]) * dj;
+            if (dans_limite && x[k] != 0.0F) {
+                // The usual case: every weight of the row moves.
+                ranger(wk, charger(wk) + pas_gradient + alpha * charger(dwk));
+                ranger(dwk, pas_gradient);
+                continue;
+            }
             const vf p = charger(dwk);
             const vf poids = charger(wk);
-            const vf pas_gradient = eta * av * dj;
             const vf nouveau = poids + pas_gradient + alpha * p;
             // A silent input with no previous step leaves the weight alone.
-            const vi immobile = (av == zero) & (p == zero);
+            const vi immobile = (diffuser(x[k]) == zero) & (p == zero);
             ranger(wk, choisir(hors_limite, zero, choisir(immobile, poids, nouveau)));
             ranger(dwk, choisir(hors_limite | immobile, zero, pas_gradient));
         }
@@ -165,14 +202,19 @@ void activer(float* s, int nb, Fonction f) {
 }
 
 void propager(VueCouche* c, int nb_couches, std::int16_t type, float g) {
+    const vf moins_g = diffuser(-g);
     for (int l = 1; l < nb_couches; ++l) {
         VueCouche& couche = c[l];
         float* s = couche.signal;
-        produit(c[l - 1].signal, couche.iNbEntrees, couche.poids, couche.pas, s);
+        const float* x = c[l - 1].signal;
         // The activation is chosen once per layer, not once per neuron.
+        if (type == 0) {
+            produit<true>(x, couche.iNbEntrees, couche.poids, couche.pas, s, moins_g);
+            continue;
+        }
+        produit<false>(x, couche.iNbEntrees, couche.poids, couche.pas, s, moins_g);
         const int nb = couche.iNbNeurones;
         switch (type) {
-            case 0: logistique(s, couche.pas, g); break;
             case 1: activer(s, nb, [g](float v) { return activation::seuil(g, v); }); break;
             case 2: activer(s, nb, [g](float v) { return activation::bipolaire(g, v); }); break;
             case 3: activer(s, nb, [g](float v) { return activation::gaussienne(g, v); }); break;
@@ -183,17 +225,9 @@ void propager(VueCouche* c, int nb_couches, std::int16_t type, float g) {
     }
 }
 
-// g * y * (1 - y) * e rounded to float, or 1 when that overflows.
-float terme_erreur(float g, float y, float e) {
-    const double v = static_cast<double>(g) * y * (1.0 - static_cast<double>(y)) * e;
-    if (!(__builtin_fabs(v) <= static_cast<double>(__FLT_MAX__))) return 1.0F;
-    return static_cast<float>(v);
-}
-
 // The input layer's error terms feed no weight, so they are not computed.
 // Four neurons are summed side by side, each over j in increasing order;
-// the error terms then come a whole row at a time (padding neurons hold 0
-// and keep it).
+// the error terms then come a whole row at a time (padding neurons get 0).
 void retropropager(VueCouche* c, int nb_couches, float g) {
     for (int l = nb_couches - 1; l >= 2; --l) {
         const VueCouche& suivante = c[l];
@@ -227,19 +261,23 @@ void retropropager(VueCouche* c, int nb_couches, float g) {
             for (int j = 0; j < nb_suivante; ++j) s += wi[j] * err[j];
             d[i] = s;
         }
-        termes_erreur(d, couche.signal, couche.pas, g);
+        for (std::size_t ib = 0; ib < couche.pas; ib += L) {
+            ranger(d + ib, termes_erreur(charger(couche.signal + ib), charger(d + ib), g, reels(ib, nb)));
+        }
     }
 }
 
+// cible holds a whole row of the output layer (padding targets 0).
 float apprendre(VueCouche* c, int nb_couches, const float* cible, float g, float eta, float alpha, bool bApprentissage) {
     VueCouche& sortie = c[nb_couches - 1];
     const int nb = sortie.iNbNeurones;
     float somme = 0.0F;
-    for (int i = 0; i < nb; ++i) {
-        const float y = sortie.signal[i];
-        const float e = cible[i] - y;
-        sortie.erreur[i] = terme_erreur(g, y, e);
-        somme += __builtin_fabsf(e);
+    for (std::size_t jb = 0; jb < sortie.pas; jb += L) {
+        const vf y = charger(sortie.signal + jb);
+        const vf e = charger(cible + jb) - y;
+        ranger(sortie.erreur + jb, termes_erreur(y, e, g, reels(jb, nb)));
+        const int fin = nb - static_cast<int>(jb) < L ? nb - static_cast<int>(jb) : L;
+        for (int i = 0; i < fin; ++i) somme += __builtin_fabsf(e[i]);
     }
     if (bApprentissage) {
         retropropager(c, nb_couches, g);

@@ -33,7 +33,8 @@ struct NoyauxPas {
     // activation of the given type; a sum that is not finite gives 0.
     void (*propager)(VueCouche* couches, int nb_couches, std::int16_t type, float g);
     // Output error terms; with bApprentissage also back-propagation and the
-    // weight update. Returns the mean absolute output error.
+    // weight update. cible holds a whole row of the output layer, the
+    // padding neurons' targets 0. Returns the mean absolute output error.
     float (*apprendre)(VueCouche* couches, int nb_couches, const float* cible, float g, float eta, float alpha,
                        bool bApprentissage);
 };
