@@ -225,10 +225,14 @@ void propager(VueCouche* c, int nb_couches, std::int16_t type, float g) {
     }
 }
 
-// The input layer's error terms feed no weight, so they are not computed.
+// Back-propagation and the weight update, from the last layer down. The
+// input layer's error terms feed no weight, so they are not computed.
 // Four neurons are summed side by side, each over j in increasing order;
 // the error terms then come a whole row at a time (padding neurons get 0).
-void retropropager(VueCouche* c, int nb_couches, float g) {
+// A layer's weights are updated once the layer below has its sums from
+// them; that update, between the sums and the error terms, leaves the
+// sums time to reach memory before they are read back as rows.
+void retropropager(VueCouche* c, int nb_couches, float g, float eta, float alpha) {
     for (int l = nb_couches - 1; l >= 2; --l) {
         const VueCouche& suivante = c[l];
         VueCouche& couche = c[l - 1];
@@ -261,10 +265,13 @@ void retropropager(VueCouche* c, int nb_couches, float g) {
             for (int j = 0; j < nb_suivante; ++j) s += wi[j] * err[j];
             d[i] = s;
         }
+        ajuster(couche.signal, suivante.iNbEntrees, suivante.erreur, suivante.poids, suivante.delta, suivante.pas, eta,
+                alpha);
         for (std::size_t ib = 0; ib < couche.pas; ib += L) {
             ranger(d + ib, termes_erreur(charger(couche.signal + ib), charger(d + ib), g, reels(ib, nb)));
         }
     }
+    if (nb_couches >= 2) ajuster(c[0].signal, c[1].iNbEntrees, c[1].erreur, c[1].poids, c[1].delta, c[1].pas, eta, alpha);
 }
 
 // cible holds a whole row of the output layer (padding targets 0).
@@ -280,10 +287,7 @@ float apprendre(VueCouche* c, int nb_couches, const float* cible, float g, float
         for (int i = 0; i < fin; ++i) somme += __builtin_fabsf(e[i]);
     }
     if (bApprentissage) {
-        retropropager(c, nb_couches, g);
-        for (int l = 1; l < nb_couches; ++l) {
-            ajuster(c[l - 1].signal, c[l].iNbEntrees, c[l].erreur, c[l].poids, c[l].delta, c[l].pas, eta, alpha);
-        }
+        retropropager(c, nb_couches, g, eta, alpha);
     }
     return somme / static_cast<float>(nb);
 }
