@@ -168,24 +168,30 @@ void ajuster(const float* x, int n, const float* d, float* w, float* dw, std::si
     constexpr float kLimite = 999999.0F;
     const vf alpha = diffuser(alpha_s);
     const vf zero{};
+    bool entrees_actives = true;
+    for (int k = 0; k < n; ++k) entrees_actives &= x[k] != 0.0F;
     for (std::size_t jb = 0; jb < pas; jb += L) {
         const vf dj = charger(d + jb);
         // An error term out of range zeroes the weights it feeds.
         const vi hors_limite = (dj > kLimite) | (dj < -kLimite);
-        const bool dans_limite = aucune(hors_limite);
+        if (entrees_actives && aucune(hors_limite)) {
+            // The usual case: every weight of the rows moves.
+            for (int k = 0; k < n; ++k) {
+                float* wk = w + static_cast<std::size_t>(k) * pas + jb;
+                float* dwk = dw + static_cast<std::size_t>(k) * pas + jb;
+                // eta * x[k] is the same float in every lane: it is taken once.
+                const vf pas_gradient = diffuser(eta_s * x[k]) * dj;
+                ranger(wk, charger(wk) + pas_gradient + alpha * charger(dwk));
+                ranger(dwk, pas_gradient);
+            }
+            continue;
+        }
         for (int k = 0; k < n; ++k) {
             float* wk = w + static_cast<std::size_t>(k) * pas + jb;
             float* dwk = dw + static_cast<std::size_t>(k) * pas + jb;
-            // eta * x[k] is the same float in every lane: it is taken once.
-            const vf pas_gradient = diffuser(eta_s * x[k]) * dj;
-            if (dans_limite && x[k] != 0.0F) {
-                // The usual case: every weight of the row moves.
-                ranger(wk, charger(wk) + pas_gradient + alpha * charger(dwk));
-                ranger(dwk, pas_gradient);
-                continue;
-            }
             const vf p = charger(dwk);
             const vf poids = charger(wk);
+            const vf pas_gradient = diffuser(eta_s * x[k]) * dj;
             const vf nouveau = poids + pas_gradient + alpha * p;
             // A silent input with no previous step leaves the weight alone.
             const vi immobile = (diffuser(x[k]) == zero) & (p == zero);
