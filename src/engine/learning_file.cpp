@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/number_scanner.h"
@@ -58,7 +59,13 @@ std::int16_t borner_16(std::int64_t v) {
 
 }  // namespace
 
-bool ClsPerceptronMC::bLireApprentissage(bool bLectureSimple) {
+bool ClsPerceptronMC::bLireApprentissage(bool bLectureSimple) { return bLireApprentissageDe(bLectureSimple, nullptr); }
+
+bool ClsPerceptronMC::bLireApprentissage(bool bLectureSimple, std::string_view contenu) {
+    return bLireApprentissageDe(bLectureSimple, &contenu);
+}
+
+bool ClsPerceptronMC::bLireApprentissageDe(bool bLectureSimple, const std::string_view* contenu) {
     const std::string& chemin = prm_.sCheminFichier;
     if (arCouches_.empty()) {
         AfficherErreurFichier("Réseau non dimensionné", kFonction);
@@ -93,10 +100,17 @@ bool ClsPerceptronMC::bLireApprentissage(bool bLectureSimple) {
     arLignes_.clear();
     etat_.iNbLignesLues = 0;
     etat_.iNbLignesAppr = 0;
-    std::unique_ptr<std::FILE, FermerFichier> fichier(std::fopen(chemin.c_str(), "rb"));
-    if (!fichier) {
-        AfficherErreurFichier(description_erreur_fichier(errno, chemin), kFonction);
-        return false;
+    std::unique_ptr<std::FILE, FermerFichier> fichier;
+    std::optional<LecteurNombres> lecteur;
+    if (contenu != nullptr) {
+        lecteur.emplace(*contenu);
+    } else {
+        fichier.reset(std::fopen(chemin.c_str(), "rb"));
+        if (!fichier) {
+            AfficherErreurFichier(description_erreur_fichier(errno, chemin), kFonction);
+            return false;
+        }
+        lecteur.emplace(fichier.get());
     }
     std::vector<float> entree(static_cast<std::size_t>(nb_entrees) + 1, 0.0F);
     std::vector<float> cible(static_cast<std::size_t>(nb_sorties) + 1, 0.0F);
@@ -128,16 +142,15 @@ bool ClsPerceptronMC::bLireApprentissage(bool bLectureSimple) {
         "Dépassement de capacité : plus de " + std::to_string(kTailleMaxCouche) + " lignes dans " + chemin;
 
     // 6.
-    LecteurNombres lecteur(fichier.get());
     for (;;) {
         float v = 0.0F;
-        const LecteurNombres::Resultat r = lecteur.bLireNombre(v);
+        const LecteurNombres::Resultat r = lecteur->bLireNombre(v);
         if (r == LecteurNombres::Resultat::Fin) break;
         if (r == LecteurNombres::Resultat::ErreurLecture) {
-            return echouer(description_erreur_fichier(lecteur.ErreurSysteme(), chemin));
+            return echouer(description_erreur_fichier(lecteur->ErreurSysteme(), chemin));
         }
         if (r == LecteurNombres::Resultat::Depassement) {
-            std::string nombre = lecteur.DernierTexte();
+            std::string nombre = lecteur->DernierTexte();
             if (nombre.size() > 40) nombre = nombre.substr(0, 40) + "...";
             return echouer("Dépassement de capacité : " + nombre + " dans " + chemin);
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -159,6 +160,11 @@ struct TEtatPerceptron {
     double dVariationPrevue = 0.0;  // last change between two drawn outputs, in %
 };
 
+namespace fichier_poids {
+struct ContenuPoids;
+enum class LecturePoids;
+}  // namespace fichier_poids
+
 class ClsPerceptronMC {
 public:
     ClsPerceptronMC() = default;
@@ -260,6 +266,9 @@ public:
     bool DimensionnerReseau();
     float rFctActivation(std::int16_t iTypeFctActivation, float rVal) const;
     bool bLireApprentissage(bool bLectureSimple);
+    // The same reading over the bytes of a learning file held in memory;
+    // sCheminFichier only names it in messages.
+    bool bLireApprentissage(bool bLectureSimple, std::string_view contenu);
     float rNormaliserEntree(float rVal, std::int16_t iIndiceColonne) const;
     float rDeNormaliserSortie(float rVal, std::int16_t iIndiceColonne) const;
     // One pattern step. arEntree holds at least iNbEntrees values, arSortie
@@ -273,6 +282,9 @@ public:
     void TracerFctActivation(std::int16_t iTypeFctActivation);
     void AfficherParametresRN();
     void ChargerPoids();
+    // Loads the image of a weights file held in memory (sCheminFichierPoids
+    // only names it in messages); a refused image leaves the network as it was.
+    bool bLirePoids(std::span<const unsigned char> octets);
 
     // The network's own random generator: initial weights and reseeds.
     GenerateurAleatoire& Aleatoire() { return alea_; }
@@ -297,6 +309,11 @@ private:
     void RestaurerPoids();
     void EcrireFichierPoids();
     bool bLireFichierPoids();
+    // Takes a weights file read and checked, or shows why it was refused.
+    bool bPrendrePoids(fichier_poids::LecturePoids lecture, const fichier_poids::ContenuPoids& contenu,
+                       const std::string& erreur);
+    // Reads the file named by sCheminFichier, or `contenu` when given.
+    bool bLireApprentissageDe(bool bLectureSimple, const std::string_view* contenu);
 
     // Learning-file steps.
     void NormaliserDonnees();

@@ -3,6 +3,7 @@
 
 #include "engine/weights_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -111,21 +112,73 @@ void ClsPerceptronMC::EcrireFichierPoids() {
 
 namespace fichier_poids {
 
-LecturePoids Lire(const std::string& chemin, VarianteCalcul variante, ContenuPoids& contenu, std::string& erreur) {
-    errno = 0;
-    Fichier f(std::fopen(chemin.c_str(), "rb"));
-    if (!f) {
-        erreur = description_erreur_fichier(errno, chemin);
-        return LecturePoids::Refuse;
+namespace {
+
+// Where the bytes of a weights file come from: an open file or memory.
+class SourcePoids {
+public:
+    virtual ~SourcePoids() = default;
+    // The next n bytes; false, with the reason, when they cannot all be read.
+    virtual bool lire(unsigned char* dest, std::size_t n, std::string& erreur) = 0;
+    // The bytes left; false, with the reason, when that cannot be known.
+    virtual bool restant(std::int64_t& n, std::string& erreur) = 0;
+};
+
+class SourceFichier : public SourcePoids {
+public:
+    SourceFichier(std::FILE* f, const std::string& chemin) : f_(f), chemin_(chemin) {}
+    bool lire(unsigned char* dest, std::size_t n, std::string& erreur) override {
+        if (lire_exactement(f_, dest, n)) return true;
+        erreur = std::ferror(f_) ? description_erreur_fichier(errno, chemin_) : "Fichier de poids tronqué : " + chemin_;
+        return false;
     }
+    bool restant(std::int64_t& n, std::string& erreur) override {
+        const long position = std::ftell(f_);
+        long taille = -1;
+        if (position < 0 || std::fseek(f_, 0, SEEK_END) != 0 || (taille = std::ftell(f_)) < 0 ||
+            std::fseek(f_, position, SEEK_SET) != 0) {
+            erreur = description_erreur_fichier(errno, chemin_);
+            return false;
+        }
+        n = static_cast<std::int64_t>(taille) - position;
+        return true;
+    }
+
+private:
+    std::FILE* f_;
+    const std::string& chemin_;
+};
+
+class SourceMemoire : public SourcePoids {
+public:
+    SourceMemoire(std::span<const unsigned char> octets, const std::string& chemin) : octets_(octets), chemin_(chemin) {}
+    bool lire(unsigned char* dest, std::size_t n, std::string& erreur) override {
+        if (octets_.size() < n) {
+            erreur = "Fichier de poids tronqué : " + chemin_;
+            return false;
+        }
+        std::copy_n(octets_.begin(), n, dest);
+        octets_ = octets_.subspan(n);
+        return true;
+    }
+    bool restant(std::int64_t& n, std::string&) override {
+        n = static_cast<std::int64_t>(octets_.size());
+        return true;
+    }
+
+private:
+    std::span<const unsigned char> octets_;
+    const std::string& chemin_;
+};
+
+// The one reading of a weights file, whatever holds its bytes.
+LecturePoids Decoder(SourcePoids& source, const std::string& chemin, VarianteCalcul variante, ContenuPoids& contenu,
+                     std::string& erreur) {
     const std::string tronque = "Fichier de poids tronqué : " + chemin;
     unsigned char tete[6];
-    if (!lire_exactement(f.get(), tete, 4)) {
-        erreur = std::ferror(f.get()) ? description_erreur_fichier(errno, chemin) : tronque;
-        return LecturePoids::Refuse;
-    }
+    if (!source.lire(tete, 4, erreur)) return LecturePoids::Refuse;
     if (LireFloat(tete) != kMarque) return LecturePoids::AutreFormat;
-    if (!lire_exactement(f.get(), tete + 4, 2)) {
+    if (!source.lire(tete + 4, 2, erreur)) {
         erreur = tronque;
         return LecturePoids::Refuse;
     }
@@ -135,7 +188,7 @@ LecturePoids Lire(const std::string& chemin, VarianteCalcul variante, ContenuPoi
         return LecturePoids::Refuse;
     }
     std::vector<unsigned char> octets_tailles(static_cast<std::size_t>(nb_couches) * 2);
-    if (!lire_exactement(f.get(), octets_tailles.data(), octets_tailles.size())) {
+    if (!source.lire(octets_tailles.data(), octets_tailles.size(), erreur)) {
         erreur = tronque;
         return LecturePoids::Refuse;
     }
@@ -155,26 +208,15 @@ LecturePoids Lire(const std::string& chemin, VarianteCalcul variante, ContenuPoi
     }
     // The weights must all be there before anything is allocated for them.
     const std::int64_t nb_poids = NombrePoids(tailles);
-    const long position = std::ftell(f.get());
-    if (position < 0 || std::fseek(f.get(), 0, SEEK_END) != 0) {
-        erreur = description_erreur_fichier(errno, chemin);
-        return LecturePoids::Refuse;
-    }
-    const long taille_fichier = std::ftell(f.get());
-    if (taille_fichier < 0 || std::fseek(f.get(), position, SEEK_SET) != 0) {
-        erreur = description_erreur_fichier(errno, chemin);
-        return LecturePoids::Refuse;
-    }
-    if (static_cast<std::int64_t>(taille_fichier) - position < nb_poids * 4) {
+    std::int64_t restant = 0;
+    if (!source.restant(restant, erreur)) return LecturePoids::Refuse;
+    if (restant < nb_poids * 4) {
         erreur = tronque;
         return LecturePoids::Refuse;
     }
     try {
         std::vector<unsigned char> octets_poids(static_cast<std::size_t>(nb_poids) * 4);
-        if (!lire_exactement(f.get(), octets_poids.data(), octets_poids.size())) {
-            erreur = std::ferror(f.get()) ? description_erreur_fichier(errno, chemin) : tronque;
-            return LecturePoids::Refuse;
-        }
+        if (!source.lire(octets_poids.data(), octets_poids.size(), erreur)) return LecturePoids::Refuse;
         contenu.tailles = std::move(tailles);
         contenu.poids = std::move(octets_poids);
     } catch (const std::bad_alloc&) {
@@ -182,6 +224,25 @@ LecturePoids Lire(const std::string& chemin, VarianteCalcul variante, ContenuPoi
         return LecturePoids::Refuse;
     }
     return LecturePoids::Lu;
+}
+
+}  // namespace
+
+LecturePoids Lire(const std::string& chemin, VarianteCalcul variante, ContenuPoids& contenu, std::string& erreur) {
+    errno = 0;
+    Fichier f(std::fopen(chemin.c_str(), "rb"));
+    if (!f) {
+        erreur = description_erreur_fichier(errno, chemin);
+        return LecturePoids::Refuse;
+    }
+    SourceFichier source(f.get(), chemin);
+    return Decoder(source, chemin, variante, contenu, erreur);
+}
+
+LecturePoids Lire(std::span<const unsigned char> octets, const std::string& chemin, VarianteCalcul variante,
+                  ContenuPoids& contenu, std::string& erreur) {
+    SourceMemoire source(octets, chemin);
+    return Decoder(source, chemin, variante, contenu, erreur);
 }
 
 bool Chargeable(const std::string& chemin) {
@@ -198,7 +259,20 @@ bool Chargeable(const std::string& chemin) {
 bool ClsPerceptronMC::bLireFichierPoids() {
     fichier_poids::ContenuPoids contenu;
     std::string erreur;
-    switch (fichier_poids::Lire(prm_.sCheminFichierPoids, variante_, contenu, erreur)) {
+    const auto lecture = fichier_poids::Lire(prm_.sCheminFichierPoids, variante_, contenu, erreur);
+    return bPrendrePoids(lecture, contenu, erreur);
+}
+
+bool ClsPerceptronMC::bLirePoids(std::span<const unsigned char> octets) {
+    fichier_poids::ContenuPoids contenu;
+    std::string erreur;
+    const auto lecture = fichier_poids::Lire(octets, prm_.sCheminFichierPoids, variante_, contenu, erreur);
+    return bPrendrePoids(lecture, contenu, erreur);
+}
+
+bool ClsPerceptronMC::bPrendrePoids(fichier_poids::LecturePoids lecture, const fichier_poids::ContenuPoids& contenu,
+                                    const std::string& erreur) {
+    switch (lecture) {
         case fichier_poids::LecturePoids::Lu: break;
         case fichier_poids::LecturePoids::AutreFormat: return false;
         case fichier_poids::LecturePoids::Refuse: AfficherErreurFichier(erreur, kLire); return false;

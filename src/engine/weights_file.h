@@ -40,6 +40,10 @@ enum class LecturePoids {
 // refusal.
 LecturePoids Lire(const std::string& chemin, VarianteCalcul variante, ContenuPoids& contenu, std::string& erreur);
 
+// The same over the bytes of a weights file held in memory; `chemin` only names it.
+LecturePoids Lire(std::span<const unsigned char> octets, const std::string& chemin, VarianteCalcul variante,
+                  ContenuPoids& contenu, std::string& erreur);
+
 // True when the file would load into a network of the best variant.
 bool Chargeable(const std::string& chemin);
 

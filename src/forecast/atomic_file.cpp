@@ -16,11 +16,10 @@ bool lit_fichier(const fs::path& source, std::string& contenu) {
 }
 
 std::optional<std::vector<std::string>> lit_lignes_existantes(const fs::path& source, ui::MessageService* messages) {
-    std::vector<std::string> lignes;
     std::string contenu;
     switch (ui::lit_fichier_entier(source, contenu)) {
         case ui::LectureEntiere::Lu: break;
-        case ui::LectureEntiere::Absent: return lignes;
+        case ui::LectureEntiere::Absent: return std::vector<std::string>{};
         case ui::LectureEntiere::Illisible: return std::nullopt;
         case ui::LectureEntiere::TropGrand:
             if (messages) {
@@ -28,11 +27,16 @@ std::optional<std::vector<std::string>> lit_lignes_existantes(const fs::path& so
             }
             return std::nullopt;
     }
+    return decoupe_lignes(contenu);
+}
+
+std::vector<std::string> decoupe_lignes(std::string_view contenu) {
+    std::vector<std::string> lignes;
     std::size_t debut = 0;
     while (debut < contenu.size()) {
         std::size_t fin = contenu.find('\n', debut);
-        if (fin == std::string::npos) fin = contenu.size();
-        std::string ligne = contenu.substr(debut, fin - debut);
+        if (fin == std::string_view::npos) fin = contenu.size();
+        std::string ligne(contenu.substr(debut, fin - debut));
         if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
         lignes.push_back(std::move(ligne));
         debut = fin + 1;

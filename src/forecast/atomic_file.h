@@ -30,6 +30,9 @@ std::vector<std::string> lit_lignes(const std::filesystem::path& source, ui::Mes
 std::optional<std::vector<std::string>> lit_lignes_existantes(const std::filesystem::path& source,
                                                               ui::MessageService* messages = nullptr);
 
+// The lines of a text held in memory, cut as lit_lignes cuts a file.
+std::vector<std::string> decoupe_lignes(std::string_view contenu);
+
 // Joins lines, each ended by CR LF.
 std::string joint_lignes_crlf(const std::vector<std::string>& lignes);
 

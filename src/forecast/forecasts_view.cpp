@@ -53,11 +53,18 @@ void LabelongletB_Click(Fiche_IA& fiche) {
     if (!fichiers || !quotes::Fichier_present(fichiers->parametres)) return;
     auto* messages = fiche.contexte().messages;
     const auto parametres = lit_lignes(fichiers->parametres, messages);
-    long n = parametres.empty() ? 0 : ui::valeur_entiere(parametres.front());
     if (!quotes::Fichier_present(fichiers->apprentissage) || !quotes::Fichier_present(fichiers->dates)) return;
+    affiche_previsions(fiche, parametres, lit_lignes(fichiers->dates, messages),
+                       lit_lignes(fichiers->apprentissage, messages), fichiers->dates.filename().string());
+}
 
-    const std::vector<double> dates = valeurs(lit_lignes(fichiers->dates, messages));
-    const std::vector<double> cours = valeurs(lit_lignes(fichiers->apprentissage, messages));
+void affiche_previsions(Fiche_IA& fiche, const std::vector<std::string>& parametres,
+                        const std::vector<std::string>& lignes_dates,
+                        const std::vector<std::string>& lignes_apprentissage, const std::string& nom_dates) {
+    auto* messages = fiche.contexte().messages;
+    long n = parametres.empty() ? 0 : ui::valeur_entiere(parametres.front());
+    const std::vector<double> dates = valeurs(lignes_dates);
+    const std::vector<double> cours = valeurs(lignes_apprentissage);
     // Files edited or cut by hand may disagree with the count of the
     // parameter file: show only the days that all three describe.
     n = std::min<long>({n, static_cast<long>(dates.size()), static_cast<long>(cours.size())});
@@ -89,7 +96,7 @@ void LabelongletB_Click(Fiche_IA& fiche) {
         if (l > 1) r[2] = texte(variation(valeur(l - 1), valeur(l)));
     }
     if (dates_illisibles) {
-        if (messages) messages->affiche_message("Fichier des dates endommagé", fichiers->dates.filename().string());
+        if (messages) messages->affiche_message("Fichier des dates endommagé", nom_dates);
     }
     // Each forecast is dated the weekday after the one before; a date that is
     // not a calendar date leaves the forecast dates empty.

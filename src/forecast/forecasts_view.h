@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "forecast/fiche_ia.h"
 
@@ -10,6 +12,11 @@ namespace kestrane::forecast {
 // with their changes) and the summary labels from the stock's stored files,
 // and shows that tab.
 void LabelongletB_Click(Fiche_IA& fiche);
+// The grid and labels of that tab from the lines of the three files (the tab
+// already shown and emptied); `nom_dates` names the dates file in messages.
+void affiche_previsions(Fiche_IA& fiche, const std::vector<std::string>& parametres,
+                        const std::vector<std::string>& lignes_dates,
+                        const std::vector<std::string>& lignes_apprentissage, const std::string& nom_dates);
 
 // "Paramètres" and "Graphique" tab clicks: show their panel, hide the others.
 void LabelongletA_Click(Fiche_IA& fiche);

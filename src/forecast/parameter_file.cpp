@@ -68,7 +68,10 @@ void affiche_parametre(Fiche_IA& fiche) {
         fiche.passe_etat_modele(EtatModele::Non);
         return;
     }
-    const std::vector<std::string> lignes = lit_lignes(fichiers->parametres, fiche.contexte().messages);
+    affiche_parametre(fiche, lit_lignes(fichiers->parametres, fiche.contexte().messages));
+}
+
+void affiche_parametre(Fiche_IA& fiche, const std::vector<std::string>& lignes) {
     fiche.txtNombreJour.set_texte(ligne(lignes, 1));
     fiche.txtdate1.set_texte(ligne(lignes, 2));
     fiche.txtDate2.set_texte(ligne(lignes, 3));

@@ -23,6 +23,8 @@ bool Enregistre_parametre(Fiche_IA& fiche);
 // Shows the stored period and settings of the current stock and its
 // model-available state; a stock without weights file only shows "non".
 void affiche_parametre(Fiche_IA& fiche);
+// The same from the lines of a parameter file of a stock that has its weights file.
+void affiche_parametre(Fiche_IA& fiche, const std::vector<std::string>& lignes);
 
 // The lines of the parameter file (empty when absent).
 std::vector<std::string> lit_parametres(const Fiche_IA& fiche);

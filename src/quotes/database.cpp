@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 #include <system_error>
 
@@ -254,20 +255,46 @@ BaseCgd::BaseCgd(BaseCgd&&) noexcept = default;
 BaseCgd& BaseCgd::operator=(BaseCgd&&) noexcept = default;
 BaseCgd::~BaseCgd() = default;
 
+namespace {
+
+// SQLite reads a file lazily: reading the schema at once refuses a file that
+// is not a database when it is opened.
+void lit_schema(SQLite::Database& base) {
+    SQLite::Statement essai(base, std::string(texte_requete(Requete::ListeTables)));
+    while (essai.executeStep()) {
+    }
+}
+
+}  // namespace
+
 Resultat<BaseCgd> BaseCgd::ouvre(const std::filesystem::path& chemin, ModeOuverture mode) {
     std::error_code erreur;
     if (!std::filesystem::is_regular_file(chemin, erreur)) return erreur_fichier_absent(chemin);
     try {
         const int drapeaux = mode == ModeOuverture::Lecture ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE;
         auto base = std::make_unique<SQLite::Database>(chemin, drapeaux, attente_verrou_ms);
-        // SQLite reads the file lazily: read the schema now so that a file that
-        // is not a database is refused here.
-        SQLite::Statement essai(*base, std::string(texte_requete(Requete::ListeTables)));
-        while (essai.executeStep()) {
-        }
+        lit_schema(*base);
         return BaseCgd(chemin, std::move(base));
     } catch (const SQLite::Exception& e) {
         return erreur_de_sqlite(e, chemin);
+    }
+}
+
+Resultat<BaseCgd> BaseCgd::ouvre_image(std::span<const unsigned char> octets, const std::filesystem::path& nom) {
+    try {
+        auto base = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE);
+        // SQLite owns the copy and frees it with the connection.
+        const auto taille = static_cast<sqlite3_int64>(octets.size());
+        auto* copie = static_cast<unsigned char*>(sqlite3_malloc64(octets.empty() ? 1 : octets.size()));
+        if (copie == nullptr) return erreur_autre("Mémoire insuffisante pour lire " + nom.string());
+        if (!octets.empty()) std::memcpy(copie, octets.data(), octets.size());
+        const int code = sqlite3_deserialize(base->getHandle(), "main", copie, taille, taille,
+                                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+        if (code != SQLITE_OK) throw SQLite::Exception(base->getHandle(), code);
+        lit_schema(*base);
+        return BaseCgd(nom, std::move(base));
+    } catch (const SQLite::Exception& e) {
+        return erreur_de_sqlite(e, nom);
     }
 }
 

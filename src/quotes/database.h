@@ -66,6 +66,9 @@ enum class ModeOuverture { Lecture, LectureEcriture };
 class BaseCgd {
 public:
     static Resultat<BaseCgd> ouvre(const std::filesystem::path& chemin, ModeOuverture mode);
+    // A database from the bytes of a ".cgd" file held in memory, readable and
+    // writable without touching any file; `nom` names it in messages.
+    static Resultat<BaseCgd> ouvre_image(std::span<const unsigned char> octets, const std::filesystem::path& nom);
 
     BaseCgd(BaseCgd&&) noexcept;
     BaseCgd& operator=(BaseCgd&&) noexcept;

@@ -69,16 +69,20 @@ ConfigurationGenerale lire_configuration_generale(const fs::path& dossier_applic
 }
 
 Echelles lire_echelles(const fs::path& dossier_application) {
-    Echelles echelles;
     const fs::path fichier = quotes::chemin_sans_casse(dossier_application, {"resolution.txt"});
-    if (!fichier_non_vide(fichier)) return echelles;
+    if (!fichier_non_vide(fichier)) return Echelles{};
     std::ifstream entree(fichier, std::ios::binary);
     // Only the start of each line matters: the file is read no further than
     // a few kilobytes, whatever its size or the length of its lines.
     std::string debut(4096, '\0');
     entree.read(debut.data(), static_cast<std::streamsize>(debut.size()));
     debut.resize(static_cast<std::size_t>(entree.gcount()));
-    std::istringstream lignes(debut);
+    return lit_echelles(debut);
+}
+
+Echelles lit_echelles(std::string_view debut) {
+    Echelles echelles;
+    std::istringstream lignes{std::string(debut)};
     std::string ligne;
     if (std::getline(lignes, ligne)) {
         echelles.EchelleX = nombre_en_tete(ligne);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <string>
 
 #include "ui/process_settings.h"
@@ -40,6 +41,8 @@ struct Echelles {
 // gives 0. A file of one line keeps 1.25 for the missing vertical factor, so
 // windows never get a height of 0.
 Echelles lire_echelles(const std::filesystem::path& dossier_application);
+// The same reading over the start of a file that holds at least one byte.
+Echelles lit_echelles(std::string_view debut);
 
 struct ResultatDemarrage {
     bool fenetre_maximisee = false;

@@ -32,7 +32,10 @@ double Abscisse_graphique(double n, double i) {
 }
 
 long long Indice_graphique(double n, double x) {
-    const double r = x * n / kLargeur;
+    // A position far off the chart counts as its nearest edge, still a whole
+    // number a long long holds.
+    constexpr double kBorne = 9.0e18;
+    const double r = std::clamp(x * n / kLargeur, -kBorne, kBorne);
     if (!std::isfinite(r)) return 0;
     // Decided on the written number, so that 50.4999999999999 computed for
     // 50.5 still rounds up.

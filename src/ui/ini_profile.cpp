@@ -80,7 +80,10 @@ void classify(Line& line, bool first_line) {
 
 ParsedFile parse(std::string content) {
     ParsedFile parsed;
-    if (content.find("\r\n") == std::string::npos && content.find('\n') != std::string::npos) parsed.eol = "\n";
+    // The file's line end is its first one: a stray CR further on must not
+    // turn a LF file into a CR LF one at the next write.
+    const auto first_break = content.find('\n');
+    if (first_break != std::string::npos && (first_break == 0 || content[first_break - 1] != '\r')) parsed.eol = "\n";
     std::size_t start = 0;
     while (start < content.size()) {
         auto end = content.find('\n', start);
@@ -122,11 +125,9 @@ bool has_line_break(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> find_profile_string(const std::filesystem::path& file, std::string_view section,
-                                               std::string_view key) {
-    auto content = read_file(file);
-    if (!content) return std::nullopt;
-    const ParsedFile parsed = parse(std::move(*content));
+std::optional<std::string> find_profile_value(std::string_view content, std::string_view section,
+                                              std::string_view key) {
+    const ParsedFile parsed = parse(std::string(content));
     const auto wanted_section = trim(section);
     const auto wanted_key = trim(key);
     const auto header = find_section(parsed.lines, wanted_section);
@@ -141,34 +142,31 @@ std::optional<std::string> find_profile_string(const std::filesystem::path& file
     return std::nullopt;
 }
 
+std::optional<std::string> find_profile_string(const std::filesystem::path& file, std::string_view section,
+                                               std::string_view key) {
+    auto content = read_file(file);
+    if (!content) return std::nullopt;
+    return find_profile_value(*content, section, key);
+}
+
 std::string read_profile_string(const std::filesystem::path& file, std::string_view section, std::string_view key,
                                 std::string_view default_value) {
     if (auto value = find_profile_string(file, section, key)) return std::move(*value);
     return cut_value(default_value, kMaxProfileValue);
 }
 
-bool write_profile_string(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                          std::string_view value) {
+std::optional<std::string> set_profile_value(std::string_view content, std::string_view section,
+                                             std::string_view key, std::string_view value) {
     const auto section_name = trim(section);
     const auto key_name = trim(key);
-    if (section_name.empty() || key_name.empty()) return false;
-    if (has_line_break(section) || has_line_break(key) || has_line_break(value)) return false;
-    if (section_name.find(']') != std::string_view::npos) return false;
+    if (section_name.empty() || key_name.empty()) return std::nullopt;
+    if (has_line_break(section) || has_line_break(key) || has_line_break(value)) return std::nullopt;
+    if (section_name.find(']') != std::string_view::npos) return std::nullopt;
     if (key_name.find('=') != std::string_view::npos || key_name.front() == '[' || key_name.front() == ';') {
-        return false;
+        return std::nullopt;
     }
 
-    std::string content;
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(file, ec);
-    if (ec) return false;
-    if (exists) {
-        auto read = read_file(file);
-        if (!read) return false;
-        content = std::move(*read);
-    }
-
-    ParsedFile parsed = parse(std::move(content));
+    ParsedFile parsed = parse(std::string(content));
     std::vector<std::string> out;
     out.reserve(parsed.lines.size() + 2);
     for (const Line& line : parsed.lines) out.push_back(line.text);
@@ -202,7 +200,22 @@ bool write_profile_string(const std::filesystem::path& file, std::string_view se
         joined += text;
         joined += parsed.eol;
     }
-    return remplace_fichier(file, joined);
+    return joined;
+}
+
+bool write_profile_string(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                          std::string_view value) {
+    std::string content;
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(file, ec);
+    if (ec) return false;
+    if (exists) {
+        auto read = read_file(file);
+        if (!read) return false;
+        content = std::move(*read);
+    }
+    const auto changed = set_profile_value(content, section, key, value);
+    return changed && remplace_fichier(file, *changed);
 }
 
 }  // namespace kestrane::ui

@@ -36,6 +36,8 @@ TEST(CursorReadout, DayUnderTheCursor) {
         {100, 1100, 100},
         {100, 22, 2},     // 2.00
         {0, 500, 0},      // empty chart
+        {100, 1e300, 100},   // far off the chart: its edges
+        {100, -1e300, 1},
     };
     for (const auto& c : cas) {
         const auto lecture = lecture_curseur(c.x, 10, cadre_prix(c.n, 40, 70), jours, TypeGraphique::Courbe,

@@ -161,6 +161,15 @@ TEST_F(WeightsFile, RefusedFilesLeaveTheNetworkAsItWas) {
         }
         EXPECT_EQ(p.iNbNeuronesCouche(2), 4) << c.nom;
         EXPECT_EQ(Acces::poids(p, 1, 1, 1), 0.5F) << c.nom;
+
+        // The same image held in memory is refused the same way.
+        messages.boxes.clear();
+        ClsPerceptronMC q = reseau({3, 4, 2});
+        Acces::poids(q, 1, 1, 1) = 0.5F;
+        EXPECT_FALSE(q.bLirePoids(c.octets)) << c.nom;
+        EXPECT_EQ(messages.boxes.size(), c.message ? 1U : 0U) << c.nom;
+        EXPECT_EQ(q.iNbNeuronesCouche(2), 4) << c.nom;
+        EXPECT_EQ(Acces::poids(q, 1, 1, 1), 0.5F) << c.nom;
     }
 }
 

@@ -2,6 +2,11 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "quotes/database.h"
 #include "quotes/readers.h"
 #include "quotes/record_routines.h"
 #include "quotes/stock_check.h"
@@ -118,6 +123,32 @@ TEST_F(EntreesHostiles, FichierQuiNEstPasUneBase) {
     EXPECT_EQ(fs::file_size(faux), 4096u);
 
     EXPECT_EQ(cree_base(faux, TypeBase::Cotations).erreur().nature, ErreurBase::Nature::PasUneBase);
+}
+
+TEST_F(EntreesHostiles, ImageEnMemoireEndommagee) {
+    std::ifstream entree(*chemin_cotations(app(), "12007"), std::ios::binary);
+    const std::vector<unsigned char> bonne((std::istreambuf_iterator<char>(entree)), {});
+    auto base = BaseCgd::ouvre_image(bonne, "12007.cgd");
+    ASSERT_TRUE(base.ok());
+    EXPECT_EQ(base->interroge(Requete::CotationsParDate)->nombre_lignes(), 4u);
+
+    const std::vector<unsigned char> texte(4096, 'x');
+    const auto pas_une_base = BaseCgd::ouvre_image(texte, "x.cgd");
+    ASSERT_FALSE(pas_une_base.ok());
+    EXPECT_EQ(pas_une_base.erreur().nature, ErreurBase::Nature::PasUneBase);
+
+    // Every page after the first scrambled: a message, whatever is asked.
+    std::vector<unsigned char> abimee = bonne;
+    for (std::size_t i = 100; i < abimee.size(); ++i) abimee[i] = static_cast<unsigned char>(i * 7);
+    auto lue = BaseCgd::ouvre_image(abimee, "12007.cgd");
+    if (lue.ok()) {
+        const auto cotations = lue->interroge(Requete::CotationsParDate);
+        if (!cotations.ok()) {
+            EXPECT_FALSE(cotations.erreur().texte.empty());
+        }
+    } else {
+        EXPECT_FALSE(lue.erreur().texte.empty());
+    }
 }
 
 TEST_F(EntreesHostiles, TableAbsente) {

@@ -113,6 +113,7 @@ TEST_F(IniProfileTest, WriteChangesOneLineAndKeepsTheRest) {
         {"new section at the end", "[Autre]\r\nx=1", "General", "Windows", "1",
          "[Autre]\r\nx=1\r\n[General]\r\nWindows=1\r\n"},
         {"LF file stays LF", "[a]\nk=1\n", "a", "k", "2", "[a]\nk=2\n"},
+        {"a CR LF further on leaves a LF file LF", "[a]\nk=1\nz=\r\n", "a", "k", "2", "[a]\nk=2\nz=\n"},
         {"empty value", "[a]\r\nk=1\r\n", "a", "k", "", "[a]\r\nk=\r\n"},
     };
     for (const auto& c : cases) {
