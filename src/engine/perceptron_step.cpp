@@ -43,14 +43,17 @@ float ClsPerceptronMC::rSimuler(std::span<const float> arEntree, std::span<float
     const bool sortie_courte = arSortie.size() < nb_sorties;
     if (sortie_courte) arSortie = std::span<float>(tamponSortie_.data(), nb_sorties);
 
-    // FixerEntrees, then PropagerSignal. The views are taken afresh: a copied
-    // object has its own layers.
+    // FixerEntrees, then PropagerSignal. The views are taken again when the
+    // layers are not those they were taken from (a copied object has its
+    // own; dimensioning leaves them empty).
     std::copy_n(arEntree.begin(), nb_entrees, arCouches_.front().rSignal.begin());
-    for (std::size_t c = 0; c < arCouches_.size(); ++c) {
-        TCouche& couche = arCouches_[c];
-        vues_[c] = VueCouche{couche.iNbNeurones,   couche.iNbEntreesNeurone, static_cast<std::size_t>(couche.iPas),
-                             couche.rSignal.data(), couche.rErreur.data(),   couche.arPoids.data(),
-                             couche.arDeltaPoids.data()};
+    if (vues_.front().signal != arCouches_.front().rSignal.data()) {
+        for (std::size_t c = 0; c < arCouches_.size(); ++c) {
+            TCouche& couche = arCouches_[c];
+            vues_[c] = VueCouche{couche.iNbNeurones,   couche.iNbEntreesNeurone, static_cast<std::size_t>(couche.iPas),
+                                 couche.rSignal.data(), couche.rErreur.data(),   couche.arPoids.data(),
+                                 couche.arDeltaPoids.data()};
+        }
     }
     const int nb_couches = static_cast<int>(arCouches_.size());
     noyaux_->propager(vues_.data(), nb_couches, prm_.iTypeFctActivation, prm_.rGainSignal);
