@@ -1,6 +1,8 @@
 #include "app/graphique_tab.h"
 
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -9,8 +11,10 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "app/chart_file.h"
 #include "app/image_canvas.h"
 #include "charts/chart_colours.h"
+#include "charts/chart_picture.h"
 #include "charts/cursor_readout.h"
 #include "quotes/readers.h"
 #include "ui/number_text.h"
@@ -44,6 +48,19 @@ QComboBox* liste(const char* nom, const auto& items, QWidget* parent) {
 }
 
 QString texte_reglage(double valeur) { return QString::fromStdString(ui::texte_nombre(valeur)); }
+
+// The chart drawn when the tab opens runs the checks of "Affichage" without a
+// word: a period being typed is no reason to interrupt the user.
+class MessagesMuets : public ui::MessageService {
+public:
+    void affiche_message(const std::string&, const std::string&) override {}
+    bool demande_confirmation(const std::string&, const std::string&) override { return false; }
+    void message_box(const std::string&, const std::string&, ui::BoxIcon) override {}
+};
+
+// A saved picture is never smaller than this, so that its texts keep room.
+constexpr int kLargeurImageMin = 1000;
+constexpr int kHauteurImageMin = 640;
 
 }  // namespace
 
@@ -93,8 +110,9 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
     titre->addWidget(Affichage_Date_du_jour);
     principal->addWidget(Picture2);
 
-    // The scale strip beside the chart, in the window's proportions (975 to 7095).
-    auto* zones = new QHBoxLayout;
+    // The scale strips beside the chart and the second graph's pane, in the
+    // window's proportions (975 to 7095), the time axis under them.
+    auto* zones = new QGridLayout;
     zones->setSpacing(0);
     // A picture box draws with the font its parent has when it is made: the
     // scale's digits are sized to stand close on their label columns.
@@ -106,15 +124,40 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
     echelle1->setObjectName(QStringLiteral("echelle1"));
     GraphPicture = new PictureBox(this);
     GraphPicture->setObjectName(QStringLiteral("GraphPicture"));
-    for (PictureBox* zone : {echelle1, GraphPicture}) {
+    echelle2 = new PictureBox(this);
+    echelle2->setObjectName(QStringLiteral("echelle2"));
+    GraphPictureBis1 = new PictureBox(this);
+    GraphPictureBis1->setObjectName(QStringLiteral("GraphPictureBis1"));
+    AxeDates = new PictureBox(this);
+    AxeDates->setObjectName(QStringLiteral("AxeDates"));
+    auto* coin = new QWidget(this);
+    coin->setObjectName(QStringLiteral("coinDates"));
+    coin->setAutoFillBackground(true);
+    for (PictureBox* zone : {echelle1, GraphPicture, echelle2, GraphPictureBis1, AxeDates}) {
         zone->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        zone->setMinimumSize(20, 120);
+        zone->setMinimumSize(20, 40);
         zone->installEventFilter(this);
     }
-    GraphPicture->setMouseTracking(true);
-    GraphPicture->setCursor(Qt::CrossCursor);
-    zones->addWidget(echelle1, 975);
-    zones->addWidget(GraphPicture, 7095);
+    for (PictureBox* zone : {echelle2, GraphPictureBis1, AxeDates}) zone->set_police(font());
+    GraphPicture->setMinimumHeight(120);
+    const int hauteur_axe = fontMetrics().height() + 8;
+    AxeDates->setMinimumHeight(hauteur_axe);
+    AxeDates->setMaximumHeight(hauteur_axe);
+    coin->setFixedHeight(hauteur_axe);
+    for (PictureBox* zone : {GraphPicture, GraphPictureBis1}) {
+        zone->setMouseTracking(true);
+        zone->setCursor(Qt::CrossCursor);
+    }
+    zones->addWidget(echelle1, 0, 0);
+    zones->addWidget(GraphPicture, 0, 1);
+    zones->addWidget(echelle2, 1, 0);
+    zones->addWidget(GraphPictureBis1, 1, 1);
+    zones->addWidget(coin, 2, 0);
+    zones->addWidget(AxeDates, 2, 1);
+    zones->setColumnStretch(0, 975);
+    zones->setColumnStretch(1, 7095);
+    zones->setRowStretch(0, 3);
+    zones->setRowStretch(1, 1);
     principal->addLayout(zones, 1);
     Calcul_Cours = new QLabel(GraphPicture);
     Calcul_Cours->setObjectName(QStringLiteral("Calcul_Cours"));
@@ -130,11 +173,14 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
     txtEchelle = liste("txtEchelle", charts::kItemsEchelle, this);
     txtGraph1 = liste("txtGraph1", charts::kItemsGraphe2, this);
     ValeurGraph2 = petite_boite("ValeurGraph2", this);
+    ValeurGraph2->setMinimumWidth(ValeurGraph2->fontMetrics().horizontalAdvance(QStringLiteral("-000.0 / -000.0")) + 8);
     txtPF = boite_reglage(QStringLiteral("txtPF"), 4, charts::NatureReglage::TailleCase, &reglages_.txtPF, nullptr);
     txtPFretournement = boite_reglage(QStringLiteral("txtPFretournement"), 3, charts::NatureReglage::Retournement,
                                       nullptr, &reglages_.txtPFretournement);
     Calcul = new QPushButton(QStringLiteral("Affichage"), this);
     Calcul->setObjectName(QStringLiteral("Calcul"));
+    Enregistrer = new QPushButton(QStringLiteral("Enregistrer l'image..."), this);
+    Enregistrer->setObjectName(QStringLiteral("Enregistrer"));
 
     // Indicator periods, with the indicators' own explanations as tooltips.
     auto& p = reglages_.periodes;
@@ -175,6 +221,7 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
     groupe(ligne1, QStringLiteral("Echelle :"), {txtEchelle});
     ligne1->addStretch(1);
     ligne1->addWidget(Calcul);
+    ligne1->addWidget(Enregistrer);
     auto* ligne2 = new QHBoxLayout;
     groupe(ligne2, QStringLiteral("Graphique 2:"), {txtGraph1, ValeurGraph2});
     groupe(ligne2, QStringLiteral("Points et figures"), {txtPF});
@@ -198,6 +245,7 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
     principal->addLayout(reglages);
 
     connect(Calcul, &QPushButton::clicked, this, [this] { Calcul_Click(); });
+    connect(Enregistrer, &QPushButton::clicked, this, [this] { Enregistrer_Click(); });
     for (QComboBox* c : {txtTypeGraphique, txtTypeQuadrillage, txtEchelle, txtGraph1}) {
         connect(c, &QComboBox::currentIndexChanged, this, [this] { liste_choisie(); });
     }
@@ -239,10 +287,23 @@ void GraphiqueTab::applique_couleurs() {
     for (QLabel* l : {txtleplushaut, txtleplusbas, Affichage_Date_du_jour, Calcul_Cours, ValeurGraph2}) {
         l->setStyleSheet(boite.arg(l->objectName(), rgb(c.PetitBordure), rgb(c.Colcaractere), rgb(c.Bordures)));
     }
-    echelle1->set_background(c.Bordures);
-    echelle1->clear();
-    GraphPicture->set_background(c.Fond);
-    GraphPicture->clear();
+    for (PictureBox* zone : {echelle1, echelle2, AxeDates}) {
+        zone->set_background(c.Bordures);
+        zone->clear();
+    }
+    for (PictureBox* zone : {GraphPicture, GraphPictureBis1}) {
+        zone->set_background(c.Fond);
+        zone->clear();
+    }
+    if (auto* coin = findChild<QWidget*>(QStringLiteral("coinDates"))) {
+        QPalette palette = coin->palette();
+        palette.setColor(QPalette::Window, en_qcolor(c.Bordures));
+        coin->setPalette(palette);
+    }
+}
+
+charts::ChartSurfaces GraphiqueTab::surfaces() {
+    return {*GraphPicture, *echelle1, GraphPictureBis1, echelle2, AxeDates};
 }
 
 void GraphiqueTab::actualise_titre() {
@@ -251,7 +312,9 @@ void GraphiqueTab::actualise_titre() {
     txtNomAction->setText(QString::fromStdString(nom));
 }
 
-bool GraphiqueTab::Calcul_Click() {
+bool GraphiqueTab::Calcul_Click() { return affiche(messages_, false); }
+
+bool GraphiqueTab::affiche(ui::MessageService& messages, bool a_l_ouverture) {
     actualise_titre();
     charts::AffichageEntrees e;
     e.Prevision_de_courbe = fiche_.Prevision_de_courbe();
@@ -260,11 +323,11 @@ bool GraphiqueTab::Calcul_Click() {
     e.txtdate1 = fiche_.txtdate1.texte();
     e.txtDate2 = fiche_.txtDate2.texte();
     e.txtNbrejourPeriode = fiche_.txtNbrejourPeriode.texte();
-    charts::SourceFichiers source(fiche_.contexte().dossier_application, messages_);
+    charts::SourceFichiers source(fiche_.contexte().dossier_application, messages);
     charts::AffichageResultat resultat;
-    const auto cadre = charts::Calcul_Click(e, reglages_, *jours_, *indicateurs_, source, messages_,
-                                            {*GraphPicture, *echelle1}, couleurs_, &resultat);
-    if (resultat.a_vider != charts::BoiteDate::Aucune) {
+    const auto cadre = charts::Calcul_Click(e, reglages_, *jours_, *indicateurs_, source, messages, surfaces(),
+                                            couleurs_, &resultat);
+    if (resultat.a_vider != charts::BoiteDate::Aucune && !a_l_ouverture) {
         const bool debut = resultat.a_vider == charts::BoiteDate::txtdate1;
         fiche_.vide_boite_date(debut ? fiche_.txtdate1 : fiche_.txtDate2);
         fiche_.donne_focus(debut ? forecast::Champ::txtdate1 : forecast::Champ::txtDate2);
@@ -286,7 +349,55 @@ bool GraphiqueTab::Calcul_Click() {
 
 void GraphiqueTab::redessine() {
     if (!cadre_) return;
-    cadre_ = charts::Dessinetablo1({*GraphPicture, *echelle1}, *jours_, reglages_, couleurs_, resultat_.L);
+    cadre_ = charts::Dessine_graphique(surfaces(), *jours_, reglages_, couleurs_, resultat_.L, resultat_.R);
+}
+
+void GraphiqueTab::Enregistrer_Click() {
+    if (!cadre_) {
+        messages_.affiche_message("Aucun graphique", "à enregistrer : appuyez sur Affichage");
+        return;
+    }
+    const QString dossier = QString::fromStdString(fiche_.contexte().dossier_application.string());
+    const QString propose = dossier + QLatin1Char('/') + QString::fromStdString(fiche_.txtCodeSicovam.texte()) +
+                            QStringLiteral(".png");
+    const QString png = QStringLiteral("Image PNG (*.png)");
+    const QString pdf = QStringLiteral("Document PDF (*.pdf)");
+    QString filtre = png;
+    QString fichier = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer l'image"), propose,
+                                                   png + QStringLiteral(";;") + pdf, &filtre);
+    if (fichier.isEmpty()) return;
+    if (QFileInfo(fichier).suffix().isEmpty()) fichier += filtre == pdf ? QStringLiteral(".pdf") : QStringLiteral(".png");
+    enregistre_image(fichier);
+}
+
+bool GraphiqueTab::enregistre_image(const QString& fichier) {
+    if (!cadre_) {
+        messages_.affiche_message("Aucun graphique", "à enregistrer : appuyez sur Affichage");
+        return false;
+    }
+    const charts::FormatImage format = charts::format_image(fichier.toStdString()).value_or(charts::FormatImage::Png);
+    // The picture of what the tab shows, at its size on screen or larger.
+    const int largeur = std::max(kLargeurImageMin, echelle1->QWidget::width() + GraphPicture->QWidget::width());
+    const int hauteur =
+        std::max(kHauteurImageMin, Picture2->height() + GraphPicture->QWidget::height() +
+                                       GraphPictureBis1->QWidget::height() + AxeDates->QWidget::height());
+    const std::string nom = txtNomAction->text().toStdString();
+    const bool ecrit = enregistre_image_graphique(fichier, format, largeur, hauteur, [&](charts::SurfacesImage s) {
+        charts::ChartSettings reglages = reglages_;
+        charts::DessineImage(s, nom, *jours_, reglages, couleurs_, resultat_.L, resultat_.R);
+    });
+    if (!ecrit) {
+        messages_.affiche_message("Impossible d'enregistrer l'image", QFileInfo(fichier).fileName().toStdString());
+        return false;
+    }
+    return true;
+}
+
+void GraphiqueTab::GraphPictureBis1_MouseMove(double x) {
+    const charts::ChartFrame cadre = cadre_.value_or(charts::ChartFrame{});
+    const charts::CursorReadout lecture = charts::lecture_curseur(x, 0, cadre, *jours_, type_dessine_, graphe2_dessine_);
+    if (lecture.date) Affichage_Date_du_jour->setText(QString::fromStdString(*lecture.date));
+    if (lecture.valeur_graphe2) ValeurGraph2->setText(QString::fromStdString(*lecture.valeur_graphe2));
 }
 
 void GraphiqueTab::GraphPicture_MouseMove(double x, double y) {
@@ -345,17 +456,28 @@ void GraphiqueTab::reglage_saisi(const BoiteReglage& reglage) {
     if (cadre_) Calcul_Click();
 }
 
+bool GraphiqueTab::position_graphique(QObject* zone, QEvent* event, double& x, double& y) const {
+    auto* widget = qobject_cast<QWidget*>(zone);
+    if (widget == nullptr || event->type() != QEvent::MouseMove) return false;
+    const QPointF position = static_cast<QMouseEvent*>(event)->position();
+    const QSize taille = widget->size();
+    if (taille.width() <= 0 || taille.height() <= 0) return false;
+    x = std::clamp(position.x() * charts::kLargeurGraphique / taille.width(), 0.0, charts::kLargeurGraphique);
+    y = std::clamp((taille.height() - position.y()) * charts::kLargeurGraphique / taille.height(), 0.0,
+                   charts::kLargeurGraphique);
+    return true;
+}
+
 bool GraphiqueTab::eventFilter(QObject* objet, QEvent* event) {
-    if (objet == GraphPicture && event->type() == QEvent::MouseMove) {
-        const QPointF position = static_cast<QMouseEvent*>(event)->position();
-        const QSize taille = GraphPicture->size();
-        if (taille.width() > 0 && taille.height() > 0) {
-            const double x = position.x() * charts::kLargeurGraphique / taille.width();
-            const double y = (taille.height() - position.y()) * charts::kLargeurGraphique / taille.height();
-            GraphPicture_MouseMove(std::clamp(x, 0.0, charts::kLargeurGraphique),
-                                   std::clamp(y, 0.0, charts::kLargeurGraphique));
-        }
-    } else if ((objet == GraphPicture || objet == echelle1) && event->type() == QEvent::Resize) {
+    double x = 0;
+    double y = 0;
+    const bool zone = objet == GraphPicture || objet == echelle1 || objet == GraphPictureBis1 || objet == echelle2 ||
+                      objet == AxeDates;
+    if (objet == GraphPicture && position_graphique(objet, event, x, y)) {
+        GraphPicture_MouseMove(x, y);
+    } else if (objet == GraphPictureBis1 && position_graphique(objet, event, x, y)) {
+        GraphPictureBis1_MouseMove(x);
+    } else if (zone && event->type() == QEvent::Resize) {
         // A new size loses the drawing: draw it again once both areas have their size.
         if (cadre_) QMetaObject::invokeMethod(this, [this] { redessine(); }, Qt::QueuedConnection);
     }
@@ -365,6 +487,15 @@ bool GraphiqueTab::eventFilter(QObject* objet, QEvent* event) {
 void GraphiqueTab::showEvent(QShowEvent* event) {
     actualise_titre();
     QWidget::showEvent(event);
+    // The chart of the chosen stock is drawn as the tab opens, once the areas have their size.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible()) return;
+            MessagesMuets muets;
+            affiche(muets, true);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace kestrane::app

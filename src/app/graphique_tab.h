@@ -39,8 +39,17 @@ public:
     // draws. True when a chart was drawn.
     bool Calcul_Click();
 
+    // "Enregistrer l'image...": asks for a file and saves the chart there.
+    void Enregistrer_Click();
+    // Saves the chart on display as a PNG picture or a PDF document, as the
+    // file's extension asks (a PNG without one); a message when there is no
+    // chart or the file cannot be written. True when saved.
+    bool enregistre_image(const QString& fichier);
+
     // The cursor at (x, y) in chart coordinates (0..1110 both ways, y upwards).
     void GraphPicture_MouseMove(double x, double y);
+    // The cursor over the second graph at x: the date and the second graph's value.
+    void GraphPictureBis1_MouseMove(double x);
 
     // The stock name of the model in the title panel.
     void actualise_titre();
@@ -60,8 +69,13 @@ public:
     PictureBox* echelle1;
     PictureBox* GraphPicture;
     QLabel* Calcul_Cours;
-    // "Affichage" and the days loaded.
+    // The second graph's pane under the prices with its scale strip, and the time axis.
+    PictureBox* echelle2;
+    PictureBox* GraphPictureBis1;
+    PictureBox* AxeDates;
+    // "Affichage", "Enregistrer l'image..." and the days loaded.
     QPushButton* Calcul;
+    QPushButton* Enregistrer;
     QLabel* txtNbreCour;
     // Chart settings.
     QComboBox* txtTypeGraphique;
@@ -104,6 +118,12 @@ private:
     void applique_couleurs();
     // Draws the prepared series again (after a resize, the drawing is lost).
     void redessine();
+    // "Affichage" with its messages through `messages`; on the tab's opening
+    // the checks stay silent and leave the date boxes as they are.
+    bool affiche(ui::MessageService& messages, bool a_l_ouverture);
+    charts::ChartSurfaces surfaces();
+    // Moves the cursor read-out over a chart area to chart coordinates.
+    bool position_graphique(QObject* zone, QEvent* event, double& x, double& y) const;
 
     forecast::Fiche_IA& fiche_;
     ui::MessageService& messages_;

@@ -49,6 +49,10 @@ void PictureBox::text(double x, double y, const std::string& text, ui::Colour co
     update();
 }
 
+double PictureBox::text_width(const std::string& text) const { return surface_.text_width(text); }
+
+double PictureBox::text_height() const { return surface_.text_height(); }
+
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(QPoint(0, 0), surface_a_jour().image());

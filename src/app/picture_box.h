@@ -22,6 +22,10 @@ public:
     void rectangle(double x1, double y1, double x2, double y2, ui::Colour colour, bool filled) override;
     void circle(double cx, double cy, double radius, ui::Colour colour) override;
     void text(double x, double y, const std::string& text, ui::Colour colour) override;
+    double text_width(const std::string& text) const override;
+    double text_height() const override;
+    // The font of the texts drawn from now on (the widget's own when made).
+    void set_police(const QFont& police) { surface_.set_font(police); }
 
     const ImageCanvas& surface() const { return surface_a_jour(); }
 

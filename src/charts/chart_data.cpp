@@ -215,10 +215,13 @@ std::optional<ChartFrame> Calcul_Click(const AffichageEntrees& entrees, ChartSet
     const AffichageResultat prepare = prepare_affichage(entrees, reglages, jours, indicateurs, source, messages);
     if (resultat) *resultat = prepare;
     if (!prepare.pret) return std::nullopt;
-    const ChartFrame cadre = Dessinetablo1(surfaces, jours, reglages, couleurs, prepare.L);
+    const ChartFrame cadre = Dessine_graphique(surfaces, jours, reglages, couleurs, prepare.L, prepare.R);
     if (cadre.grille_trop_fine) {
         const MessageDeuxLignes m = message_grille_trop_fine();
         messages.affiche_message(m.ligne1, m.ligne2);
+    } else if (prepare.L < 2) {
+        // A chart of one day or none draws no curve: say why it is empty.
+        messages.affiche_message("Pas assez de cours", "pour tracer le graphique");
     }
     return cadre;
 }

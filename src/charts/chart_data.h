@@ -80,7 +80,9 @@ AffichageResultat prepare_affichage(const AffichageEntrees& entrees, ChartSettin
 // The second graph's series for days 1..R from the txtGraph1 choice.
 void prepare_graphe2(const ChartSettings& reglages, DaySeries& jours, IndicatorSeries& indicateurs, int r);
 
-// The whole button: prepares, then draws; the frame of the drawing when drawn.
+// The whole button: prepares, then draws the whole chart (the second graph
+// and the dates too on the surfaces given for them); the frame when drawn.
+// A chart of fewer than two days is drawn empty, with a message that says so.
 std::optional<ChartFrame> Calcul_Click(const AffichageEntrees& entrees, ChartSettings& reglages, DaySeries& jours,
                                        IndicatorSeries& indicateurs, SourceDonneesGraphique& source,
                                        ui::MessageService& messages, ChartSurfaces surfaces,

@@ -1,6 +1,7 @@
 #include "charts/cursor_readout.h"
 
 #include "charts/decimal_cut.h"
+#include "charts/indicator_pane.h"
 #include "ui/date_text.h"
 #include "ui/graph_helpers.h"
 #include "ui/number_text.h"
@@ -25,8 +26,7 @@ CursorReadout lecture_curseur(double x, double y, const ChartFrame& cadre, const
         const auto i = static_cast<std::size_t>(d);
         // Forecast days have no date (0); a damaged one shows none either.
         if (const auto date = ui::DateAMJ_de(jours.Serie_dates[i])) lecture.date = ui::DateAMJ_vers_JMA(*date);
-        const double valeur = jours.Serie_graphe2_a[i];
-        lecture.valeur_graphe2 = graphe2 == Graphe2::Volume ? ui::texte_nombre(valeur) : format_une_decimale(valeur);
+        lecture.valeur_graphe2 = valeur_graphe2(cadre.graphe2, jours, graphe2, d);
     }
     lecture.cours = TransformeY_YI(y, cadre);
     lecture.texte_cours = ui::texte_nombre(lecture.cours);

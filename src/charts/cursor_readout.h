@@ -18,7 +18,7 @@ double TransformeY_YI(double y, const ChartFrame& cadre);
 struct CursorReadout {
     long long jour = 0;                          // day under the cursor, 1..N (0 on an empty chart)
     std::optional<std::string> date;             // Affichage_Date_du_jour; empty: keep its text
-    std::optional<std::string> valeur_graphe2;   // ValeurGraph2; empty: keep its text
+    std::optional<std::string> valeur_graphe2;   // ValeurGraph2 (blank on a day without a value); empty: keep its text
     double cours = 0;                            // Calcul_Cours
     std::string texte_cours;                     // Calcul_Cours as number text
 };

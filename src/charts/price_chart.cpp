@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/date_axis.h"
 #include "charts/point_figure_chart.h"
 #include "charts/scale_labels.h"
 #include "ui/graph_helpers.h"
@@ -64,6 +65,28 @@ ChartFrame Dessinetablo1(ChartSurfaces surfaces, const DaySeries& jours, ChartSe
                       cadre.bas, n, reglages.txtTypeQuadrillage, reglages.txtNbrecourbes);
     cadre.prix_y0 = cadre.bas;
     cadre.prix_par_unite = cadre.haut == cadre.bas ? 0 : (cadre.haut - cadre.bas) / kHauteurPrix;
+    return cadre;
+}
+
+ChartFrame Dessine_graphique(ChartSurfaces surfaces, const DaySeries& jours, ChartSettings& reglages,
+                             const ChartColours& couleurs, int n, int r) {
+    ChartFrame cadre = Dessinetablo1(surfaces, jours, reglages, couleurs, n);
+    const bool temps = reglages.txtTypeGraphique != TypeGraphique::PointsEtFigures;
+    if (surfaces.graphe2 && surfaces.echelle2) {
+        if (temps) {
+            cadre.graphe2 = DessineGraphe2(*surfaces.graphe2, *surfaces.echelle2, jours, reglages, couleurs, cadre.jours, r);
+        } else {
+            prepare(*surfaces.graphe2, couleurs.Fond);
+            prepare(*surfaces.echelle2, couleurs.Bordures);
+        }
+    }
+    if (surfaces.dates) {
+        if (temps) {
+            DessineAxeDates(*surfaces.dates, jours.Serie_dates, cadre.jours, couleurs);
+        } else {
+            prepare(*surfaces.dates, couleurs.Bordures);
+        }
+    }
     return cadre;
 }
 

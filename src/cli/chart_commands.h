@@ -1,7 +1,7 @@
 #pragma once
 
 // kestrane-cli chart --stock CODE [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--type TYPE] [--graph2 ITEM]
-//                    --png FILE [--size WxH]
+//                    [--png FILE] [--pdf FILE] [--size WxH]
 // kestrane-cli indicator NAME --stock CODE [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--period P ...]
 //
 // The "Graphique" tab's "Affichage" on the same files, without a screen: the
@@ -26,6 +26,7 @@
 #include "charts/analyse.h"
 #include "charts/chart_colours.h"
 #include "charts/chart_data.h"
+#include "charts/chart_picture.h"
 #include "charts/chart_settings.h"
 #include "charts/day_series.h"
 #include "charts/price_chart.h"
@@ -232,27 +233,12 @@ inline int prepare(CommandContext& context, const std::string& nom_commande, con
     return kExitOk;
 }
 
-// The title band of a saved chart: what the tab's title panel shows.
-struct TitreGraphique {
-    std::string nom;
-    std::string plus_haut;
-    std::string plus_bas;
-};
-
-// Where the chart command draws: the scale strip and the chart side by side
-// under a title band, saved as one picture.
-class SortieGraphique {
-public:
-    virtual ~SortieGraphique() = default;
-    virtual ui::Canvas& echelle() = 0;
-    virtual ui::Canvas& graph() = 0;
-    // Writes the picture as a PNG file; false when it cannot be written.
-    virtual bool enregistre(const std::filesystem::path& fichier, const TitreGraphique& titre,
-                            const charts::ChartColours& couleurs) = 0;
-};
-
-// Makes the picture of the given size in pixels.
-using FabriqueSortie = std::function<std::unique_ptr<SortieGraphique>(int largeur, int hauteur)>;
+// Writes the chart's picture of largeur x hauteur pixels to a file in a
+// format: `dessin` draws it on the picture's surfaces. False when the file
+// cannot be written.
+using EcritImage =
+    std::function<bool(const std::filesystem::path& fichier, charts::FormatImage format, int largeur, int hauteur,
+                       const std::function<void(charts::SurfacesImage)>& dessin)>;
 
 inline constexpr int kTailleMin = 100;
 inline constexpr int kTailleMax = 8000;
@@ -271,21 +257,33 @@ inline std::optional<std::pair<int, int>> taille(const std::string& texte) {
 
 }  // namespace graphique
 
-inline Command CommandeChart(graphique::FabriqueSortie fabrique) {
+inline Command CommandeChart(graphique::EcritImage ecrit) {
     Command commande;
     commande.name = "chart";
-    commande.summary = "draw a stock's chart with its forecasts into a PNG file, as the \"Affichage\" button";
+    commande.summary =
+        "draw a stock's chart with its forecasts, second graph and dates into a PNG or PDF file, as the "
+        "\"Affichage\" button";
     commande.usage =
         "--stock CODE [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--type Courbe|\"Bar charts\"|Chandeliers|"
-        "\"Points et figures\"] [--graph2 ITEM] --png FILE [--size WxH]";
-    commande.run = [commande, fabrique](const std::vector<std::string>& args, CommandContext& context) {
+        "\"Points et figures\"] [--graph2 ITEM] [--png FILE] [--pdf FILE] [--size WxH]\n"
+        "  at least one of --png and --pdf; ITEM: a \"Graphique 2:\" item (Volume, MACD, R.S.I...) or an "
+        "indicator name";
+    commande.run = [commande, ecrit](const std::vector<std::string>& args, CommandContext& context) {
         OptionsCommande o;
         std::string probleme;
-        if (!lit_options_commande(args, {"stock", "from", "to", "type", "graph2", "png", "size"}, false, o, probleme)) {
+        if (!lit_options_commande(args, {"stock", "from", "to", "type", "graph2", "png", "pdf", "size"}, false, o,
+                                  probleme)) {
             return usage_error(context, commande, probleme);
         }
         auto& v = o.valeurs;
-        if (!v.count("png") || v["png"].empty()) return usage_error(context, commande, "missing --png FILE");
+        std::vector<std::pair<std::string, charts::FormatImage>> fichiers;
+        for (const auto& [option, format] : {std::pair{"png", charts::FormatImage::Png},
+                                             std::pair{"pdf", charts::FormatImage::Pdf}}) {
+            if (!v.count(option)) continue;
+            if (v[option].empty()) return usage_error(context, commande, std::string("--") + option + " needs a FILE");
+            fichiers.emplace_back(v[option], format);
+        }
+        if (fichiers.empty()) return usage_error(context, commande, "missing --png FILE or --pdf FILE");
         graphique::Preparation p;
         if (v.count("type")) {
             const auto type = graphique::type_graphique(v["type"]);
@@ -297,7 +295,7 @@ inline Command CommandeChart(graphique::FabriqueSortie fabrique) {
             if (!g) return usage_error(context, commande, "unknown second graph \"" + v["graph2"] + "\"");
             p.reglages.txtGraph1 = *g;
         }
-        std::pair<int, int> dimensions{800, 450};
+        std::pair<int, int> dimensions{1000, 640};
         if (v.count("size")) {
             const auto t = graphique::taille(v["size"]);
             if (!t) {
@@ -309,27 +307,37 @@ inline Command CommandeChart(graphique::FabriqueSortie fabrique) {
         }
 
         if (const int statut = graphique::prepare(context, commande.name, o, p); statut != kExitOk) return statut;
-        auto sortie = fabrique(dimensions.first, dimensions.second);
-        if (!sortie) {
-            context.err << "kestrane-cli chart: cannot make a picture of " << v["size"] << " pixels\n";
+        if (p.resultat.L < 2) {
+            context.err << "kestrane-cli chart: stock " << v["stock"] << " has " << p.resultat.L
+                        << (p.resultat.L == 1 ? " day" : " days") << " from " << p.debut << " to " << p.fin
+                        << ", too few to draw a chart\n";
             return kExitFailure;
         }
         const charts::ChartColours couleurs = graphique::couleurs(context.dossier_application);
-        const charts::ChartFrame cadre = charts::Dessinetablo1({sortie->graph(), sortie->echelle()}, *p.jours,
-                                                               p.reglages, couleurs, p.resultat.L);
-        if (cadre.grille_trop_fine) {
-            const charts::MessageDeuxLignes m = charts::message_grille_trop_fine();
-            context.err << m.ligne1 << '\n' << m.ligne2 << '\n';
-            return kExitFailure;
+        const std::string nom = graphique::nom_action(context.dossier_application, v["stock"]);
+        for (const auto& [fichier, format] : fichiers) {
+            charts::ChartFrame cadre;
+            const bool ecrit_ok =
+                ecrit(fichier, format, dimensions.first, dimensions.second, [&](charts::SurfacesImage surfaces) {
+                    cadre = charts::DessineImage(surfaces, nom, *p.jours, p.reglages, couleurs, p.resultat.L,
+                                                 p.resultat.R);
+                });
+            if (cadre.grille_trop_fine) {
+                // Nothing could be drawn: no picture is left behind.
+                std::error_code ignore;
+                if (ecrit_ok) std::filesystem::remove(fichier, ignore);
+                const charts::MessageDeuxLignes m = charts::message_grille_trop_fine();
+                context.err << m.ligne1 << '\n' << m.ligne2 << '\n';
+                return kExitFailure;
+            }
+            if (!ecrit_ok) {
+                context.err << "kestrane-cli chart: cannot write \"" << fichier << "\"\n";
+                return kExitFailure;
+            }
+            context.out << fichier << ": " << p.resultat.L << " days (" << p.resultat.R << " quoted) from " << p.debut
+                        << " to " << p.fin << ", + haut " << ui::texte_nombre(cadre.plus_haut) << ", + bas "
+                        << ui::texte_nombre(cadre.plus_bas) << '\n';
         }
-        const graphique::TitreGraphique titre{graphique::nom_action(context.dossier_application, v["stock"]),
-                                              ui::texte_nombre(cadre.plus_haut), ui::texte_nombre(cadre.plus_bas)};
-        if (!sortie->enregistre(v["png"], titre, couleurs)) {
-            context.err << "kestrane-cli chart: cannot write \"" << v["png"] << "\"\n";
-            return kExitFailure;
-        }
-        context.out << v["png"] << ": " << p.resultat.L << " days (" << p.resultat.R << " quoted) from " << p.debut
-                    << " to " << p.fin << ", + haut " << titre.plus_haut << ", + bas " << titre.plus_bas << '\n';
         return kExitOk;
     };
     return commande;

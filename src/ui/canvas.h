@@ -30,6 +30,10 @@ public:
     virtual void circle(double cx, double cy, double radius, Colour colour) = 0;
     // Text whose top-left corner stands at (x, y).
     virtual void text(double x, double y, const std::string& text, Colour colour) = 0;
+    // Size of a text in the surface's own units, to lay labels out without
+    // overlap. A surface that cannot measure gives an estimate for a small font.
+    virtual double text_width(const std::string& text) const;
+    virtual double text_height() const;
 };
 
 }  // namespace kestrane::ui

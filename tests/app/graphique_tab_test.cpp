@@ -1,5 +1,8 @@
 #include "app/graphique_tab.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -141,7 +144,8 @@ TEST_F(GraphiqueTabTest, AffichageDrawsTheClosesAndTheForecastContinuation) {
     const auto& c = onglet->couleurs();
     const Pixels courbe1 = pixels_de(graph, c.ColCourbe1);
     const Pixels courbe2 = pixels_de(graph, c.ColCourbe2);
-    EXPECT_GT(courbe1.nombre, graph.width() / 2);
+    // Smoothed lines match the colour closely on a part of their pixels only.
+    EXPECT_GT(courbe1.nombre, graph.width() / 4);
     EXPECT_LT(courbe1.gauche, graph.width() / 10);
     ASSERT_GT(courbe2.nombre, 0);
     const int x_dernier_reel = graph.width() * (l - 5) / (l + 1);
@@ -240,6 +244,87 @@ TEST_F(GraphiqueTabTest, TheCursorShowsTheDayItsSecondGraphValueAndThePrice) {
     EXPECT_EQ(onglet->Affichage_Date_du_jour->text(), date);
     EXPECT_EQ(onglet->ValeurGraph2->text(), valeur);
     EXPECT_NE(onglet->Calcul_Cours->text(), cours);
+}
+
+TEST_F(GraphiqueTabTest, TheChartIsDrawnAsTheTabOpens) {
+    prevision_sur_5_jours();
+    // Opening the tab draws the chart of the chosen stock, without a message.
+    onglet->hide();
+    EXPECT_FALSE(onglet->cadre());
+    onglet->show();
+    QTRY_VERIFY(onglet->cadre().has_value());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(onglet->cadre()->jours, static_cast<int>(fichier_ia(".dat").size()));
+    const auto& c = onglet->couleurs();
+    EXPECT_GT(pixels_de(onglet->GraphPicture->surface().image(), c.ColCourbe1).nombre,
+              onglet->GraphPicture->surface().image().width() / 4);
+
+    // A period the checks refuse leaves the tab's opening silent and the date box as it is.
+    onglet->hide();
+    fiche->txtDate2.set_texte("01/01/1990");
+    onglet->show();
+    QTest::qWait(20);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(fiche->txtDate2.texte(), "01/01/1990");
+}
+
+TEST_F(GraphiqueTabTest, MacdPaneWithBothLinesAndDatesAlongTheAxis) {
+    prevision_sur_5_jours();
+    onglet->txtGraph1->setCurrentIndex(static_cast<int>(charts::Graphe2::MACD));
+    ASSERT_TRUE(onglet->Calcul_Click());
+    const auto& c = onglet->couleurs();
+    const QImage pane = onglet->GraphPictureBis1->surface().image();
+    // MACD in the first colour, its signal line in the third; the zero level
+    // and the rule along the top across the whole pane.
+    EXPECT_GT(pixels_de(pane, c.ColCourbe1).nombre, 50);
+    EXPECT_GT(pixels_de(pane, c.ColCourbe3).nombre, 50);
+    EXPECT_GE(lignes_pleines(pane, c.Fond), 2);
+    EXPECT_GT(pixels_de(onglet->echelle2->surface().image(), c.Colcaractere, 60).nombre, 10);
+    // Month names along the time axis.
+    EXPECT_GT(pixels_de(onglet->AxeDates->surface().image(), c.Colcaractere, 60).nombre, 40);
+    testing::garde_capture(*onglet, "graphique_tab_macd");
+
+    // The cursor over the pane reads both series of its day.
+    const QSize taille = onglet->GraphPictureBis1->size();
+    QTest::mouseMove(onglet->GraphPictureBis1, QPoint(taille.width() * 3 / 4, taille.height() / 2));
+    EXPECT_TRUE(onglet->ValeurGraph2->text().contains(QStringLiteral(" / "))) << onglet->ValeurGraph2->text().toStdString();
+    EXPECT_FALSE(onglet->Affichage_Date_du_jour->text().isEmpty());
+}
+
+TEST_F(GraphiqueTabTest, SavesTheChartAsPngAndPdf) {
+    const QString png = QString::fromStdString((dossier / "graphique.png").string());
+    const QString pdf = QString::fromStdString((dossier / "graphique.pdf").string());
+    // Nothing on display yet: a message, no file.
+    EXPECT_FALSE(onglet->enregistre_image(png));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "Aucun graphique");
+    EXPECT_FALSE(QFileInfo::exists(png));
+    messages.shown.clear();
+
+    prevision_sur_5_jours();
+    ASSERT_TRUE(onglet->Calcul_Click());
+    ASSERT_TRUE(onglet->enregistre_image(png));
+    QImage image;
+    ASSERT_TRUE(image.load(png));
+    EXPECT_GE(image.width(), 1000);
+    EXPECT_GE(image.height(), 640);
+    const auto& c = onglet->couleurs();
+    EXPECT_GT(pixels_de(image, c.ColCourbe1).nombre, image.width() / 4);
+    EXPECT_GT(pixels_de(image, c.ColCourbe2).nombre, 0);
+
+    ASSERT_TRUE(onglet->enregistre_image(pdf));
+    QFile document(pdf);
+    ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+    const QByteArray contenu = document.readAll();
+    EXPECT_TRUE(contenu.startsWith("%PDF-"));
+    EXPECT_TRUE(contenu.contains("%%EOF"));
+    EXPECT_TRUE(messages.shown.empty());
+
+    // A folder that does not exist: a message with the file's name.
+    EXPECT_FALSE(onglet->enregistre_image(QString::fromStdString((dossier / "absent" / "g.pdf").string())));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "Impossible d'enregistrer l'image");
+    EXPECT_EQ(messages.shown[0].second, "g.pdf");
 }
 
 }  // namespace

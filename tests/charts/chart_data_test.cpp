@@ -182,6 +182,23 @@ TEST(ChartData, NoLearningFileGivesAnEmptyChartWithOneCurve) {
     EXPECT_EQ(a.reglages.txtNbrecourbes, 1);
 }
 
+TEST(ChartData, TooFewDaysAreDrawnEmptyWithAMessage) {
+    for (int l : {0, 1}) {
+        Affichage a;
+        a.donnees(l, l);
+        if (l == 0) a.source.lignes.reset();
+        RecordingCanvas graph, echelle, graphe2, echelle2, dates;
+        const ChartColours couleurs;
+        const auto cadre = Calcul_Click(a.entrees, a.reglages, *a.jours, *a.indicateurs, a.source, a.messages,
+                                        {graph, echelle, &graphe2, &echelle2, &dates}, couleurs);
+        ASSERT_TRUE(cadre.has_value()) << l;
+        EXPECT_EQ(cadre->jours, l);
+        ASSERT_EQ(a.messages.shown.size(), 1u) << l;
+        EXPECT_EQ(a.messages.shown[0].first, "Pas assez de cours");
+        EXPECT_EQ(a.messages.shown[0].second, "pour tracer le graphique");
+    }
+}
+
 TEST(ChartData, SecondGraphFromTheChosenIndicator) {
     Affichage a;
     a.donnees(60, 60);

@@ -75,7 +75,8 @@ TEST(CursorReadout, DateAndSecondGraphValue) {
     DaySeries jours;
     jours.Serie_dates[2] = 20030115;
     jours.Serie_graphe2_a[2] = 1234.56;
-    const ChartFrame cadre = cadre_prix(3, 40, 70);
+    ChartFrame cadre = cadre_prix(3, 40, 70);
+    cadre.graphe2.dernier = 3;
     const double x = 1110.0 * 2 / 4;
 
     const auto volume = lecture_curseur(x, 550, cadre, jours, TypeGraphique::Courbe, Graphe2::Volume);

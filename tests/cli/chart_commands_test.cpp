@@ -154,54 +154,54 @@ TEST_F(ChartCommands, IndicatorRefusesBadArgumentsAndFailsWithoutAModel) {
     EXPECT_TRUE(out_.str().empty());
 }
 
-// What the chart command drew and saved, kept beyond the command's run.
+// What the chart command drew and where it would have saved it.
 struct Enregistrement {
-    testing::RecordingCanvas echelle_;
-    testing::RecordingCanvas graph_;
-    std::filesystem::path chemin;
-    graphique::TitreGraphique titre;
-};
-
-// Records the chart command's drawing instead of writing a picture.
-struct SortieEnregistree : graphique::SortieGraphique {
-    SortieEnregistree(Enregistrement& e, bool ecrit) : e_(e), ecrit_(ecrit) {}
-    ui::Canvas& echelle() override { return e_.echelle_; }
-    ui::Canvas& graph() override { return e_.graph_; }
-    bool enregistre(const std::filesystem::path& fichier, const graphique::TitreGraphique& t,
-                    const charts::ChartColours&) override {
-        e_.chemin = fichier;
-        e_.titre = t;
-        return ecrit_;
-    }
-    Enregistrement& e_;
-    bool ecrit_;
+    testing::RecordingCanvas titre, coin, echelle, graph, echelle2, graphe2, dates;
+    std::vector<std::pair<std::filesystem::path, charts::FormatImage>> fichiers;
+    std::pair<int, int> taille{0, 0};
 };
 
 class ChartCommand : public ChartCommands {
 protected:
+    // The command with a writer that records the drawing; false: no file can be written.
     Command commande(bool ecrit = true) {
-        return CommandeChart([this, ecrit](int largeur, int hauteur) {
-            taille_ = {largeur, hauteur};
+        return CommandeChart([this, ecrit](const std::filesystem::path& fichier, charts::FormatImage format, int l,
+                                           int h, const std::function<void(charts::SurfacesImage)>& dessin) {
             sortie_ = std::make_unique<Enregistrement>();
-            return std::make_unique<SortieEnregistree>(*sortie_, ecrit);
+            sortie_->taille = {l, h};
+            sortie_->fichiers.emplace_back(fichier, format);
+            auto& e = *sortie_;
+            dessin({e.titre, e.coin, {e.graph, e.echelle, &e.graphe2, &e.echelle2, &e.dates}});
+            ++ecritures_;
+            return ecrit;
         });
     }
-    std::pair<int, int> taille_{0, 0};
+    static bool montre(const testing::RecordingCanvas& c, const std::string& texte) {
+        for (const auto& appel : c.calls) {
+            if (appel.kind == testing::DrawCall::Kind::Text && appel.text == texte) return true;
+        }
+        return false;
+    }
     std::unique_ptr<Enregistrement> sortie_;
+    int ecritures_ = 0;
 };
 
 TEST_F(ChartCommand, DrawsTheClosesThenTheForecastsInTheSecondColour) {
     ASSERT_EQ(lance(commande(), {"--stock", "13000", "--png", "c.png", "--size", "640x360"}), kExitOk) << err_.str();
-    EXPECT_EQ(taille_, (std::pair<int, int>{640, 360}));
-    EXPECT_EQ(sortie_->chemin, "c.png");
-    EXPECT_EQ(sortie_->titre.nom, "13000");
-    EXPECT_EQ(sortie_->titre.plus_haut, "61");  // the last forecast
-    EXPECT_EQ(sortie_->titre.plus_bas, "45");
+    EXPECT_EQ(sortie_->taille, (std::pair<int, int>{640, 360}));
+    ASSERT_EQ(sortie_->fichiers.size(), 1u);
+    EXPECT_EQ(sortie_->fichiers[0].first, "c.png");
+    EXPECT_EQ(sortie_->fichiers[0].second, charts::FormatImage::Png);
+    // The title band: the stock, "+ haut" at the last forecast, "+ bas".
+    EXPECT_TRUE(montre(sortie_->titre, "13000"));
+    EXPECT_TRUE(montre(sortie_->titre, "+ haut"));
+    EXPECT_TRUE(montre(sortie_->titre, "61"));
+    EXPECT_TRUE(montre(sortie_->titre, "45"));
     const charts::ChartColours couleurs;  // no display record in this folder
     std::size_t courbe1 = 0;
     std::size_t courbe2 = 0;
     const double x_dernier_reel = charts::kLargeurGraphique * kJours / (kJours + kPrevisions + 1);
-    for (const auto& appel : sortie_->graph_.calls) {
+    for (const auto& appel : sortie_->graph.calls) {
         if (appel.kind != testing::DrawCall::Kind::Line) continue;
         if (appel.colour == couleurs.ColCourbe1) ++courbe1;
         if (appel.colour == couleurs.ColCourbe2) {
@@ -211,8 +211,34 @@ TEST_F(ChartCommand, DrawsTheClosesThenTheForecastsInTheSecondColour) {
     }
     EXPECT_EQ(courbe1, static_cast<std::size_t>(kJours + kPrevisions - 1));
     EXPECT_EQ(courbe2, static_cast<std::size_t>(kPrevisions));
-    EXPECT_GT(sortie_->echelle_.count(testing::DrawCall::Kind::Text), 0u);
+    EXPECT_GT(sortie_->echelle.count(testing::DrawCall::Kind::Text), 0u);
+    // The volume under the prices, and the months along the time axis.
+    EXPECT_TRUE(montre(sortie_->graphe2, "Volume"));
+    EXPECT_TRUE(montre(sortie_->dates, "2001") || montre(sortie_->dates, "févr. 2001")) << sortie_->dates.calls.size();
+    EXPECT_TRUE(montre(sortie_->dates, "mars"));
     EXPECT_NE(out_.str().find("65 days (60 quoted)"), std::string::npos) << out_.str();
+}
+
+TEST_F(ChartCommand, MacdPaneAndBothFiles) {
+    ASSERT_EQ(lance(commande(), {"--stock", "13000", "--graph2", "MACD", "--png", "c.png", "--pdf", "c.pdf"}), kExitOk)
+        << err_.str();
+    // The same picture written twice: once as PNG, once as PDF.
+    EXPECT_EQ(ecritures_, 2);
+    ASSERT_EQ(sortie_->fichiers.size(), 1u);
+    EXPECT_EQ(sortie_->fichiers[0].first, "c.pdf");
+    EXPECT_EQ(sortie_->fichiers[0].second, charts::FormatImage::Pdf);
+    const charts::ChartColours couleurs;
+    std::size_t macd = 0;
+    std::size_t signal = 0;
+    for (const auto& appel : sortie_->graphe2.calls) {
+        if (appel.kind != testing::DrawCall::Kind::Line) continue;
+        macd += appel.colour == couleurs.ColCourbe1;
+        signal += appel.colour == couleurs.ColCourbe3;
+    }
+    EXPECT_EQ(macd, static_cast<std::size_t>(kJours - 26));
+    EXPECT_EQ(signal, static_cast<std::size_t>(kJours - 35));
+    EXPECT_NE(out_.str().find("c.png: "), std::string::npos);
+    EXPECT_NE(out_.str().find("c.pdf: "), std::string::npos);
 }
 
 TEST_F(ChartCommand, ChartTypesAndSecondGraphItems) {
@@ -230,10 +256,10 @@ TEST_F(ChartCommand, ChartTypesAndSecondGraphItems) {
         ASSERT_EQ(lance(commande(), {"--stock", "13000", "--png", "c.png", "--type", c.type, "--graph2", "R.S.I"}),
                   kExitOk)
             << c.type << err_.str();
-        EXPECT_GT(sortie_->graph_.count(c.marque), 0u) << c.type;
+        EXPECT_GT(sortie_->graph.count(c.marque), 0u) << c.type;
     }
     EXPECT_EQ(lance(commande(), {"--stock", "13000", "--png", "c.png", "--graph2", "stoch"}), kExitOk);
-    EXPECT_EQ(taille_, (std::pair<int, int>{800, 450}));
+    EXPECT_EQ(sortie_->taille, (std::pair<int, int>{1000, 640}));
 }
 
 TEST_F(ChartCommand, RefusesBadArgumentsAndReportsAFileItCannotWrite) {
@@ -246,6 +272,8 @@ TEST_F(ChartCommand, RefusesBadArgumentsAndReportsAFileItCannotWrite) {
         {"--stock", "13000", "--png", "c.png", "--size", "10x10"},
         {"--stock", "13000", "--png", "c.png", "--size", "640x99999"},
         {"--stock", "13000", "--png", "c.png", "--period", "3"},
+        {"--stock", "13000", "--pdf", ""},
+        {"--stock", "13000", "--svg", "c.svg"},
     };
     for (const auto& args : mauvais) {
         sortie_ = nullptr;
@@ -257,8 +285,17 @@ TEST_F(ChartCommand, RefusesBadArgumentsAndReportsAFileItCannotWrite) {
     EXPECT_EQ(lance(commande(), {"--stock", "12592", "--png", "c.png"}), kExitFailure);
 }
 
-// The built tool writes a real PNG of the requested size.
-TEST_F(ChartCommands, TheBuiltToolWritesAPng) {
+TEST_F(ChartCommand, TooFewDaysIsRefusedWithAMessage) {
+    ecrit(".dat", {"50"});
+    ecrit(".tim", {"20010102"});
+    sortie_ = nullptr;
+    EXPECT_EQ(lance(commande(), {"--stock", "13000", "--png", "c.png"}), kExitFailure);
+    EXPECT_EQ(sortie_, nullptr);
+    EXPECT_NE(err_.str().find("too few to draw a chart"), std::string::npos) << err_.str();
+}
+
+// The built tool writes a real PNG of the requested size, and a PDF.
+TEST_F(ChartCommands, TheBuiltToolWritesAPngAndAPdf) {
     const auto outil = testing::dist_dir() / "kestrane-cli";
     if (!std::filesystem::exists(outil)) GTEST_SKIP() << "kestrane-cli is not built";
     const auto aide = app() / "aide.txt";
@@ -269,9 +306,10 @@ TEST_F(ChartCommands, TheBuiltToolWritesAPng) {
     if (liste.find("  chart") == std::string::npos) GTEST_SKIP() << "kestrane-cli is built without Qt";
 
     const auto png = app() / "graphique.png";
+    const auto pdf = app() / "graphique.pdf";
     const std::string commande = "ASAN_OPTIONS=detect_leaks=0 \"" + outil.string() + "\" --app-dir \"" +
-                                 app().string() + "\" chart --stock 13000 --png \"" + png.string() +
-                                 "\" --size 640x360 --type Chandeliers > /dev/null 2>&1";
+                                 app().string() + "\" chart --stock 13000 --png \"" + png.string() + "\" --pdf \"" +
+                                 pdf.string() + "\" --size 640x360 --type Chandeliers --graph2 MACD > /dev/null 2>&1";
     ASSERT_EQ(std::system(commande.c_str()), 0);
     std::ifstream fichier(png, std::ios::binary);
     std::array<unsigned char, 24> entete{};
@@ -284,6 +322,12 @@ TEST_F(ChartCommands, TheBuiltToolWritesAPng) {
     };
     EXPECT_EQ(grand_boutiste(16), 640);
     EXPECT_EQ(grand_boutiste(20), 360);
+
+    std::ifstream document(pdf, std::ios::binary);
+    const std::string contenu((std::istreambuf_iterator<char>(document)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(contenu.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(contenu.find("%%EOF"), std::string::npos);
+    EXPECT_NE(contenu.find("/MediaBox"), std::string::npos);
 }
 
 }  // namespace

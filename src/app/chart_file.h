@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "charts/chart_picture.h"
+
+namespace kestrane::app {
+
+// Draws the chart's picture of largeur x hauteur pixels (its areas laid out
+// by charts::disposition_image) and writes it: a PNG picture, or a one-page
+// PDF document whose page has the picture's proportions and holds the same
+// drawing in vector form. False when the file cannot be written.
+using DessinImage = std::function<void(charts::SurfacesImage)>;
+bool enregistre_image_graphique(const QString& fichier, charts::FormatImage format, int largeur, int hauteur,
+                                const DessinImage& dessin);
+
+}  // namespace kestrane::app
