@@ -1,6 +1,8 @@
 #include "app/window_message_service.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 
 #include "app/message_windows.h"
 #include "ui/process_settings.h"
@@ -32,6 +34,14 @@ void WindowMessageService::message_box(const std::string& text, const std::strin
     }
     QMessageBox boite(icone, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, parent_);
     boite.exec();
+}
+
+void WindowMessageService::pointeur_normal() {
+    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+    for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+        const Qt::CursorShape forme = fenetre->cursor().shape();
+        if (forme == Qt::BusyCursor || forme == Qt::WaitCursor) fenetre->setCursor(Qt::ArrowCursor);
+    }
 }
 
 }  // namespace kestrane::app

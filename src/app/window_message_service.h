@@ -17,6 +17,9 @@ public:
     void affiche_message(const std::string& ligne1, const std::string& ligne2) override;
     bool demande_confirmation(const std::string& ligne1, const std::string& ligne2) override;
     void message_box(const std::string& text, const std::string& title, ui::BoxIcon icon) override;
+    // Takes back every override pointer and gives the arrow to the windows
+    // that show a busy one.
+    void pointeur_normal() override;
 
     void set_parent(QWidget* parent) { parent_ = parent; }
 

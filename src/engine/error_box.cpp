@@ -22,6 +22,8 @@ std::string sTexteErreur(const TErreur& erreur, const std::string& message, cons
 void AfficherErreur(ui::MessageService* service, const TErreur& erreur, const std::string& message,
                     const std::string& routine, const std::string& complement) {
     if (service == nullptr) return;
+    // A busy pointer left by the failing routine must not stay over the box.
+    service->pointeur_normal();
     service->message_box(sTexteErreur(erreur, message, routine, complement), "Perceptron", ui::BoxIcon::Error);
 }
 

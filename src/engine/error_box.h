@@ -21,7 +21,8 @@ struct TErreur {
 std::string sTexteErreur(const TErreur& erreur, const std::string& message, const std::string& routine = {},
                          const std::string& complement = {});
 
-// Shows that text in an error box titled "Perceptron" (nothing without a service).
+// Restores the normal mouse pointer, then shows that text in an error box
+// titled "Perceptron" (nothing without a service).
 void AfficherErreur(ui::MessageService* service, const TErreur& erreur, const std::string& message,
                     const std::string& routine = {}, const std::string& complement = {});
 

@@ -34,6 +34,10 @@ GardePoids DeciderGardePoids(float rErreurMoyenne, float rMeilleureErreur) {
     return GardePoids::Neutre;
 }
 
+bool bErreurStagne(float rErreurPrecedente, float rErreurMoyenne) {
+    return std::fabs(rErreurPrecedente - rErreurMoyenne) < 0.0001F;
+}
+
 void ClsPerceptronMC::Demarrer() { TrainingRun(*this).Executer(); }
 
 TrainingRun::TrainingRun(ClsPerceptronMC& reseau)
@@ -288,8 +292,7 @@ void TrainingRun::RapporterIteration(float m) {
                            ui::Format(b.rMax, prm_.sFormatSignal));
         }
     }
-    if (i_ >= static_cast<double>(prm_.lNbIterations) / 3.0 &&
-        static_cast<double>(std::fabs(rErreurRapportPrecedent_ - m)) < 0.0001) {
+    if (i_ >= static_cast<double>(prm_.lNbIterations) / 3.0 && bErreurStagne(rErreurRapportPrecedent_, m)) {
         rapport_.Ligne(" -> L'erreur ne diminue plus, fin de cette tentative");
         bFinTentative_ = true;
     }

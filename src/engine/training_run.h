@@ -23,6 +23,10 @@ namespace kestrane::engine {
 enum class GardePoids { Sauvegarde, Restauration, Neutre };
 GardePoids DeciderGardePoids(float rErreurMoyenne, float rMeilleureErreur);
 
+// The report's stagnation test: the mean error moved by less than 0.0001
+// since the previous report, compared in single precision.
+bool bErreurStagne(float rErreurPrecedente, float rErreurMoyenne);
+
 class TrainingRun {
 public:
     explicit TrainingRun(ClsPerceptronMC& reseau);

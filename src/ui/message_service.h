@@ -17,6 +17,9 @@ public:
     virtual bool demande_confirmation(const std::string& ligne1, const std::string& ligne2) = 0;
     // A system message box with an icon and a title.
     virtual void message_box(const std::string& text, const std::string& title, BoxIcon icon) = 0;
+    // Puts the normal mouse pointer back where a busy one is shown. A service
+    // without a pointer (a console) has nothing to do.
+    virtual void pointeur_normal() {}
 };
 
 }  // namespace kestrane::ui

@@ -14,10 +14,10 @@ double Puissance(double x, std::int32_t n) {
     double r = 1.0;
     for (std::int32_t i = 0; i < n; ++i) {
         r *= x;
-        // Once 0, infinite or NaN the product cannot change any more.
-        if (r == 0.0 || !std::isfinite(r)) break;
-        if (x == 1.0 || x == -1.0) {
-            if (x == -1.0 && (n - 1 - i) % 2 != 0) r = -r;
+        // Once 0, infinite, NaN or of magnitude 1 the product keeps its
+        // magnitude: only the sign of the remaining factors is left to apply.
+        if (r == 0.0 || !std::isfinite(r) || x == 1.0 || x == -1.0) {
+            if (x < 0.0 && (n - 1 - i) % 2 != 0) r = -r;
             break;
         }
     }

@@ -148,5 +148,21 @@ TEST_F(ResultTally, WeightKeepingSavesRestoresOrLeavesAlone) {
     for (const Cas& c : cas) EXPECT_EQ(DeciderGardePoids(c.erreur, c.meilleure), c.attendu) << c.erreur;
 }
 
+TEST_F(ResultTally, StagnationComparesWithTheSingle00001) {
+    struct Cas {
+        float precedente, moyenne;
+        bool stagne;
+    };
+    const Cas cas[] = {
+        {0.5F, 0.5F, true},
+        {0.25F, 0.25F + 0.00005F, true},
+        // 0.0001 as a single is just below 0.0001 as a double: not less than itself.
+        {0.0001F, 0.0F, false},
+        {0.0F, 0.0001F, false},
+        {0.5F, 0.4F, false},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(bErreurStagne(c.precedente, c.moyenne), c.stagne) << c.precedente << " " << c.moyenne;
+}
+
 }  // namespace
 }  // namespace kestrane::engine

@@ -200,6 +200,8 @@ TEST(AfficherErreur, BuildsTheBoxText) {
     AfficherErreur(&messages, TErreur{53, "Fichier introuvable"}, "Lecture impossible", "bLireApprentissage",
                    "Vérifiez le chemin");
     ASSERT_EQ(messages.boxes.size(), 1u);
+    // The normal pointer comes back before the box shows.
+    EXPECT_EQ(messages.pointer_resets_before_box, std::vector<std::size_t>{0u});
     EXPECT_EQ(messages.boxes[0].text,
               "Fonction : bLireApprentissage\nLecture impossible\nErr n° 53 :\nFichier introuvable\nVérifiez le chemin\n");
     EXPECT_EQ(messages.boxes[0].title, "Perceptron");

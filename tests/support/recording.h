@@ -124,9 +124,12 @@ public:
     void message_box(const std::string& text, const std::string& title, ui::BoxIcon icon) override {
         boxes.push_back({text, title, icon});
     }
+    void pointeur_normal() override { pointer_resets_before_box.push_back(boxes.size()); }
 
     std::vector<Shown> shown;
     std::vector<Box> boxes;
+    // For each reset of the mouse pointer, how many boxes had been shown.
+    std::vector<std::size_t> pointer_resets_before_box;
     std::deque<bool> answers;
     bool default_answer = true;
 };

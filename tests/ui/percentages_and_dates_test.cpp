@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,8 +33,15 @@ TEST(Puissance, ProductOfNFactors) {
         {-1.0, std::numeric_limits<std::int32_t>::max() - 1, 1.0},
         {10.0, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<double>::infinity()},
         {0.5, std::numeric_limits<std::int32_t>::max(), 0.0},
+        // Past the largest double the sign still follows the count of negative factors.
+        {-10.0, 400, std::numeric_limits<double>::infinity()},
+        {-10.0, 401, -std::numeric_limits<double>::infinity()},
+        {-0.1, 401, -0.0},
     };
-    for (const auto& c : cas) EXPECT_EQ(Puissance(c.x, c.n), c.attendu) << c.x << "^" << c.n;
+    for (const auto& c : cas) {
+        EXPECT_EQ(Puissance(c.x, c.n), c.attendu) << c.x << "^" << c.n;
+        EXPECT_EQ(std::signbit(Puissance(c.x, c.n)), std::signbit(c.attendu)) << c.x << "^" << c.n;
+    }
 }
 
 TEST(Dates, ConvertBetweenTheTwoTextForms) {
