@@ -20,6 +20,23 @@ void verrouille_periode(Fiche_IA& fiche) {
     fiche.Command4.set_actif(false);
 }
 
+// A stock without a model: its period, horizon and "Prévision" come back, so
+// a stock chosen after a trained one never leaves the user without a way to
+// set the period. A run in progress keeps "Prévision" as it is.
+void deverrouille_periode(Fiche_IA& fiche) {
+    fiche.txtdate1.set_actif(true);
+    fiche.txtDate2.set_actif(true);
+    fiche.Command2.set_actif(true);
+    fiche.Command4.set_actif(true);
+    fiche.txtNbrejourPeriode.set_actif(true);
+    if (!fiche.bCalculEnCours()) fiche.Command1.set_actif(true);
+}
+
+void passe_sans_modele(Fiche_IA& fiche) {
+    fiche.passe_etat_modele(EtatModele::Non);
+    deverrouille_periode(fiche);
+}
+
 }  // namespace
 
 std::vector<std::string> lit_parametres(const Fiche_IA& fiche) {
@@ -59,13 +76,13 @@ bool Enregistre_parametre(Fiche_IA& fiche) {
 void affiche_parametre(Fiche_IA& fiche) {
     const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
     if (!fichiers || !quotes::Fichier_present(fichiers->poids)) {
-        fiche.passe_etat_modele(EtatModele::Non);
+        passe_sans_modele(fiche);
         return;
     }
     // A weights file without its parameter file (files removed by hand) has
     // no period to show: the stock counts as untrained.
     if (!quotes::Fichier_present(fichiers->parametres)) {
-        fiche.passe_etat_modele(EtatModele::Non);
+        passe_sans_modele(fiche);
         return;
     }
     affiche_parametre(fiche, lit_lignes(fichiers->parametres, fiche.contexte().messages));

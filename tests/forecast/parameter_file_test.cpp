@@ -125,6 +125,33 @@ TEST_F(ParameterFile, TenthLineFixesTheHorizonAndDisablesPrevision) {
     EXPECT_EQ(f.horizon(), OptionHorizon::J1);  // chosen from the text before line 10 was read
 }
 
+TEST_F(ParameterFile, AStockWithoutModelAfterALockedOneGetsItsWholePeriodBack) {
+    ecrit(".app", {"weights"});
+    ecrit(".vlm", {"120", "02/01/2001", "28/06/2001", "15", "70", "15", "0", "0", "1", "30"});
+    Fiche_IA& f = fiche();
+    affiche_parametre(f);
+    ASSERT_FALSE(f.Command1.actif());
+    ASSERT_FALSE(f.txtDate2.actif());
+
+    code_ = "12000";
+    f.txtCodeSicovam.set_texte(code_);
+    affiche_parametre(f);
+    EXPECT_EQ(f.etat_modele(), EtatModele::Non);
+    for (const Controle* c : {&f.txtdate1, &f.txtDate2, &f.Command2, &f.Command4, &f.Command1,
+                              &f.txtNbrejourPeriode}) {
+        EXPECT_TRUE(c->actif()) << static_cast<const void*>(c);
+    }
+    // The previous stock's period stays on screen to be changed.
+    EXPECT_EQ(f.txtDate2.texte(), "28/06/2001");
+
+    // During a run the read-back leaves "Prévision" alone.
+    f.Command1.set_actif(false);
+    f.set_bCalculEnCours(true);
+    affiche_parametre(f);
+    EXPECT_FALSE(f.Command1.actif());
+    f.set_bCalculEnCours(false);
+}
+
 TEST_F(ParameterFile, EmptyOrLoneFilesCountAsNoModel) {
     Fiche_IA& f = fiche();
     f.passe_etat_modele(EtatModele::Oui);
