@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsqlite3-dev libsqlitecpp-dev libcli11-dev
+  libsqlite3-dev libsqlitecpp-dev libcli11-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev fonts-dejavu-core
   clang libclang-rt-dev

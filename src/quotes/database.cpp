@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "quotes/ascii_case.h"
+#include "quotes/french_collation.h"
 #include "quotes/sqlite_errors.h"
 
 namespace kestrane::quotes {
@@ -273,6 +274,9 @@ Resultat<BaseCgd> BaseCgd::ouvre(const std::filesystem::path& chemin, ModeOuvert
     try {
         const int drapeaux = mode == ModeOuverture::Lecture ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE;
         auto base = std::make_unique<SQLite::Database>(chemin, drapeaux, attente_verrou_ms);
+        if (!enregistre_collation_francaise(base->getHandle())) {
+            throw SQLite::Exception("collation FRANCAIS refusée", SQLITE_ERROR);
+        }
         lit_schema(*base);
         return BaseCgd(chemin, std::move(base));
     } catch (const SQLite::Exception& e) {

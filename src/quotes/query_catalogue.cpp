@@ -25,32 +25,32 @@ std::string_view texte_requete(Requete requete) {
             return "INSERT INTO Cotations (DateAMJ,PremierCours,PlusHaut,PlusBas,dernierCours,Volume,DateJMA,Division) "
                    "VALUES (?1,?2,?3,?4,?5,?6,?7,?8)";
         case Requete::ActionsDuMarche:
-            return "SELECT * FROM ListesActions WHERE [CodeMarche]= ?1 ORDER BY [NomAction]";
+            return "SELECT * FROM ListesActions WHERE [CodeMarche]= ?1 ORDER BY [NomAction] COLLATE FRANCAIS";
         case Requete::NomsActionsDuMarche:
-            return "SELECT * FROM ListesActions WHERE [CodeMarche] = ?1 ORDER BY [NomAction]";
+            return "SELECT * FROM ListesActions WHERE [CodeMarche] = ?1 ORDER BY [NomAction] COLLATE FRANCAIS";
         case Requete::ActionsDuSecteur:
-            return "SELECT CodeSicoVam,NomAction FROM ListesActions WHERE [Secteur]= ?1 "
-                   "GROUP BY [CodeSicoVam],[NomAction] ORDER BY [NomAction]";
+            return "SELECT CodeSicoVam,NomAction FROM ListesActions WHERE [Secteur]= ?1 COLLATE FRANCAIS "
+                   "GROUP BY [CodeSicoVam],[NomAction] ORDER BY [NomAction] COLLATE FRANCAIS";
         case Requete::ActionParNom:
-            return "SELECT * FROM ListesActions WHERE [NomAction]= ?1 ORDER BY [NomAction]";
+            return "SELECT * FROM ListesActions WHERE [NomAction]= ?1 COLLATE FRANCAIS ORDER BY [NomAction] COLLATE FRANCAIS";
         case Requete::CodeDeLAction:
-            return "SELECT * FROM ListesActions WHERE [NomAction] = ?1";
+            return "SELECT * FROM ListesActions WHERE [NomAction] = ?1 COLLATE FRANCAIS";
         case Requete::ActionsDeLaSelection:
-            return "SELECT * FROM Listeselection WHERE [Nom]= ?1 ORDER BY [NomAction]";
+            return "SELECT * FROM Listeselection WHERE [Nom]= ?1 COLLATE FRANCAIS ORDER BY [NomAction] COLLATE FRANCAIS";
         case Requete::ActionsSelectionnees:
-            return "SELECT * FROM Listeselection ORDER BY [NomAction]";
+            return "SELECT * FROM Listeselection ORDER BY [NomAction] COLLATE FRANCAIS";
         case Requete::Selections:
-            return "SELECT * FROM selection ORDER BY [nom]";
+            return "SELECT * FROM selection ORDER BY [nom] COLLATE FRANCAIS";
         case Requete::Marches:
-            return "SELECT * FROM TypeMarche ORDER BY [nom]";
+            return "SELECT * FROM TypeMarche ORDER BY [nom] COLLATE FRANCAIS";
         case Requete::CodeDuMarche:
-            return "SELECT * FROM TypeMarche WHERE [Nom] = ?1";
+            return "SELECT * FROM TypeMarche WHERE [Nom] = ?1 COLLATE FRANCAIS";
         case Requete::Secteurs:
-            return "SELECT * FROM TypeSecteur ORDER BY [nom]";
+            return "SELECT * FROM TypeSecteur ORDER BY [nom] COLLATE FRANCAIS";
         case Requete::Monnaies:
-            return "SELECT * FROM Monnaie ORDER BY [Nom]";
+            return "SELECT * FROM Monnaie ORDER BY [Nom] COLLATE FRANCAIS";
         case Requete::MonnaieParNom:
-            return "SELECT * FROM Monnaie WHERE [Nom] = ?1";
+            return "SELECT * FROM Monnaie WHERE [Nom] = ?1 COLLATE FRANCAIS";
         case Requete::ParametresAffichage:
             return "SELECT * FROM Parametres WHERE [Nom]= 'PARAMETRES'";
         case Requete::CotationSuppressionParDate:

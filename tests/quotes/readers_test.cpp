@@ -167,6 +167,42 @@ TEST_F(Lecteurs, ParametresSansLaLigne) {
     EXPECT_FALSE(parametres->has_value());
 }
 
+// Names sort and match as a French reader expects: accents and case folded.
+TEST_F(Lecteurs, NomsALaFrancaise) {
+    ajoute_lignes(chemin_base_reference(app(), TypeBase::ListesActions), "ListesActions",
+                  {{{"CodeSicoVam", "20001"}, {"NomAction", "Zodiac"}, {"CodeMarche", "RM"}, {"Secteur", "Équipement"}},
+                   {{"CodeSicoVam", "20002"}, {"NomAction", "Éramet"}, {"CodeMarche", "RM"}, {"Secteur", "Industrie"}},
+                   {{"CodeSicoVam", "20003"}, {"NomAction", "eiffage"}, {"CodeMarche", "RM"}, {"Secteur", "Industrie"}}});
+    ajoute_lignes(chemin_base_reference(app(), TypeBase::ListeSelection), "Listeselection",
+                  {{{"Nom", "société"}, {"NomAction", "Zodiac"}, {"CodeSicoVam", "20001"}}});
+    ajoute_lignes(chemin_base_reference(app(), TypeBase::Selection), "selection", {{{"nom", "SOCIÉTÉ"}}});
+
+    auto marche = lit_actions_du_marche(app(), "RM");
+    ASSERT_TRUE(marche.ok()) << marche.erreur().texte;
+    std::vector<std::string> noms;
+    for (const auto& a : *marche) noms.push_back(a.NomAction);
+    EXPECT_EQ(noms, (std::vector<std::string>{"Acier", "eiffage", "Éramet", "Vallée", "Zodiac"}));
+
+    auto selection = lit_actions_de_la_selection(app(), "SOCIÉTÉ");
+    ASSERT_TRUE(selection.ok());
+    ASSERT_EQ(selection->size(), 1u);
+    EXPECT_EQ(selection->front().CodeSicoVam, "20001");
+    auto selections = lit_selections(app());
+    ASSERT_TRUE(selections.ok());
+    EXPECT_EQ(*selections, (std::vector<std::string>{"Autres", "Favoris", "SOCIÉTÉ"}));
+
+    auto secteur = lit_actions_du_secteur(app(), "equipement");
+    ASSERT_TRUE(secteur.ok());
+    ASSERT_EQ(secteur->size(), 1u);
+    EXPECT_EQ(secteur->front().NomAction, "Zodiac");
+    auto code = lit_code_action(app(), "ERAMET");
+    ASSERT_TRUE(code.ok());
+    EXPECT_EQ(code->value_or(""), "20002");
+    auto marche_accentue = lit_code_marche(app(), "SECOND MARCHE");
+    ASSERT_TRUE(marche_accentue.ok());
+    EXPECT_EQ(marche_accentue->value_or(""), "SM");
+}
+
 // Names of tables, columns and files in another case are the same names.
 TEST_F(Lecteurs, NomsSansEgardALaCasse) {
     fs::rename(app() / "gestn", app() / "GESTN");

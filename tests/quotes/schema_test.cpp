@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "quotes/database.h"
+#include "quotes/french_collation.h"
 #include "quotes/readers.h"
 #include "store_fixture.h"
 
@@ -139,6 +140,7 @@ TEST(Catalogue, ParametresLiesSeulement) {
               "CREATE TABLE Listeselection (Nom, NomAction, CodeSicoVam); CREATE TABLE selection (nom);"
               "CREATE TABLE TypeMarche (Nom, CodeMarche); CREATE TABLE TypeSecteur (nom);"
               "CREATE TABLE Monnaie (Nom, Cours, CodeMonnaie); CREATE TABLE Parametres (Nom)");
+    ASSERT_TRUE(enregistre_collation_francaise(base.getHandle()));
     for (int n = 1; n <= 103; ++n) {
         const auto requete = static_cast<Requete>(n);
         const auto texte = texte_requete(requete);

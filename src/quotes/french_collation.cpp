@@ -1,0 +1,56 @@
+#include "quotes/french_collation.h"
+
+#include <sqlite3.h>
+#include <unicode/ucol.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace kestrane::quotes {
+
+namespace {
+
+int compare_octets(int n1, const void* s1, int n2, const void* s2) {
+    const int commun = std::memcmp(s1, s2, static_cast<std::size_t>(std::min(n1, n2)));
+    if (commun != 0) return commun;
+    return n1 < n2 ? -1 : (n1 > n2 ? 1 : 0);
+}
+
+int compare_francais(void* contexte, int n1, const void* s1, int n2, const void* s2) {
+    auto* collateur = static_cast<UCollator*>(contexte);
+    if (collateur == nullptr) return compare_octets(n1, s1, n2, s2);
+    UErrorCode statut = U_ZERO_ERROR;
+    const UCollationResult r =
+        ucol_strcollUTF8(collateur, static_cast<const char*>(s1), n1, static_cast<const char*>(s2), n2, &statut);
+    // Text that is not UTF-8 still gets a stable order.
+    if (U_FAILURE(statut)) return compare_octets(n1, s1, n2, s2);
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+void ferme_collateur(void* contexte) {
+    if (contexte != nullptr) ucol_close(static_cast<UCollator*>(contexte));
+}
+
+}  // namespace
+
+bool enregistre_collation_francaise(sqlite3* base) {
+    UErrorCode statut = U_ZERO_ERROR;
+    UCollator* collateur = ucol_open("fr_FR", &statut);
+    if (U_FAILURE(statut)) {
+        // Without the locale's data the names are still compared, byte by byte.
+        collateur = nullptr;
+    } else {
+        // Base letters only: neither case nor accents tell two names apart.
+        ucol_setStrength(collateur, UCOL_PRIMARY);
+    }
+    const int rc =
+        sqlite3_create_collation_v2(base, kCollationFrancaise, SQLITE_UTF8, collateur, compare_francais, ferme_collateur);
+    if (rc != SQLITE_OK) {
+        // SQLite calls the destructor itself only on success.
+        ferme_collateur(collateur);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kestrane::quotes
