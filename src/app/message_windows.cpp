@@ -15,13 +15,17 @@ QLabel* ligne_message(VelmoraWindow& fenetre, bool gras) {
     return label;
 }
 
-// Size and place of a message window, then its chrome.
+// Size and place of a message window scaled by the screen factors, its
+// controls scaled with it, then its chrome.
 void prepare_message(VelmoraWindow& fenetre, double largeur, double hauteur) {
     fenetre.charger_curseur_perso();
-    fenetre.setFixedSize(rect_en_pixels({0, 0, largeur, hauteur}, fenetre.par_pixel()).size());
     const RectTwips ecran = ecran_en_twips(&fenetre);
-    const RectTwips r = position_message(ecran.largeur, ecran.hauteur, largeur, hauteur);
+    const RectTwips r = position_message(ecran.largeur, ecran.hauteur, largeur, hauteur, fenetre.reglages().EchelleX,
+                                         fenetre.reglages().EchelleY);
+    fenetre.setFixedSize(rect_en_pixels({0, 0, r.largeur, r.hauteur}, fenetre.par_pixel()).size());
     fenetre.move(rect_en_pixels({ecran.gauche + r.gauche, ecran.haut + r.haut, 0, 0}, fenetre.par_pixel()).topLeft());
+    fenetre.Appliquer_echelle();
+    fenetre.Prepare_barre_titre();
 }
 
 }  // namespace
@@ -47,7 +51,6 @@ MsgEnregistrement::MsgEnregistrement(const ReglagesFenetres& reglages, QWidget* 
     placer(BouttonNon, (largeur_conception - 1000) / 2, 1380, 1000, 390);
     connect(BouttonNon, &QPushButton::clicked, this, &QDialog::accept);
     prepare_message(*this, largeur_conception, hauteur_conception);
-    Prepare_barre_titre();
 }
 
 void MsgEnregistrement::affiche(const QString& ligne1, const QString& ligne2) {
@@ -75,7 +78,6 @@ MsgConfirmation::MsgConfirmation(const ReglagesFenetres& reglages, QWidget* pare
     connect(BouttonOui, &QPushButton::clicked, this, &QDialog::accept);
     connect(BouttonNon, &QPushButton::clicked, this, &QDialog::reject);
     prepare_message(*this, largeur_conception, hauteur_conception);
-    Prepare_barre_titre();
 }
 
 bool MsgConfirmation::demande(const QString& ligne1, const QString& ligne2) {

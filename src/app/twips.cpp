@@ -47,12 +47,19 @@ RectTwips position_fenetre(double ecran_largeur, double ecran_hauteur, double ec
     return r;
 }
 
-RectTwips position_message(double ecran_largeur, double ecran_hauteur, double largeur, double hauteur) {
+RectTwips position_message(double ecran_largeur, double ecran_hauteur, double largeur, double hauteur,
+                           double echelle_x, double echelle_y) {
+    if (echelle_x <= 0) {
+        echelle_x = 1;
+        echelle_y = 1;
+    } else if (echelle_y <= 0) {
+        echelle_y = echelle_par_defaut;
+    }
     RectTwips r;
-    r.largeur = largeur;
-    r.hauteur = hauteur;
-    r.gauche = std::max(0.0, ecran_largeur / 2 - 1882.5);
-    r.haut = std::max(0.0, ecran_hauteur / 2 - 975);
+    r.largeur = largeur * echelle_x;
+    r.hauteur = hauteur * echelle_y;
+    r.gauche = std::max(0.0, ecran_largeur / 2 - 1882.5 * echelle_x);
+    r.haut = std::max(0.0, ecran_hauteur / 2 - 975 * echelle_y);
     return r;
 }
 

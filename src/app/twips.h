@@ -28,9 +28,12 @@ QRect rect_en_pixels(const RectTwips& r, double par_pixel);
 // top or left edge. A factor of 0 (or below) means the design size.
 RectTwips position_fenetre(double ecran_largeur, double ecran_hauteur, double echelle_x, double echelle_y);
 
-// Size and place of the message and question windows: their own design size,
-// left edge at half the screen width minus 1882.5, top at half the height minus 975.
-RectTwips position_message(double ecran_largeur, double ecran_hauteur, double largeur, double hauteur);
+// Size and place of the message and question windows: their own design size
+// times the scale factors, left edge at half the screen width minus 1882.5,
+// top at half the height minus 975, both offsets times the factors so that
+// the window stays centred. A factor of 0 (or below) means the design size.
+RectTwips position_message(double ecran_largeur, double ecran_hauteur, double largeur, double hauteur,
+                           double echelle_x = 0, double echelle_y = 0);
 
 // Screen size in twips of the screen a widget is on.
 RectTwips ecran_en_twips(const QWidget* fenetre);

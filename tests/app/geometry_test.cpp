@@ -34,6 +34,12 @@ TEST(WindowGeometry, MessageWindowsAreCentredOnFixedOffsets) {
     EXPECT_DOUBLE_EQ(r.haut, 5760 - 975);
     EXPECT_DOUBLE_EQ(r.largeur, 3720);
     EXPECT_DOUBLE_EQ(position_message(2000, 1000, 3720, 1965).gauche, 0);
+    // Scaled like the other windows, and still centred.
+    const RectTwips double_taille = position_message(15360, 11520, 3720, 1965, 2.0, 2.0);
+    EXPECT_DOUBLE_EQ(double_taille.largeur, 7440);
+    EXPECT_DOUBLE_EQ(double_taille.hauteur, 3930);
+    EXPECT_DOUBLE_EQ(double_taille.gauche, 7680 - 3765);
+    EXPECT_DOUBLE_EQ(double_taille.haut, 5760 - 1950);
 }
 
 TEST(WindowGeometry, TwipsBecomePixelsAtTheLogicalResolution) {

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QTest>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "app/message_windows.h"
@@ -35,9 +37,9 @@ TEST_F(MessageWindowsTest, TheMessageWindowShowsTwoLinesUntilOk) {
     EXPECT_EQ(ligne1, QStringLiteral("La date de debut n'est pas correct"));
     EXPECT_EQ(ligne2, QStringLiteral("Vérifiez la période"));
     EXPECT_TRUE(modal);
-    // Its own design size, not scaled.
+    // Its own design size times the screen factors.
     const double px = twips_par_pixel(static_cast<const QScreen*>(nullptr));
-    EXPECT_EQ(taille, QSize(qRound(3720 / px), qRound(1965 / px)));
+    EXPECT_EQ(taille, QSize(qRound(3720 * 1.25 / px), qRound(1965 * 1.25 / px)));
     EXPECT_EQ(fins, 0);
 }
 
@@ -83,9 +85,62 @@ TEST_F(MessageWindowsTest, MessageWindowsArePlacedOnTheScreenCentre) {
     MsgConfirmation question(reglages());
     const RectTwips ecran = ecran_en_twips(&question);
     const double px = question.par_pixel();
-    const RectTwips attendu = position_message(ecran.largeur, ecran.hauteur, 3915, 1995);
+    const RectTwips attendu = position_message(ecran.largeur, ecran.hauteur, 3915, 1995, 1.25, 1.25);
     EXPECT_EQ(question.pos(), QPoint(qRound((ecran.gauche + attendu.gauche) / px), qRound((ecran.haut + attendu.haut) / px)));
-    EXPECT_EQ(question.size(), QSize(qRound(3915 / px), qRound(1995 / px)));
+    EXPECT_EQ(question.size(), QSize(qRound(3915 * 1.25 / px), qRound(1995 * 1.25 / px)));
+}
+
+// Every line and button shows whole at the usual factors: the window, its
+// title bar and its controls grow together.
+TEST_F(MessageWindowsTest, MessageWindowsScaleWholeAndCutNothing) {
+    const char* longues[][2] = {
+        {"Impossible, aucune prévision n'a été", "effectué sur cette action ou indice"},
+        {"La phase d'apprentissage a échoué", "Changez vos paramêtres"},
+    };
+    for (double facteur : {1.0, 1.25, 2.0}) {
+        const ReglagesFenetres r{dossier, 1, facteur, facteur};
+        MsgEnregistrement msg(r);
+        MsgConfirmation question(r);
+        const double px = msg.par_pixel();
+        EXPECT_EQ(msg.size(), QSize(qRound(3720 * facteur / px), qRound(1965 * facteur / px))) << facteur;
+        EXPECT_EQ(msg.BarreWindows()->height(), qRound(270 * facteur / px)) << facteur;
+        EXPECT_EQ(msg.BouttonNon->width(), qRound(1000 * facteur / px)) << facteur;
+        for (const auto& lignes : longues) {
+            for (auto [l1, l2] : {std::pair{msg.Label1, msg.Label2}, std::pair{question.Label1, question.Label2}}) {
+                l1->setText(QString::fromUtf8(lignes[0]));
+                l2->setText(QString::fromUtf8(lignes[1]));
+                for (QLabel* l : {l1, l2}) {
+                    EXPECT_LE(l->heightForWidth(l->width()), l->height()) << facteur << " " << l->text().toStdString();
+                    EXPECT_GE(l->geometry().bottom(), l->geometry().top());
+                    EXPECT_LE(l->geometry().right(), l->window()->width());
+                }
+            }
+        }
+        for (QPushButton* b : {msg.BouttonNon, question.BouttonOui, question.BouttonNon}) {
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << facteur;
+            EXPECT_LE(b->geometry().bottom(), b->window()->height()) << facteur;
+        }
+        // The close box sits inside the bar.
+        EXPECT_LE(msg.PictureEnd()->geometry().right(), msg.BarreWindows()->width()) << facteur;
+        if (facteur != 1.25) {
+            msg.Label1->setText(QString::fromUtf8(longues[0][0]));
+            msg.Label2->setText(QString::fromUtf8(longues[0][1]));
+            msg.show();
+            testing::garde_capture(msg, facteur == 1.0 ? "message_1_0" : "message_2_0");
+            msg.hide();
+        }
+    }
+}
+
+// An error box puts the normal pointer back over a window left busy.
+TEST_F(MessageWindowsTest, ThePointerComesBackToNormal) {
+    WindowMessageService service(reglages());
+    QWidget occupee;
+    occupee.setCursor(Qt::BusyCursor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    service.pointeur_normal();
+    EXPECT_EQ(occupee.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
