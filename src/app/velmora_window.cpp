@@ -181,7 +181,7 @@ void VelmoraWindow::Dessine_barre_titre() {
     peintre.vStyle = 0;
     peintre.vTextAlign = 1;
     peintre.Fill_Rectangle(image, image_fond(), barre_->pos(), couleur_barre_haut, couleur_barre_bas,
-                           QStringLiteral(" Velmora"), police, Qt::white);
+                           QStringLiteral("Velmora"), police, Qt::white);
     barre_->set_image(image);
 }
 

@@ -62,6 +62,16 @@ TEST_F(ChromeTest, PreparedWindowHasItsTitleBarCloseBoxAndSize) {
     for (int y = 0; y < barre.height(); ++y)
         for (int x = 0; x < 80; ++x) blancs += barre.pixelColor(x, y) == QColor(Qt::white);
     EXPECT_GT(blancs, 20);
+    // "Velmora" starts at the bar's left edge: no blank before it.
+    int premiere_colonne_claire = -1;
+    for (int x = 0; x < 40 && premiere_colonne_claire < 0; ++x)
+        for (int y = 0; y < barre.height(); ++y)
+            if (barre.pixelColor(x, y).red() > 160) {
+                premiere_colonne_claire = x;
+                break;
+            }
+    EXPECT_GE(premiere_colonne_claire, 0);
+    EXPECT_LE(premiere_colonne_claire, 1);
     testing::garde_capture(*f, "fenetre_preparee");
 }
 
