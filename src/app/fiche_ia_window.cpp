@@ -140,29 +140,44 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     placer(etiquette(PanneauA, QStringLiteral("Choix d'une action"), true), 150, 100, 4000, 300);
     onglets_choix = new QTabWidget(PanneauA);
     placer(onglets_choix, 150, 450, 4100, 5150);
-    auto page = [this](const QString& titre, RefillingComboBox*& combo, QTableWidget*& grille, QWidget* extra) {
-        auto* p = new QWidget;
+    auto page = [this](const QString& titre, RefillingComboBox*& combo, QTableWidget*& grille,
+                       std::initializer_list<QWidget*> extras) {
+        auto* p = new PanneauPeau;
         auto* disposition = new QVBoxLayout(p);
         disposition->setContentsMargins(6, 6, 6, 6);
         auto* haut = new QHBoxLayout;
         combo = new RefillingComboBox(p);
         haut->addWidget(combo, 1);
-        if (extra != nullptr) haut->addWidget(extra);
+        for (QWidget* extra : extras) haut->addWidget(extra);
         disposition->addLayout(haut);
         grille = grille_actions(p);
         disposition->addWidget(grille, 1);
         onglets_choix->addTab(p, titre);
+        return p;
     };
-    page(QStringLiteral("Marché"), txtMarche, DBGrid1, nullptr);
+    Panneau1 = page(QStringLiteral("Marché"), txtMarche, DBGrid1, {});
     Command9 = new QPushButton(QStringLiteral("Tous"));
-    page(QStringLiteral("Sélection"), txtNomSelection, DBGrid4, Command9);
-    page(QStringLiteral("Secteur"), txtSecteur, DBGrid3, nullptr);
+    Petitselect = new QPushButton(QStringLiteral("- - -"));
+    Petitselect->setObjectName(QStringLiteral("Petitselect"));
+    Panneau2 = page(QStringLiteral("Sélection"), txtNomSelection, DBGrid4, {Command9, Petitselect});
+    Panneau3 = page(QStringLiteral("Secteur"), txtSecteur, DBGrid3, {});
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
     txtMarche->setObjectName(QStringLiteral("txtMarche"));
     txtNomSelection->setObjectName(QStringLiteral("txtNomSelection"));
     txtSecteur->setObjectName(QStringLiteral("txtSecteur"));
+    auto cachee = [this] {
+        auto* boite = new QLineEdit(this);
+        boite->hide();
+        return boite;
+    };
+    txtCodeSico2 = cachee();
+    txtNomAction2 = cachee();
+    txtCodeSico3 = cachee();
+    txtNomAction3 = cachee();
+    txtCodeSico4 = cachee();
+    txtNomAction4 = cachee();
 
     // The chosen stock and the settings on the right.
     const double x = 4500, xv = 7450;
@@ -354,12 +369,15 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     connect(txtSecteur, &RefillingComboBox::aboutToDropDown, this, &FicheIAWindow::txtSecteur_DropDown);
     connect(txtSecteur, &QComboBox::activated, this, &FicheIAWindow::txtSecteur_Click);
     connect(Command9, &QPushButton::clicked, this, &FicheIAWindow::Command9_Click);
+    connect(Petitselect, &QPushButton::clicked, this, &FicheIAWindow::Petitselect_Click);
+    connect(onglets_choix, &QTabWidget::currentChanged, this, &FicheIAWindow::montre_panneau_choix);
     connect(Command4, &QPushButton::clicked, this, [this] { choisit_date(txtdate1); });
     connect(Command2, &QPushButton::clicked, this, [this] { choisit_date(txtDate2); });
     for (QTableWidget* grille : {DBGrid1, DBGrid4, DBGrid3}) {
         connect(grille, &QTableWidget::cellClicked, this, [this, grille](int l, int) { choisit_ligne(grille, l); });
         connect(grille, &QTableWidget::currentCellChanged, this,
                 [this, grille](int l, int, int precedente, int) {
+                    suit_ligne_courante(grille);
                     if (l >= 0 && l != precedente) choisit_ligne(grille, l);
                 });
     }
@@ -418,6 +436,8 @@ void FicheIAWindow::montre_grille_previsions() {
             Grid1->setItem(r, c, item);
         }
     }
+    // The dates and changes do not fit every column at the program's font.
+    elargit_au_contenu(Grid1);
 }
 
 void FicheIAWindow::montre_horizon() {
@@ -503,28 +523,57 @@ void FicheIAWindow::Form_Load() {
         choisit_ligne(DBGrid1, ligne);
     }
     sans_bouton_par_defaut();
-    Couleurs_grilles(4);
     Appliquer_echelle();
     const double ex = reglages().EchelleX == 0 ? 1.0 : reglages().EchelleX;
     for (QTableWidget* grille : {DBGrid1, DBGrid4, DBGrid3}) {
-        // Wide enough for the longest code, so that none is cut off.
-        grille->resizeColumnToContents(0);
-        grille->setColumnWidth(0, std::max(grille->columnWidth(0) + 6, twips_en_pixels(600 * ex, par_pixel())));
+        grille->setColumnWidth(0, twips_en_pixels(600 * ex, par_pixel()));
         grille->setColumnWidth(1, twips_en_pixels(1500 * ex, par_pixel()));
+        // A longer code than the column holds widens it; the names take the
+        // rest of the grid rather than be cut at 1500 twips.
+        elargit_au_contenu(grille);
     }
-    const int colonnes[] = {1100, 1000, 800, 1200, 900};
-    for (int c = 0; c < 5; ++c) Grid1->setColumnWidth(c, twips_en_pixels(colonnes[c] * ex, par_pixel()));
+    largeurs_colonnes(Grid1, {900, 700, 500, 800, 700}, reglages().EchelleX, par_pixel());
     Prepare_barre_titre();
 }
 
 void FicheIAWindow::remplit_grille(QTableWidget* grille, const Actions& actions) {
-    const QSignalBlocker silence(grille);
-    grille->setRowCount(static_cast<int>(actions.size()));
-    for (int r = 0; r < grille->rowCount(); ++r) {
-        grille->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(actions[static_cast<std::size_t>(r)].first)));
-        grille->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(actions[static_cast<std::size_t>(r)].second)));
+    {
+        const QSignalBlocker silence(grille);
+        grille->setRowCount(static_cast<int>(actions.size()));
+        for (int r = 0; r < grille->rowCount(); ++r) {
+            grille->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(actions[static_cast<std::size_t>(r)].first)));
+            grille->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(actions[static_cast<std::size_t>(r)].second)));
+        }
+        // Like a refreshed data source, the grid stands on its first row;
+        // standing there is not a choice of that stock.
+        grille->setCurrentCell(grille->rowCount() > 0 ? 0 : -1, grille->rowCount() > 0 ? 0 : -1);
+        elargit_au_contenu(grille);
     }
-    grille->setCurrentCell(-1, -1);
+    suit_ligne_courante(grille);
+}
+
+std::pair<QLineEdit*, QLineEdit*> FicheIAWindow::boites_liees(const QTableWidget* grille) const {
+    if (grille == DBGrid1) return {txtCodeSico2, txtNomAction2};
+    if (grille == DBGrid4) return {txtCodeSico3, txtNomAction3};
+    return {txtCodeSico4, txtNomAction4};
+}
+
+void FicheIAWindow::suit_ligne_courante(QTableWidget* grille) {
+    const int ligne = grille->currentRow();
+    const auto texte = [&](int colonne) {
+        const QTableWidgetItem* item = ligne >= 0 ? grille->item(ligne, colonne) : nullptr;
+        return item != nullptr ? item->text() : QString();
+    };
+    const auto [code, nom] = boites_liees(grille);
+    code->setText(texte(0));
+    nom->setText(texte(1));
+    if (grille == DBGrid1) modele_->txtCodeSicovamGraph.set_texte(code->text().toStdString());
+}
+
+void FicheIAWindow::montre_panneau_choix(int index) {
+    PanneauPeau* panneau = index == 1 ? Panneau2 : index == 2 ? Panneau3 : nullptr;
+    if (panneau == nullptr) return;
+    panneau->set_peau(charger_image(chemin_application(reglages().dossier_application, "\\inters\\pan1.cd")));
 }
 
 void FicheIAWindow::txtMarche_DropDown() {
@@ -568,6 +617,8 @@ void FicheIAWindow::txtSecteur_Click() {
         remplit_grille(DBGrid3, en_actions(*actions));
 }
 
+void FicheIAWindow::Petitselect_Click() { txtNomSelection->clear(); }
+
 void FicheIAWindow::Command9_Click() {
     auto toutes = quotes::lit_actions_selectionnees(reglages().dossier_application);
     if (toutes && !toutes->empty()) remplit_grille(DBGrid4, en_actions(*toutes));
@@ -578,6 +629,12 @@ void FicheIAWindow::choisit_ligne(QTableWidget* grille, int ligne) {
     const std::string code = grille->item(ligne, 0)->text().toStdString();
     const std::string nom = grille->item(ligne, 1) != nullptr ? grille->item(ligne, 1)->text().toStdString() : "";
     if (!forecast::choisit_action(*modele_, code, nom, grille == DBGrid1)) return;
+    // The grid stands on the chosen row and its bound boxes hold it.
+    if (grille->currentRow() != ligne) {
+        const QSignalBlocker silence(grille);
+        grille->setCurrentCell(ligne, 0);
+    }
+    suit_ligne_courante(grille);
     graphique->actualise_titre();
 }
 
@@ -632,10 +689,13 @@ bool FicheIAWindow::eventFilter(QObject* objet, QEvent* event) {
     return VelmoraWindow::eventFilter(objet, event);
 }
 
-void FicheIAWindow::showEvent(QShowEvent* event) {
-    VelmoraWindow::showEvent(event);
-    // Window activation: the chosen stock's stored settings.
-    forecast::affiche_parametre(*modele_);
+bool FicheIAWindow::event(QEvent* event) {
+    // Window activation (first show, back from a message, question or
+    // calendar): the chosen stock's stored settings. A run in progress sets
+    // the state itself when it ends.
+    if (event->type() == QEvent::WindowActivate && !modele_->bPrevisionEnCours() && !modele_->bCalculEnCours())
+        forecast::affiche_parametre(*modele_);
+    return VelmoraWindow::event(event);
 }
 
 void FicheIAWindow::closeEvent(QCloseEvent* event) {

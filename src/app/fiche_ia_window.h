@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/date_box.h"
@@ -20,6 +21,7 @@
 #include "app/qt_report_list.h"
 #include "app/refilling_combo.h"
 #include "app/velmora_window.h"
+#include "app/window_parts.h"
 #include "forecast/fiche_ia.h"
 
 namespace kestrane::app {
@@ -51,6 +53,8 @@ public:
     void txtSecteur_DropDown();
     void txtSecteur_Click();
     void Command9_Click();
+    // "- - -": empties the list of the selection combo.
+    void Petitselect_Click();
     // A row chosen in one of the three grids.
     void choisit_ligne(QTableWidget* grille, int ligne);
     // "--" beside a date box: a calendar writes the chosen date into the box.
@@ -77,9 +81,21 @@ public:
     RefillingComboBox* txtNomSelection;
     RefillingComboBox* txtSecteur;
     QPushButton* Command9;
+    QPushButton* Petitselect;
     QTableWidget* DBGrid1;
     QTableWidget* DBGrid4;
     QTableWidget* DBGrid3;
+    // The picker panels; "Sélection" and "Secteur" take their skin when shown.
+    PanneauPeau* Panneau1;
+    PanneauPeau* Panneau2;
+    PanneauPeau* Panneau3;
+    // The hidden boxes bound to each grid's current row (code, name).
+    QLineEdit* txtCodeSico2;
+    QLineEdit* txtNomAction2;
+    QLineEdit* txtCodeSico3;
+    QLineEdit* txtNomAction3;
+    QLineEdit* txtCodeSico4;
+    QLineEdit* txtNomAction4;
 
     // The chosen stock and the learning settings.
     QLabel* lblNomAction;
@@ -120,7 +136,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* objet, QEvent* event) override;
 
 private:
@@ -131,6 +147,11 @@ private:
     void lie(forecast::Controle& controle, QWidget* widget);
     void montre(const Lien& lien);
     void remplit_grille(QTableWidget* grille, const std::vector<std::pair<std::string, std::string>>& actions);
+    // The hidden boxes of a grid follow its current row (blank without one).
+    void suit_ligne_courante(QTableWidget* grille);
+    // The hidden code and name boxes bound to a grid.
+    std::pair<QLineEdit*, QLineEdit*> boites_liees(const QTableWidget* grille) const;
+    void montre_panneau_choix(int index);
     void montre_image(QLabel* image, const forecast::Controle& controle);
     void montre_grille_previsions();
     void montre_horizon();

@@ -1,6 +1,7 @@
 #include "app/window_parts.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <algorithm>
 
 #include "app/twips.h"
@@ -33,6 +34,26 @@ void largeurs_colonnes(QTableWidget* grille, std::initializer_list<int> twips, d
         grille->setColumnWidth(colonne, std::max(twips_en_pixels(largeur * ex, par_pixel), titre));
         ++colonne;
     }
+}
+
+void elargit_au_contenu(QTableWidget* grille) {
+    for (int c = 0; c < grille->columnCount(); ++c) {
+        const int largeur = grille->columnWidth(c);
+        grille->resizeColumnToContents(c);
+        if (grille->columnWidth(c) < largeur) grille->setColumnWidth(c, largeur);
+    }
+}
+
+void PanneauPeau::set_peau(const QImage& peau) {
+    peau_ = peau;
+    update();
+}
+
+void PanneauPeau::paintEvent(QPaintEvent*) {
+    if (peau_.isNull()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(rect(), peau_);
 }
 
 }  // namespace kestrane::app

@@ -29,7 +29,7 @@ void deverrouille_periode(Fiche_IA& fiche) {
     fiche.Command2.set_actif(true);
     fiche.Command4.set_actif(true);
     fiche.txtNbrejourPeriode.set_actif(true);
-    if (!fiche.bCalculEnCours()) fiche.Command1.set_actif(true);
+    if (!fiche.bPrevisionEnCours() && !fiche.bCalculEnCours()) fiche.Command1.set_actif(true);
 }
 
 void passe_sans_modele(Fiche_IA& fiche) {

@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QHeaderView>
+#include <algorithm>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -108,6 +111,7 @@ TEST_F(FicheIATest, EachPickerFiltersItsGridAndChoosesTheStock) {
     f->choisit_ligne(f->DBGrid1, 0);
     EXPECT_EQ(f->lblCodeSico->text(), f->DBGrid1->item(0, 0)->text());
     EXPECT_EQ(f->lblNomAction->text(), f->DBGrid1->item(0, 1)->text());
+    testing::garde_capture(*f, "fiche_ia_marche");
     EXPECT_EQ(f->modele().txtCodeSicovamGraph.texte(), f->DBGrid1->item(0, 0)->text().toStdString());
 
     f->txtSecteur_DropDown();
@@ -133,13 +137,14 @@ TEST_F(FicheIATest, EachPickerFiltersItsGridAndChoosesTheStock) {
     EXPECT_EQ(f->DBGrid1->rowCount(), 0);
 }
 
-TEST_F(FicheIATest, GridsTakeTheDisplayColoursAndDatesComeFromTheCalendar) {
+TEST_F(FicheIATest, PickerGridsKeepTheirColoursAndDatesComeFromTheCalendar) {
     ui::reglages_processus().affichage.DBGrid1Color = {255, 255, 240};
     ui::reglages_processus().affichage.DBGrid1textColor = {0, 0, 96};
     auto f = ouvre();
+    // The data grids' display colours are for the other windows' grids.
     for (QTableWidget* grille : {f->DBGrid1, f->DBGrid3, f->DBGrid4}) {
-        EXPECT_EQ(grille->palette().color(QPalette::Base), QColor(255, 255, 240));
-        EXPECT_EQ(grille->palette().color(QPalette::Text), QColor(0, 0, 96));
+        EXPECT_NE(grille->palette().color(QPalette::Base), QColor(255, 255, 240));
+        EXPECT_NE(grille->palette().color(QPalette::Text), QColor(0, 0, 96));
     }
     testing::quand_modal([](QWidget* popup) {
         auto* calendrier = popup->findChild<QCalendarWidget*>();
@@ -151,6 +156,146 @@ TEST_F(FicheIATest, GridsTakeTheDisplayColoursAndDatesComeFromTheCalendar) {
     f->Command4->click();
     EXPECT_EQ(f->modele().txtdate1.texte(), "15/03/2001");
     EXPECT_EQ(f->txtdate1->texte(), "15/03/2001");
+}
+
+// The hidden boxes of each grid hold its current row: its first row after a
+// fill or filter, blank for an empty grid, the chosen row after a choice.
+TEST_F(FicheIATest, HiddenBoxesFollowEachGridsCurrentRow) {
+    {
+        auto base = quotes::BaseCgd::ouvre(dossier / "gestn" / "dblistac.cgd", quotes::ModeOuverture::LectureEcriture);
+        ASSERT_TRUE(base.ok());
+        ASSERT_TRUE(base->supprime("ListesActions", "CodeSicoVam", quotes::Valeur("13000")).ok());
+    }
+    auto f = ouvre();
+    ASSERT_GT(f->DBGrid1->rowCount(), 0);
+    const QString premier = f->DBGrid1->item(0, 0)->text();
+    EXPECT_EQ(f->txtCodeSico2->text(), premier);
+    EXPECT_EQ(f->txtNomAction2->text(), f->DBGrid1->item(0, 1)->text());
+    EXPECT_EQ(f->modele().txtCodeSicovamGraph.texte(), premier.toStdString());
+    EXPECT_EQ(f->txtCodeSico3->text(), f->DBGrid4->item(0, 0)->text());
+    EXPECT_EQ(f->txtCodeSico4->text(), f->DBGrid3->item(0, 0)->text());
+
+    // A stock of the "Secteur" grid can be forecast though the market grid was never touched.
+    f->txtSecteur_DropDown();
+    f->txtSecteur->setCurrentIndex(f->txtSecteur->findText(QStringLiteral("Industrie")));
+    f->txtSecteur_Click();
+    ASSERT_EQ(f->DBGrid3->rowCount(), 1);
+    EXPECT_EQ(f->txtCodeSico4->text(), QStringLiteral("12007"));
+    f->onglets_choix->setCurrentIndex(2);
+    QTest::mouseClick(f->DBGrid3->viewport(), Qt::LeftButton, {},
+                      f->DBGrid3->visualItemRect(f->DBGrid3->item(0, 1)).center());
+    EXPECT_EQ(f->modele().txtCodeSicovam.texte(), "12007");
+    EXPECT_EQ(f->lblNomAction->text(), QStringLiteral("Ardennes Industrie (fictive)"));
+    testing::garde_capture(*f, "fiche_ia_secteur");
+    f->modele().txtTauxresultatMin.set_texte("0");
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    for (const auto& m : messages.shown) EXPECT_NE(m.first, "Impossible vous devez saisir");
+    EXPECT_TRUE(std::filesystem::exists(dossier / "ia" / "12007.dat"));
+
+    // A market filter moves the market grid's boxes to its new first row, or blanks them.
+    f->txtMarche_DropDown();
+    f->txtMarche->setCurrentIndex(f->txtMarche->findText(QStringLiteral("Second marché")));
+    f->txtMarche_Click();
+    ASSERT_EQ(f->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(f->txtCodeSico2->text(), QStringLiteral("12592"));
+    EXPECT_EQ(f->modele().txtCodeSicovamGraph.texte(), "12592");
+    // Standing on a row is not choosing it.
+    EXPECT_EQ(f->modele().txtCodeSicovam.texte(), "12007");
+    f->txtMarche->addItem(QStringLiteral("Marché inconnu"));
+    f->txtMarche->setCurrentIndex(f->txtMarche->count() - 1);
+    f->txtMarche_Click();
+    EXPECT_EQ(f->DBGrid1->rowCount(), 0);
+    EXPECT_TRUE(f->txtCodeSico2->text().isEmpty());
+    EXPECT_TRUE(f->txtNomAction2->text().isEmpty());
+    EXPECT_TRUE(f->modele().txtCodeSicovamGraph.texte().empty());
+}
+
+TEST_F(FicheIATest, SelectionGridListsByFrenchNameAndTheSmallButtonEmptiesTheCombo) {
+    {
+        auto base = quotes::BaseCgd::ouvre(dossier / "gestn" / "dblistse.cgd", quotes::ModeOuverture::LectureEcriture);
+        ASSERT_TRUE(base.ok());
+        const std::vector<quotes::Champ> champs{{"Nom", "Données réelles"}, {"NomAction", "Éramet"}, {"CodeSicoVam", "20002"}};
+        ASSERT_TRUE(base->ajoute("Listeselection", champs).ok());
+    }
+    auto f = ouvre();
+    QStringList noms;
+    for (int r = 0; r < f->DBGrid4->rowCount(); ++r) noms << f->DBGrid4->item(r, 1)->text();
+    EXPECT_EQ(noms, (QStringList{"Ardennes Industrie (fictive)", "Brocéliande Télécom (fictive)", "CAC 40",
+                                 "Camargue Transports (fictive)", "Éramet", "Microsoft"}));
+
+    f->onglets_choix->setCurrentIndex(1);
+    f->txtNomSelection_DropDown();
+    ASSERT_GT(f->txtNomSelection->count(), 0);
+    f->txtNomSelection->setCurrentIndex(f->txtNomSelection->findText(QStringLiteral("Données réelles")));
+    f->txtNomSelection_Click();
+    ASSERT_EQ(f->DBGrid4->rowCount(), 3);
+    QTest::mouseClick(f->DBGrid4->viewport(), Qt::LeftButton, {},
+                      f->DBGrid4->visualItemRect(f->DBGrid4->item(2, 1)).center());
+    EXPECT_EQ(f->lblCodeSico->text(), QStringLiteral("13000"));
+    EXPECT_EQ(f->txtCodeSico3->text(), QStringLiteral("13000"));
+    testing::garde_capture(*f, "fiche_ia_selection");
+
+    EXPECT_EQ(f->Petitselect->text(), QStringLiteral("- - -"));
+    QTest::mouseClick(f->Petitselect, Qt::LeftButton);
+    EXPECT_EQ(f->txtNomSelection->count(), 0);
+    // The grid keeps its filter.
+    EXPECT_EQ(f->DBGrid4->rowCount(), 3);
+}
+
+TEST_F(FicheIATest, ActivationShowsTheChosenStocksStoredModel) {
+    auto f = ouvre();
+    f->choisit_ligne(f->DBGrid1, ligne_de(f->DBGrid1, QStringLiteral("13000")));
+    ASSERT_TRUE(f->pnon->isVisible());
+    // Meanwhile (another window) the stock got a model.
+    ecrit_texte("ia/13000.app", "poids");
+    ecrit_texte("ia/13000.vlm", "120\r\n02/01/2001\r\n28/06/2001\r\n15\r\n70\r\n15\r\n0\r\n0\r\n1\r\n");
+    QEvent active(QEvent::WindowActivate);
+    QApplication::sendEvent(f.get(), &active);
+    EXPECT_TRUE(f->poui->isVisible());
+    EXPECT_FALSE(f->txtdate1->isEnabled());
+    EXPECT_FALSE(f->Command2->isEnabled());
+    EXPECT_EQ(f->txtdate1->texte(), "02/01/2001");
+}
+
+// A stock without a model chosen after a locked one: the whole period comes back.
+TEST_F(FicheIATest, AStockWithoutModelAfterALockedOneIsEditable) {
+    ecrit_texte("ia/13000.app", "poids");
+    ecrit_texte("ia/13000.vlm",
+                "120\r\n02/01/2001\r\n28/06/2001\r\n15\r\n70\r\n15\r\n0\r\n0\r\n1\r\n30\r\n");
+    auto f = ouvre();
+    f->choisit_ligne(f->DBGrid1, ligne_de(f->DBGrid1, QStringLiteral("13000")));
+    ASSERT_FALSE(f->Command1->isEnabled());
+    f->choisit_ligne(f->DBGrid1, ligne_de(f->DBGrid1, QStringLiteral("12007")));
+    for (QWidget* w : {static_cast<QWidget*>(f->txtdate1), static_cast<QWidget*>(f->txtDate2),
+                       static_cast<QWidget*>(f->Command2), static_cast<QWidget*>(f->Command4),
+                       static_cast<QWidget*>(f->Command1)}) {
+        EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
+    }
+}
+
+// The picker panels' skin and the column widths of the grids.
+TEST_F(FicheIATest, PickerSkinsAndColumnWidths) {
+    auto f = ouvre();
+    EXPECT_TRUE(f->Panneau2->peau().isNull());
+    f->onglets_choix->setCurrentIndex(1);
+    EXPECT_FALSE(f->Panneau2->peau().isNull());
+    f->onglets_choix->setCurrentIndex(2);
+    EXPECT_FALSE(f->Panneau3->peau().isNull());
+    EXPECT_TRUE(f->Panneau1->peau().isNull());
+
+    const double px = f->par_pixel();
+    for (QTableWidget* grille : {f->DBGrid1, f->DBGrid3, f->DBGrid4}) {
+        // 600 twips, widened only as far as the codes and the title need.
+        EXPECT_GE(grille->columnWidth(0), twips_en_pixels(600 * 1.25, px)) << grille->objectName().toStdString();
+        EXPECT_LT(grille->columnWidth(0), twips_en_pixels(800 * 1.25, px)) << grille->objectName().toStdString();
+        EXPECT_GE(grille->columnWidth(1), twips_en_pixels(1500 * 1.25, px));
+    }
+    const int largeurs[] = {900, 700, 500, 800, 700};
+    for (int c = 0; c < 5; ++c) {
+        const int attendu = std::max(twips_en_pixels(largeurs[c] * 1.25, px), f->Grid1->horizontalHeader()->sectionSizeHint(c));
+        EXPECT_EQ(f->Grid1->columnWidth(c), attendu) << c;
+    }
+    EXPECT_EQ(f->Grid1->columnWidth(0), twips_en_pixels(900 * 1.25, px));
 }
 
 TEST_F(FicheIATest, LeavingADateBoxChecksIt) {
@@ -211,6 +356,11 @@ TEST_F(FicheIATest, ForecastFillsTheFilesAndThePrevisionsTabThenNouveauAsks) {
     ASSERT_GT(f->Grid1->rowCount(), 5);
     // Newest first: the five forecasts head the grid.
     for (int r = 0; r < 5; ++r) EXPECT_FALSE(f->Grid1->item(r, 3)->text().isEmpty()) << r;
+    // No date or value is cut.
+    for (int r = 0; r < f->Grid1->rowCount(); ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_LE(f->Grid1->fontMetrics().horizontalAdvance(f->Grid1->item(r, c)->text()), f->Grid1->columnWidth(c))
+                << r << " " << c;
     EXPECT_NE(f->CoursPrevision[2]->text(), QStringLiteral("Aucune"));
     EXPECT_TRUE(f->ImVariation2->isVisibleTo(f->PanneauB));
     EXPECT_FALSE(f->ImVariation2->pixmap().isNull());
