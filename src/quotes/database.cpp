@@ -260,7 +260,11 @@ namespace {
 
 // SQLite reads a file lazily: reading the schema at once refuses a file that
 // is not a database when it is opened.
+// The list queries name the French collation: every connection gets it.
 void lit_schema(SQLite::Database& base) {
+    if (!enregistre_collation_francaise(base.getHandle())) {
+        throw SQLite::Exception("collation FRANCAIS refusée", SQLITE_ERROR);
+    }
     SQLite::Statement essai(base, std::string(texte_requete(Requete::ListeTables)));
     while (essai.executeStep()) {
     }
@@ -274,9 +278,6 @@ Resultat<BaseCgd> BaseCgd::ouvre(const std::filesystem::path& chemin, ModeOuvert
     try {
         const int drapeaux = mode == ModeOuverture::Lecture ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE;
         auto base = std::make_unique<SQLite::Database>(chemin, drapeaux, attente_verrou_ms);
-        if (!enregistre_collation_francaise(base->getHandle())) {
-            throw SQLite::Exception("collation FRANCAIS refusée", SQLITE_ERROR);
-        }
         lit_schema(*base);
         return BaseCgd(chemin, std::move(base));
     } catch (const SQLite::Exception& e) {
