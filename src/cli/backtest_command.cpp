@@ -10,7 +10,7 @@
 #include "cli/console_message_service.h"
 #include "cli/forecast_commands.h"
 #include "cli/forecast_setup.h"
-#include "forecast/atomic_file.h"
+#include "ui/atomic_write.h"
 #include "forecast/reliability_run.h"
 #include "ui/date_text.h"
 #include "ui/number_format.h"
@@ -134,7 +134,7 @@ Command CommandeBacktest() {
             case forecast::IssueFiabilite::Reussie: break;
         }
         imprime_bilan(r, reglages, context.out);
-        if (v.count("csv") && !forecast::ecrit_fichier_atomique(v["csv"], forecast::csv_fiabilite(r.essais))) {
+        if (v.count("csv") && !ui::remplace_fichier(v["csv"], forecast::csv_fiabilite(r.essais))) {
             context.err << "kestrane-cli backtest: cannot write \"" << v["csv"] << "\"\n";
             return kExitFailure;
         }

@@ -121,6 +121,10 @@ PrevisionAction prevoit(const OptionsCommande& options, const std::filesystem::p
             err << "kestrane-cli forecast: no quotes of stock " << code << " from " << fiche.txtdate1.texte()
                 << " to " << fiche.txtDate2.texte() << '\n';
             break;
+        case forecast::IssuePrevision::ModeleEndommage:
+            err << "kestrane-cli forecast: the stored model of stock " << code << " is damaged and kept as it is; \"new --stock "
+                << code << " --yes\" discards it\n";
+            break;
         case forecast::IssuePrevision::EchecApprentissage:
         case forecast::IssuePrevision::Interrompue:
             forecast::LabelongletB_Click(fiche);

@@ -10,9 +10,11 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "engine/run_report.h"
 #include "engine/system_error_text.h"
+#include "ui/atomic_write.h"
 
 namespace kestrane::engine {
 namespace fichier_poids {
@@ -78,8 +80,6 @@ bool lire_exactement(std::FILE* f, unsigned char* dest, std::size_t n) {
 
 }  // namespace
 
-// Written to a temporary file beside the target, then renamed over it, so an
-// interrupted write never leaves a cut file behind.
 void ClsPerceptronMC::EcrireFichierPoids() {
     const std::string& chemin = prm_.sCheminFichierPoids;
     if (arCouches_.empty()) {
@@ -87,26 +87,9 @@ void ClsPerceptronMC::EcrireFichierPoids() {
         return;
     }
     const std::vector<unsigned char> octets = fichier_poids::Encoder(arCouches_);
-    const std::string temporaire = chemin + ".tmp";
     errno = 0;
-    std::FILE* f = std::fopen(temporaire.c_str(), "wb");
-    if (f == nullptr) {
+    if (!ui::remplace_fichier(chemin, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()))) {
         AfficherErreurFichier(description_erreur_fichier(errno, chemin), kEcrire);
-        return;
-    }
-    const bool ecrit = std::fwrite(octets.data(), 1, octets.size(), f) == octets.size();
-    int erreur = errno;
-    const bool ferme = std::fclose(f) == 0;
-    if (ecrit && !ferme) erreur = errno;
-    if (!ecrit || !ferme) {
-        std::remove(temporaire.c_str());
-        AfficherErreurFichier(description_erreur_fichier(erreur, chemin), kEcrire);
-        return;
-    }
-    if (std::rename(temporaire.c_str(), chemin.c_str()) != 0) {
-        erreur = errno;
-        std::remove(temporaire.c_str());
-        AfficherErreurFichier(description_erreur_fichier(erreur, chemin), kEcrire);
     }
 }
 

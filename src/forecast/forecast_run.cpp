@@ -6,6 +6,7 @@
 
 #include "engine/perceptron.h"
 #include "engine/system_error_text.h"
+#include "engine/weights_file.h"
 #include "forecast/learning_data_builder.h"
 #include "forecast/parameter_file.h"
 #include "forecast/stock_files.h"
@@ -38,6 +39,28 @@ private:
     Fiche_IA& fiche_;
     void (Fiche_IA::*pose_)(bool);
 };
+
+// A weights file cut short by a crash (or emptied) is not dropped in silence,
+// nor trained over: the user decides. True when the run may go on, the
+// damaged model then forgotten as "Nouveau" would.
+bool accepte_modele_endommage(Fiche_IA& fiche) {
+    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
+    if (!fichiers || !modele_enregistre(*fichiers) || engine::fichier_poids::Chargeable(fichiers->poids.string())) {
+        return true;
+    }
+    auto* messages = fiche.contexte().messages;
+    if (!messages ||
+        !messages->demande_confirmation("Le modèle enregistré de cette action est endommagé",
+                                        "Faut-il le refaire à partir des cours ?")) {
+        return false;
+    }
+    for (const auto* chemin : {&fichiers->poids, &fichiers->parametres}) {
+        std::error_code ignore;
+        std::filesystem::remove(*chemin, ignore);
+    }
+    fiche.passe_etat_modele(EtatModele::Non);
+    return true;
+}
 
 }  // namespace
 
@@ -107,6 +130,8 @@ void message_echec(Fiche_IA& fiche) { message(fiche, "La phase d'apprentissage a
 
 // The run itself, once the stock's code is known to name its files.
 IssuePrevision prevision(Fiche_IA& fiche, const FichiersAction& fichiers) {
+    if (!accepte_modele_endommage(fiche)) return IssuePrevision::ModeleEndommage;
+
     // A learning file without a model is the leftover of a failed training:
     // it is built again, so the period the user changed after the failure
     // message is the one learnt.

@@ -13,6 +13,7 @@ enum class IssuePrevision {
     EchecApprentissage,  // a step left no model that loads, or no forecast
     EchecFichier,        // a file could not be written, or memory ran out: an error box said which
     Interrompue,         // the user stopped the run
+    ModeleEndommage,     // the stock's weights file is damaged and the user kept it
     Reussie,             // every step appended its forecast
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "forecast/atomic_file.h"
+#include "forecast/text_lines.h"
 #include "forecast/stock_files.h"
 #include "quotes/file_probe.h"
 #include "ui/date_text.h"

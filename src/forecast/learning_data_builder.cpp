@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "forecast/atomic_file.h"
+#include "forecast/text_lines.h"
+#include "ui/atomic_write.h"
 #include "forecast/data_key.h"
 #include "forecast/scrambler.h"
 #include "forecast/stock_files.h"
@@ -98,7 +99,7 @@ bool periode_valide(Fiche_IA& fiche) {
 }
 
 bool ecrit_copie_diffusion(const FichiersAction& fichiers) {
-    return ecrit_fichier_atomique(fichiers.diffusion,
+    return ui::remplace_fichier(fichiers.diffusion,
                                   copie_diffusion(lit_lignes(fichiers.apprentissage), lit_lignes(fichiers.dates)));
 }
 
@@ -178,12 +179,12 @@ IssueConstruction construit_donnees_apprentissage(Fiche_IA& fiche) {
     SeriesJours& s = fiche.series();
     remplit_series_jours(cotations, s);
 
-    if (!ecrit_fichier_atomique(fichiers->apprentissage, texte_serie(s.Serie_dernier, n, true))) {
+    if (!ui::remplace_fichier(fichiers->apprentissage, texte_serie(s.Serie_dernier, n, true))) {
         erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->apprentissage.string(), "Creer_fichier_Dat");
         return IssueConstruction::EchecFichier;
     }
     fiche.txtNbreCour.set_texte(std::to_string(n));
-    if (!ecrit_fichier_atomique(fichiers->dates, texte_serie(s.Serie_dates, n, false))) {
+    if (!ui::remplace_fichier(fichiers->dates, texte_serie(s.Serie_dates, n, false))) {
         erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->dates.string(), "Creer_fichier_Dat");
         return IssueConstruction::EchecFichier;
     }
@@ -216,7 +217,7 @@ long renvoi_le_nombre_de_cours_dans_fichier(Fiche_IA& fiche) {
 
 bool Purge_le_fichier_dat(Fiche_IA& fiche) {
     const auto fichiers = fichiers_de(fiche);
-    if (!fichiers || !quotes::Fichier_present(fichiers->poids)) return false;
+    if (!fichiers || !modele_enregistre(*fichiers)) return false;
     // Without its parameter file a model has no recorded period to cut back to.
     if (!quotes::Fichier_present(fichiers->parametres)) return false;
     const auto parametres = lit_lignes(fichiers->parametres, fiche.contexte().messages);
@@ -234,7 +235,7 @@ bool Purge_le_fichier_dat(Fiche_IA& fiche) {
         return false;
     }
     const std::size_t garde = std::min(*m, static_cast<std::size_t>(n));
-    if (!ecrit_fichier_atomique(fichiers->apprentissage, texte_serie(fiche.series().Serie_dernier, garde, false))) {
+    if (!ui::remplace_fichier(fichiers->apprentissage, texte_serie(fiche.series().Serie_dernier, garde, false))) {
         erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->apprentissage.string(),
                        "Purge_le_fichier_dat");
         return false;
@@ -271,7 +272,7 @@ bool Rajoute_cours_dans_fichier_dat(Fiche_IA& fiche) {
     const std::size_t m = *lus;
     auto& dernier = fiche.series().Serie_dernier;
     dernier.push_back(ui::Arrondi_deux_decimales(ui::valeur_nombre(fiche.txtValeurpredite.texte())));
-    if (!ecrit_fichier_atomique(fichiers->apprentissage, texte_serie(dernier, m + 1, false))) {
+    if (!ui::remplace_fichier(fichiers->apprentissage, texte_serie(dernier, m + 1, false))) {
         erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->apprentissage.string(),
                        "Rajoute_cours_dans_fichier_dat");
         return false;

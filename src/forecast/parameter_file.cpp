@@ -1,7 +1,8 @@
 #include "forecast/parameter_file.h"
 
 #include "engine/weights_file.h"
-#include "forecast/atomic_file.h"
+#include "forecast/text_lines.h"
+#include "ui/atomic_write.h"
 #include "forecast/stock_files.h"
 #include "quotes/file_probe.h"
 
@@ -61,7 +62,7 @@ bool Enregistre_parametre(Fiche_IA& fiche) {
         sans_blancs(fiche.txtResultat.texte()),        sans_blancs(fiche.txtErreur.texte()),
         sans_blancs(fiche.txtNbrNeuronesEntree.texte()),
     };
-    if (!ecrit_fichier_atomique(fichiers->parametres, joint_lignes_crlf(lignes))) {
+    if (!ui::remplace_fichier(fichiers->parametres, joint_lignes_crlf(lignes))) {
         if (auto* messages = fiche.contexte().messages) {
             messages->message_box("Impossible d'écrire le fichier " + fichiers->parametres.string(),
                                   "Fonction : Enregistre_parametre", ui::BoxIcon::Error);
@@ -75,7 +76,7 @@ bool Enregistre_parametre(Fiche_IA& fiche) {
 
 void affiche_parametre(Fiche_IA& fiche) {
     const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
-    if (!fichiers || !quotes::Fichier_present(fichiers->poids)) {
+    if (!fichiers || !modele_enregistre(*fichiers)) {
         passe_sans_modele(fiche);
         return;
     }

@@ -9,7 +9,8 @@
 #include <tuple>
 
 #include "engine/perceptron.h"
-#include "forecast/atomic_file.h"
+#include "forecast/text_lines.h"
+#include "ui/atomic_write.h"
 #include "forecast/fiche_ia.h"
 #include "forecast/forecast_run.h"
 #include "forecast/learning_data_builder.h"
@@ -118,8 +119,8 @@ void lance_essai(const ReglagesFiabilite& r, const Historique& h, std::size_t jo
         apprentissage += ui::texte_nombre(h.clotures[p]) + "\r\n";
         dates += ui::texte_nombre(static_cast<std::int32_t>(h.dates[p])) + "\r\n";
     }
-    if (!ecrit_fichier_atomique(fichiers->apprentissage, apprentissage) ||
-        !ecrit_fichier_atomique(fichiers->dates, dates)) {
+    if (!ui::remplace_fichier(fichiers->apprentissage, apprentissage) ||
+        !ui::remplace_fichier(fichiers->dates, dates)) {
         essai.echec = "impossible d'écrire dans " + dossier.chemin().string();
         return;
     }

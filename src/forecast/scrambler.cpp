@@ -2,7 +2,8 @@
 
 #include <charconv>
 
-#include "forecast/atomic_file.h"
+#include "forecast/text_lines.h"
+#include "ui/atomic_write.h"
 
 namespace kestrane::forecast {
 
@@ -60,7 +61,7 @@ ResultatCryptage crypte_fichier(const std::filesystem::path& source, const std::
     if (cle.empty()) return ResultatCryptage::CleVide;
     std::string clair;
     if (!lit_fichier(source, clair)) return ResultatCryptage::ErreurFichier;
-    if (!ecrit_fichier_atomique(cible, crypte_octets(clair, cle))) return ResultatCryptage::ErreurFichier;
+    if (!ui::remplace_fichier(cible, crypte_octets(clair, cle))) return ResultatCryptage::ErreurFichier;
     return ResultatCryptage::Ok;
 }
 
@@ -71,7 +72,7 @@ ResultatCryptage decrypte_fichier(const std::filesystem::path& source, const std
     if (!lit_fichier(source, crypte)) return ResultatCryptage::ErreurFichier;
     std::string clair;
     if (!decrypte_octets(crypte, cle, clair)) return ResultatCryptage::FormatNonReconnu;
-    if (!ecrit_fichier_atomique(cible, clair)) return ResultatCryptage::ErreurFichier;
+    if (!ui::remplace_fichier(cible, clair)) return ResultatCryptage::ErreurFichier;
     return ResultatCryptage::Ok;
 }
 

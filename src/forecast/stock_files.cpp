@@ -1,5 +1,7 @@
 #include "forecast/stock_files.h"
 
+#include <system_error>
+
 #include "quotes/stock_code.h"
 
 namespace kestrane::forecast {
@@ -25,6 +27,11 @@ std::optional<FichiersAction> fichiers_action(const std::filesystem::path& dossi
     f.diffusion = *chemin(".nro");
     f.intermediaire = *chemin(".nr1");
     return f;
+}
+
+bool modele_enregistre(const FichiersAction& fichiers) {
+    std::error_code erreur;
+    return std::filesystem::is_regular_file(fichiers.poids, erreur);
 }
 
 }  // namespace kestrane::forecast

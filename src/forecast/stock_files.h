@@ -23,6 +23,11 @@ struct FichiersAction {
 std::optional<FichiersAction> fichiers_action(const std::filesystem::path& dossier_application,
                                               std::string_view code);
 
+// A weights file is on disk for the stock, whole or not. Unlike the file
+// probe this keeps an empty weights file: it is a model damaged by a crash,
+// which the user must hear about rather than lose without a word.
+bool modele_enregistre(const FichiersAction& fichiers);
+
 // Blanks (spaces and tabs) removed at both ends.
 std::string sans_blancs(std::string_view texte);
 

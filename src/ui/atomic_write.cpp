@@ -1,7 +1,10 @@
 #include "ui/atomic_write.h"
 
-#include <atomic>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <random>
 #include <string>
 #include <system_error>
@@ -12,60 +15,114 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Unique within the process by the counter, and between processes writing
-// the same file by the random part.
-fs::path chemin_temporaire(const fs::path& cible) {
-    static std::atomic<unsigned> compteur{0};
-    std::random_device alea;
-    fs::path temp = cible;
-    temp += ".tmp" + std::to_string(alea() % 1000000u) + "-" + std::to_string(compteur.fetch_add(1));
-    return temp;
+// A file descriptor closed on every way out unless the close was checked.
+class Descripteur {
+public:
+    explicit Descripteur(int fd) : fd_(fd) {}
+    ~Descripteur() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descripteur(const Descripteur&) = delete;
+    Descripteur& operator=(const Descripteur&) = delete;
+    int get() const { return fd_; }
+    bool fermer() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool ecrit_tout(int fd, const char* donnees, std::size_t taille) {
+    while (taille > 0) {
+        const ssize_t ecrit = ::write(fd, donnees, taille);
+        if (ecrit < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        donnees += ecrit;
+        taille -= static_cast<std::size_t>(ecrit);
+    }
+    return true;
+}
+
+// A new file beside the target under a name no other writer uses: the window
+// and the command-line tool may replace the same file at the same time.
+// O_EXCL makes the name ours; the random part makes a clash unlikely.
+int cree_temporaire(const fs::path& cible, fs::path& temp, mode_t mode) {
+    static thread_local std::mt19937_64 alea{std::random_device{}() ^
+                                              (static_cast<std::uint64_t>(::getpid()) << 32)};
+    static constexpr char kChiffres[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (int essai = 0; essai < 64; ++essai) {
+        std::string suffixe = ".tmp-";
+        for (int i = 0; i < 10; ++i) suffixe += kChiffres[alea() % (sizeof(kChiffres) - 1)];
+        temp = cible;
+        temp += suffixe;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// After a rename, the folder entry itself must reach the disk.
+bool synchronise_dossier(const fs::path& dossier) {
+    const int fd = ::open(dossier.empty() ? "." : dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// Fills the temporary file with `remplir`, flushes, closes and renames it.
+template <typename Remplir>
+bool remplace_par(const fs::path& cible, mode_t mode, Remplir&& remplir) {
+    fs::path temp;
+    Descripteur fd(cree_temporaire(cible, temp, mode));
+    if (fd.get() < 0) return false;
+    bool ok = remplir(fd.get()) && ::fsync(fd.get()) == 0;
+    // close() can report a write-back error that write() did not.
+    ok = fd.fermer() && ok;
+    if (ok) ok = ::rename(temp.c_str(), cible.c_str()) == 0;
+    if (!ok) {
+        // errno stays the cause for the caller's message.
+        const int cause = errno;
+        ::unlink(temp.c_str());
+        errno = cause;
+        return false;
+    }
+    // The new content is in place; a failed folder flush only weakens the
+    // guarantee against a power cut, so it is not a failure of the write.
+    synchronise_dossier(cible.parent_path());
+    return true;
 }
 
 }  // namespace
 
 bool remplace_fichier(const fs::path& cible, std::string_view contenu) {
-    const fs::path temp = chemin_temporaire(cible);
-    {
-        std::ofstream sortie(temp, std::ios::binary | std::ios::trunc);
-        if (!sortie) return false;
-        sortie.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
-        sortie.flush();
-        if (!sortie) {
-            sortie.close();
-            std::error_code ignore;
-            fs::remove(temp, ignore);
-            return false;
-        }
-    }
-    std::error_code erreur;
-    fs::rename(temp, cible, erreur);
-    if (erreur) {
-        std::error_code ignore;
-        fs::remove(temp, ignore);
-        return false;
-    }
-    return true;
+    return remplace_par(cible, 0666, [&](int fd) { return ecrit_tout(fd, contenu.data(), contenu.size()); });
 }
 
 bool remplace_par_copie(const fs::path& source, const fs::path& cible) {
-    const fs::path temp = chemin_temporaire(cible);
-    std::error_code erreur;
-    if (!fs::copy_file(source, temp, fs::copy_options::overwrite_existing, erreur) || erreur) {
-        std::error_code ignore;
-        fs::remove(temp, ignore);
-        return false;
-    }
-    fs::permissions(temp,
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
-                    fs::perm_options::replace, erreur);
-    if (!erreur) fs::rename(temp, cible, erreur);
-    if (erreur) {
-        std::error_code ignore;
-        fs::remove(temp, ignore);
-        return false;
-    }
-    return true;
+    Descripteur entree(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (entree.get() < 0) return false;
+    struct stat etat {};
+    if (::fstat(entree.get(), &etat) != 0 || !S_ISREG(etat.st_mode)) return false;
+    return remplace_par(cible, 0644, [&](int fd) {
+        // The permissions asked at creation are cut by the umask; a copy must
+        // at least be readable and writable by its owner.
+        if (::fchmod(fd, 0644) != 0) return false;
+        char tampon[1 << 16];
+        for (;;) {
+            const ssize_t lu = ::read(entree.get(), tampon, sizeof tampon);
+            if (lu == 0) return true;
+            if (lu < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            if (!ecrit_tout(fd, tampon, static_cast<std::size_t>(lu))) return false;
+        }
+    });
 }
 
 }  // namespace kestrane::ui

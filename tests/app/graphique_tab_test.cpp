@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app_fixture.h"
-#include "forecast/atomic_file.h"
+#include "forecast/text_lines.h"
 #include "forecast/fiche_ia.h"
 #include "forecast/forecast_run.h"
 #include "setup/provisioning.h"

@@ -106,10 +106,17 @@ TEST_F(WeightsFile, ReadingBackRestoresTheTopologyAndEveryWeight) {
 
 TEST_F(WeightsFile, ARewriteReplacesTheOldFileWhole) {
     ecrire(chemin, Octets(5000, 0x55));
+    // What a writer killed under a fixed temporary name would leave: the
+    // next write must not depend on that name.
+    std::filesystem::create_directories(chemin + ".tmp/x");
     ClsPerceptronMC p = reseau({2, 2, 1});
     Acces::EcrireFichierPoids(p);
+    EXPECT_TRUE(messages.boxes.empty());
     EXPECT_EQ(lire(chemin).size(), 48U);
-    EXPECT_FALSE(std::filesystem::exists(chemin + ".tmp"));
+    EXPECT_TRUE(fichier_poids::Chargeable(chemin));
+    int entrees = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dossier.chemin())) ++entrees;
+    EXPECT_EQ(entrees, 2) << "the file and the old leftover, no new temporary file";
 }
 
 TEST_F(WeightsFile, AWriteThatFailsShowsItsMessage) {
@@ -223,6 +230,7 @@ TEST_F(WeightsFile, LongerFilesLoadAndAMissingFileIsReported) {
     Octets o = lire(chemin);
     o.insert(o.end(), {1, 2, 3});
     ecrire(chemin, o);
+    EXPECT_TRUE(fichier_poids::Chargeable(chemin));
     ClsPerceptronMC p = reseau({3, 4, 2});
     EXPECT_TRUE(Acces::bLireFichierPoids(p));
     EXPECT_EQ(p.iNbNeuronesCouche(1), 2);

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "forecast/atomic_file.h"
+#include "forecast/text_lines.h"
+#include "ui/atomic_write.h"
 #include "forecast/fiche_ia.h"
 #include "quotes/quote_row.h"
 #include "quotes/quote_writer.h"
@@ -93,7 +94,7 @@ protected:
     std::vector<std::string> lignes(const std::string& extension) const { return forecast::lit_lignes(ia(extension)); }
 
     void ecrit(const std::string& extension, const std::vector<std::string>& contenu) {
-        ASSERT_TRUE(forecast::ecrit_fichier_atomique(ia(extension), forecast::joint_lignes_crlf(contenu)));
+        ASSERT_TRUE(ui::remplace_fichier(ia(extension), forecast::joint_lignes_crlf(contenu)));
     }
 
     // The weights file of a 1-1-1 network, all weights 0: a model that loads.

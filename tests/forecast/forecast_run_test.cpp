@@ -14,6 +14,7 @@
 #include "forecast/parameter_file.h"
 #include "forecast/stock_files.h"
 #include "forecast_fixture.h"
+#include "ui/atomic_write.h"
 #include "ui/number_text.h"
 #include "ui/rounding.h"
 
@@ -189,6 +190,35 @@ TEST_F(ForecastRun, FrenchLocaleKeepsTwoDecimalClosesAndTheSameForecasts) {
     for (const char* ext : {".app", ".vlm", ".dat", ".tim"}) std::filesystem::remove(ia(ext));
     ASSERT_EQ(Command1_Click(*autre_fenetre("5")), IssuePrevision::Reussie);
     EXPECT_EQ(octets(".dat"), francais);
+}
+
+// A crash used to be able to leave an empty or cut weights file; the file
+// probe then deleted the empty one and the run trained over the model in silence.
+TEST_F(ForecastRun, ADamagedModelIsNeverDroppedWithoutAsking) {
+    Fiche_IA& f = fenetre("1");
+    ASSERT_EQ(Command1_Click(f), IssuePrevision::Reussie);
+    const std::string poids = octets(".app");
+    const std::string parametres = octets(".vlm");
+    for (const std::string& abime : {std::string(), poids.substr(0, poids.size() / 2)}) {
+        ASSERT_TRUE(ui::remplace_fichier(ia(".app"), abime));
+        messages_.shown.clear();
+        messages_.answers = {false};
+        affiche_parametre(f);
+        EXPECT_EQ(f.etat_modele(), EtatModele::Oui) << "the stock still shows its model";
+        EXPECT_EQ(Command1_Click(f), IssuePrevision::ModeleEndommage);
+        ASSERT_EQ(messages_.shown.size(), 1u);
+        EXPECT_EQ(messages_.shown[0].first, "Le modèle enregistré de cette action est endommagé");
+        EXPECT_TRUE(messages_.shown[0].question);
+        EXPECT_EQ(octets(".app"), abime) << "kept as it is when the user says no";
+        EXPECT_EQ(octets(".vlm"), parametres);
+    }
+    // Yes: the model is made again from the quotes.
+    messages_.shown.clear();
+    messages_.answers = {true};
+    EXPECT_EQ(Command1_Click(f), IssuePrevision::Reussie);
+    EXPECT_EQ(messages_.shown.size(), 1u);
+    EXPECT_GT(octets(".app").size(), poids.size() / 2);
+    EXPECT_EQ(lignes(".dat").size(), kJours + 1);
 }
 
 TEST_F(ForecastRun, NetworkIsConfiguredAsTheWindowDoes) {

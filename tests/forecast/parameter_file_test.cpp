@@ -155,12 +155,13 @@ TEST_F(ParameterFile, AStockWithoutModelAfterALockedOneGetsItsWholePeriodBack) {
 TEST_F(ParameterFile, EmptyOrLoneFilesCountAsNoModel) {
     Fiche_IA& f = fiche();
     f.passe_etat_modele(EtatModele::Oui);
-    // An empty weights file is deleted by the probe.
+    // An empty weights file is a model damaged by a crash: it stays, shown as
+    // a model, so that "Prévision" can tell the user (see forecast_run_test).
     ecrit(".app", {});
     ecrit(".vlm", {"120"});
     affiche_parametre(f);
-    EXPECT_EQ(f.etat_modele(), EtatModele::Non);
-    EXPECT_FALSE(std::filesystem::exists(ia(".app")));
+    EXPECT_EQ(f.etat_modele(), EtatModele::Oui);
+    EXPECT_TRUE(std::filesystem::exists(ia(".app")));
     // Weights without parameter file (removed by hand): no period to show.
     ecrit(".app", {"weights"});
     std::filesystem::remove(ia(".vlm"));

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "forecast/atomic_file.h"
+#include "forecast/text_lines.h"
 #include "forecast/data_key.h"
 #include "forecast/maintenance_buttons.h"
 #include "support/recording.h"

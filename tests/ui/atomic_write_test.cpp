@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -55,6 +58,28 @@ TEST_F(AtomicWriteTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(entries(), 1);
 
     EXPECT_FALSE(remplace_fichier(folder_ / "absent" / "a.dat", "x"));
+    EXPECT_EQ(entries(), 1);
+}
+
+// The window and the command-line tool may rewrite the same file at once:
+// each writer needs its own temporary file, or one renames the other's half.
+TEST_F(AtomicWriteTest, WritersOfTheSameFileAtOnceEachLeaveAWholeFile) {
+    const fs::path file = folder_ / "13000.app";
+    const std::string a(70000, 'a');
+    const std::string b(50000, 'b');
+    std::atomic<int> failures{0};
+    auto writer = [&](const std::string& content) {
+        for (int i = 0; i < 100; ++i) {
+            if (!remplace_fichier(file, content)) ++failures;
+        }
+    };
+    std::thread first(writer, std::cref(a));
+    std::thread second(writer, std::cref(b));
+    first.join();
+    second.join();
+    EXPECT_EQ(failures, 0);
+    const std::string last = read(file);
+    EXPECT_TRUE(last == a || last == b) << last.size();
     EXPECT_EQ(entries(), 1);
 }
 

@@ -1,15 +1,10 @@
-#include "forecast/atomic_file.h"
+#include "forecast/text_lines.h"
 
-#include "ui/atomic_write.h"
 #include "ui/file_read.h"
 
 namespace kestrane::forecast {
 
 namespace fs = std::filesystem;
-
-bool ecrit_fichier_atomique(const fs::path& cible, std::string_view contenu) {
-    return ui::remplace_fichier(cible, contenu);
-}
 
 bool lit_fichier(const fs::path& source, std::string& contenu) {
     return ui::lit_fichier_entier(source, contenu) == ui::LectureEntiere::Lu;

@@ -1,19 +1,16 @@
 #pragma once
 
+// Whole text files of the forecast as lines; they are written back through
+// ui::remplace_fichier.
+
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "ui/message_service.h"
 
 namespace kestrane::forecast {
-
-// Writes the whole content to a temporary file beside the target, then renames
-// it over the target, so a failure never leaves the target cut short.
-// Returns false (and leaves the target as it was) when any step fails.
-bool ecrit_fichier_atomique(const std::filesystem::path& cible, std::string_view contenu);
 
 // Reads a whole file as bytes; false when it is absent, not a plain file,
 // unreadable or above the size bound of files read whole.
