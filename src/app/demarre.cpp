@@ -7,8 +7,11 @@
 
 namespace kestrane::app {
 
-Demarre::Demarre(std::filesystem::path dossier_application, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), dossier_(std::move(dossier_application)) {
+Demarre::Demarre(std::filesystem::path dossier_application, std::filesystem::path dossier_programme,
+                 QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      dossier_(std::move(dossier_application)),
+      dossier_programme_(std::move(dossier_programme)) {
     setObjectName(QStringLiteral("demarre"));
     setWindowTitle(QStringLiteral("Velmora"));
     setStyleSheet(QStringLiteral("#demarre { background: black; }"));
@@ -29,7 +32,7 @@ ReglagesFenetres Demarre::reglages_fenetres() const {
 
 void Demarre::Form_Load() {
     const auto resultat =
-        setup::executer_demarrage(dossier_, ui::reglages_processus(), setup::date_systeme());
+        setup::executer_demarrage(dossier_, ui::reglages_processus(), setup::date_systeme(), dossier_programme_);
     maximisee_ = resultat.fenetre_maximisee;
     messages_ = std::make_unique<WindowMessageService>(reglages_fenetres());
     if (maximisee_) {

@@ -18,7 +18,11 @@ namespace kestrane::app {
 class Demarre : public QWidget {
     Q_OBJECT
 public:
-    explicit Demarre(std::filesystem::path dossier_application, QWidget* parent = nullptr);
+    // `dossier_programme`: the program's own folder, where the delivered files
+    // are taken from on a first start (empty: only files left in the
+    // application folder are provisioned).
+    explicit Demarre(std::filesystem::path dossier_application, std::filesystem::path dossier_programme = {},
+                     QWidget* parent = nullptr);
     ~Demarre() override;
 
     // The start-up sequence; shows this window minimised or maximised.
@@ -40,6 +44,7 @@ signals:
 
 private:
     std::filesystem::path dossier_;
+    std::filesystem::path dossier_programme_;
     bool maximisee_ = false;
     std::unique_ptr<WindowMessageService> messages_;
     std::unique_ptr<Acceuil> acceuil_;

@@ -24,6 +24,8 @@ struct CommandContext {
     std::ostream& out;
     std::ostream& err;
     std::istream& in;
+    // The tool's own folder, where the build leaves the delivered files.
+    std::filesystem::path dossier_programme;
 };
 
 struct Command {

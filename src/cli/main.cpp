@@ -1,22 +1,26 @@
 // kestrane-cli: runs the program's jobs from a terminal.
 //   kestrane-cli [--app-dir DIR] COMMAND [ARGUMENTS...]
 //   kestrane-cli COMMAND --help, kestrane-cli --version
+// The application folder is --app-dir, else KESTRANE_APP_DIR, else the
+// per-user data folder (see setup/app_folder.h).
 
 #include <filesystem>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "setup/app_folder.h"
 
 namespace {
 
 using kestrane::cli::CommandRegistry;
 
-// The application folder defaults to the folder of the executable, where the
-// distribution build puts the delivered files.
+// The folder of the executable, where the distribution build puts the
+// delivered files.
 std::filesystem::path executable_folder(const char* argv0) {
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -37,7 +41,8 @@ void print_usage(std::ostream& os) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::filesystem::path app_dir = executable_folder(argc > 0 ? argv[0] : nullptr);
+    const std::filesystem::path program_dir = executable_folder(argc > 0 ? argv[0] : nullptr);
+    std::optional<std::string> app_dir_option;
 
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
@@ -48,9 +53,9 @@ int main(int argc, char** argv) {
                 print_usage(std::cerr);
                 return kestrane::cli::kExitUsage;
             }
-            app_dir = args[++i];
+            app_dir_option = args[++i];
         } else if (a.rfind("--app-dir=", 0) == 0) {
-            app_dir = a.substr(10);
+            app_dir_option = a.substr(10);
         } else if (a == "--help" || a == "-h") {
             print_usage(std::cout);
             return kestrane::cli::kExitOk;
@@ -79,7 +84,13 @@ int main(int argc, char** argv) {
             return kestrane::cli::kExitOk;
         }
     }
-    kestrane::cli::CommandContext context{app_dir, std::cout, std::cerr, std::cin};
+    const auto app_dir = kestrane::setup::dossier_application(app_dir_option);
+    if (!app_dir) {
+        std::cerr << "kestrane-cli: no application folder: give --app-dir DIR or set "
+                  << kestrane::setup::kVariableDossierApplication << " (HOME is not set)\n";
+        return kestrane::cli::kExitUsage;
+    }
+    kestrane::cli::CommandContext context{*app_dir, std::cout, std::cerr, std::cin, program_dir};
     try {
         return command->run(command_args, context);
     } catch (const std::bad_alloc&) {

@@ -117,28 +117,74 @@ bool Ranger_fichier(const fs::path& dossier_application, std::string_view nom_fi
     return true;
 }
 
-BilanProvisionnement provisionner(const fs::path& dossier_application) {
+namespace {
+
+// Where a delivered file goes; its folder must exist.
+fs::path destination(const fs::path& dossier_application, const FichierLivre& fichier) {
+    return chemin_sans_casse(chemin_sans_casse(dossier_application, parties_chemin(fichier.destination)),
+                             {fichier.nom});
+}
+
+bool occupee(const fs::path& cible) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(cible, ec));
+}
+
+bool provisionnement_marque(const fs::path& dossier_application) {
+    const fs::path marque = chemin_sans_casse(dossier_application, {"gestn", kFichierMarque});
+    return ui::read_profile_string(marque, kSectionMarque, kCleMarque, "") == "1";
+}
+
+bool meme_dossier(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
+BilanProvisionnement provisionner(const fs::path& dossier_application, const fs::path& dossier_programme) {
     BilanProvisionnement bilan;
+    std::error_code ec;
+    // A per-user data folder does not exist before the first start.
+    fs::create_directories(dossier_application, ec);
     for (const auto relatif : kDossiers) {
         const fs::path dossier = chemin_sans_casse(dossier_application, parties_chemin(relatif));
-        std::error_code ec;
         if (fs::exists(fs::symlink_status(dossier, ec))) continue;
         if (fs::create_directory(dossier, ec) && !ec) ++bilan.dossiers_crees;
     }
+    // Before the first start has completed, nothing here is the user's yet:
+    // files an installer left in the folder replace older copies. After it,
+    // a delivered file only fills a place that is empty.
+    const bool premier = !provisionnement_marque(dossier_application);
+    const bool depuis_programme = !dossier_programme.empty() && !meme_dossier(dossier_programme, dossier_application);
     for (const auto liste : {fichiers_livres(), fichiers_livres_supplementaires()}) {
         for (const auto& fichier : liste) {
-            if (Ranger_fichier(dossier_application, fichier.nom, fichier.destination)) ++bilan.fichiers_ranges;
+            const fs::path cible = destination(dossier_application, fichier);
+            if (fichier_ordinaire(chemin_sans_casse(dossier_application, {fichier.nom})) &&
+                (premier || !occupee(cible))) {
+                if (Ranger_fichier(dossier_application, fichier.nom, fichier.destination)) ++bilan.fichiers_ranges;
+                continue;
+            }
+            if (!depuis_programme || occupee(cible)) continue;
+            const fs::path source = chemin_sans_casse(dossier_programme, {fichier.nom});
+            if (!fichier_ordinaire(source)) continue;
+            std::error_code absent;
+            if (!fs::is_directory(cible.parent_path(), absent)) continue;
+            if (ui::remplace_par_copie(source, cible)) ++bilan.fichiers_ranges;
         }
     }
     return bilan;
 }
 
 bool premier_demarrage(const fs::path& dossier_application) {
-    const fs::path marque = chemin_sans_casse(dossier_application, {"gestn", kFichierMarque});
-    if (ui::read_profile_string(marque, kSectionMarque, kCleMarque, "") != "1") return true;
+    if (!provisionnement_marque(dossier_application)) return true;
+    // Files an installer left since then wait for a place that is still empty.
     for (const auto liste : {fichiers_livres(), fichiers_livres_supplementaires()}) {
         for (const auto& fichier : liste) {
-            if (fichier_ordinaire(chemin_sans_casse(dossier_application, {fichier.nom}))) return true;
+            if (fichier_ordinaire(chemin_sans_casse(dossier_application, {fichier.nom})) &&
+                !occupee(destination(dossier_application, fichier))) {
+                return true;
+            }
         }
     }
     return false;

@@ -40,11 +40,19 @@ struct BilanProvisionnement {
     int fichiers_ranges = 0;
 };
 
-// Creates the folders that are missing, then moves every delivered file present.
-BilanProvisionnement provisionner(const std::filesystem::path& dossier_application);
+// Creates the application folder and the folders of the tree that are
+// missing, then puts every delivered file in place: a file left flat in the
+// application folder is moved (Ranger_fichier), else a copy is taken from the
+// program's own folder `dossier_programme` (never changed; empty: none).
+// Until the first start is marked, a file moved from the application folder
+// replaces an older copy; after it, a delivered file is put only where no
+// file exists, so the user's quotes, selections, networks and settings are
+// never replaced by a rebuild, an update or a reinstall.
+BilanProvisionnement provisionner(const std::filesystem::path& dossier_application,
+                                  const std::filesystem::path& dossier_programme = {});
 
 // True when the provisioning has never completed here, or when an installer
-// has left delivered files in the application folder since.
+// has left in the application folder a delivered file whose place is empty.
 bool premier_demarrage(const std::filesystem::path& dossier_application);
 
 // Records that the provisioning completed ("\gestn\Kestrane.ini").

@@ -94,7 +94,7 @@ Echelles lit_echelles(std::string_view debut) {
 }
 
 ResultatDemarrage executer_demarrage(const fs::path& dossier_application, ui::ReglagesProcessus& reglages,
-                                     std::chrono::year_month_day aujourdhui) {
+                                     std::chrono::year_month_day aujourdhui, const fs::path& dossier_programme) {
     ResultatDemarrage resultat;
     const ConfigurationGenerale configuration = lire_configuration_generale(dossier_application);
     reglages.AvecBarreWindows = configuration.AvecBarreWindows;
@@ -111,7 +111,7 @@ ResultatDemarrage executer_demarrage(const fs::path& dossier_application, ui::Re
     reglages.EchelleY = echelles.EchelleY;
 
     if (premier_demarrage(dossier_application)) {
-        provisionner(dossier_application);
+        provisionner(dossier_application, dossier_programme);
         marquer_provisionnement(dossier_application);
         resultat.provisionnement_effectue = true;
     }

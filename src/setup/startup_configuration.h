@@ -50,9 +50,11 @@ struct ResultatDemarrage {
 };
 
 // Steps 1 to 4 of the start-up: configuration, settings, scale factors and,
-// on a first start, the provisioning of the delivered files. Every step
-// ignores its own failure.
+// on a first start, the provisioning of the delivered files found in the
+// application folder or in the program's own folder `dossier_programme`.
+// Every step ignores its own failure.
 ResultatDemarrage executer_demarrage(const std::filesystem::path& dossier_application,
-                                     ui::ReglagesProcessus& reglages, std::chrono::year_month_day aujourdhui);
+                                     ui::ReglagesProcessus& reglages, std::chrono::year_month_day aujourdhui,
+                                     const std::filesystem::path& dossier_programme = {});
 
 }  // namespace kestrane::setup

@@ -57,7 +57,7 @@ protected:
         out_.str("");
         err_.str("");
         std::istringstream in;
-        CommandContext context{app(), out_, err_, in};
+        CommandContext context{app(), out_, err_, in, {}};
         return commande.run(args, context);
     }
 

@@ -28,7 +28,7 @@ protected:
         out_.str("");
         err_.str("");
         std::istringstream in(entree);
-        CommandContext context{app(), out_, err_, in};
+        CommandContext context{app(), out_, err_, in, {}};
         return commande.run(args, context);
     }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "cli/provision_command.h"
@@ -18,11 +19,11 @@ struct Outcome {
     std::string err;
 };
 
-Outcome provision(const fs::path& app, const std::vector<std::string>& args = {}) {
+Outcome provision(const fs::path& app, const std::vector<std::string>& args = {}, const fs::path& program = {}) {
     std::ostringstream out;
     std::ostringstream err;
     std::istringstream in;
-    CommandContext context{app, out, err, in};
+    CommandContext context{app, out, err, in, program};
     const int status = CommandeProvision().run(args, context);
     return {status, out.str(), err.str()};
 }
@@ -44,16 +45,45 @@ TEST(ProvisionCommand, MovesTheDeliveredFilesThenHasNothingLeftToDo) {
     EXPECT_EQ(second.out, "provision: 0 folders created, 0 files moved into place\n");
 }
 
-TEST(ProvisionCommand, RefusesArgumentsAndAMissingFolder) {
+TEST(ProvisionCommand, TakesTheDeliveredFilesFromTheToolsFolderAndNeverReplacesTheUsers) {
+    testing::TempAppFolder program;
+    program.write("param.cgd", "delivered settings");
+    program.write("12007.cgd", "delivered quotes");
+    testing::TempAppFolder parent;
+    const fs::path app = parent.path() / "data" / "kestrane";  // a per-user folder made on first use
+
+    const Outcome first = provision(app, {}, program.path());
+    EXPECT_EQ(first.status, kExitOk) << first.err;
+    EXPECT_EQ(first.out, "provision: 32 folders created, 2 files moved into place\n");
+    EXPECT_EQ(program.read("12007.cgd"), "delivered quotes") << "the program's folder is only read";
+
+    {
+        std::ofstream quotes(app / "ctns/12007.cgd", std::ios::binary | std::ios::trunc);
+        quotes << "the user's quotes";
+    }
+    fs::remove(app / "gestn/param.cgd");
+    program.write("12007.cgd", "rebuilt quotes");
+    program.write("param.cgd", "rebuilt settings");
+    const Outcome again = provision(app, {}, program.path());
+    EXPECT_EQ(again.out, "provision: 0 folders created, 1 files moved into place\n");
+    std::ifstream quotes(app / "ctns/12007.cgd", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(quotes), {}), "the user's quotes");
+    std::ifstream settings(app / "gestn/param.cgd", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(settings), {}), "rebuilt settings")
+        << "a missing file is put back";
+}
+
+TEST(ProvisionCommand, RefusesArgumentsAndAFolderThatCannotBeMade) {
     testing::TempAppFolder app;
     const Outcome extra = provision(app.path(), {"--force"});
     EXPECT_EQ(extra.status, kExitUsage);
     EXPECT_NE(extra.err.find("usage: kestrane-cli [--app-dir DIR] provision"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(app.path()));
 
-    const Outcome missing = provision(app.path() / "absent");
-    EXPECT_EQ(missing.status, kExitFailure);
-    EXPECT_FALSE(fs::exists(app.path() / "absent"));
+    app.write("file", "not a folder");
+    const Outcome blocked = provision(app.path() / "file" / "kestrane");
+    EXPECT_EQ(blocked.status, kExitFailure);
+    EXPECT_NE(blocked.err.find("no application folder"), std::string::npos);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ protected:
     int lancer(std::vector<std::string> args) {
         out.str("");
         err.str("");
-        CommandContext context{dossier, out, err, in};
+        CommandContext context{dossier, out, err, in, {}};
         return ExecuterTrain(args, context);
     }
 

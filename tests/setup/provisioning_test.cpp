@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <filesystem>
@@ -12,7 +13,9 @@
 #include <set>
 #include <string>
 
+#include "setup/startup_configuration.h"
 #include "setup/temp_app_folder.h"
+#include "ui/process_settings.h"
 
 namespace kestrane::setup {
 namespace {
@@ -170,6 +173,41 @@ TEST(Provisioning, ADestinationThatCannotBeWrittenLeavesEverythingInPlace) {
     EXPECT_EQ(app.read("typeS.cgd"), "sectors");
     fs::permissions(app.path() / "gestn", fs::perms::owner_all, fs::perm_options::replace);
     EXPECT_TRUE(fs::is_empty(app.path() / "gestn")) << "no temporary file left behind";
+}
+
+// A build lays the delivered files in the program's folder; an installer may
+// also leave them flat in the application folder. Neither may replace what
+// the user changed once the first start is done.
+TEST(Provisioning, DeliveredFilesLaidAgainNeverReplaceTheUsersFiles) {
+    TempAppFolder program;
+    TempAppFolder app;
+    program.write("12007.cgd", "delivered quotes");
+    program.write("selection.cgd", "delivered selections");
+    program.write("main.cur", "cursor");
+    ui::ReglagesProcessus reglages;
+    const auto today = std::chrono::year{2024} / std::chrono::May / std::chrono::day{2};
+
+    EXPECT_TRUE(executer_demarrage(app.path(), reglages, today, program.path()).provisionnement_effectue);
+    EXPECT_EQ(app.read("ctns/12007.cgd"), "delivered quotes");
+    EXPECT_EQ(program.read("12007.cgd"), "delivered quotes") << "copied, not moved out of the program's folder";
+
+    app.write("ctns/12007.cgd", "delivered quotes + the user's quote");
+    app.write("gestn/selection.cgd", "the user's selections");
+    fs::remove(app.path() / "mod/main.cur");
+    // Rebuilt, and delivered flat by an installer as well.
+    for (const char* nom : {"12007.cgd", "selection.cgd"}) {
+        program.write(nom, std::string("rebuilt ") + nom);
+        app.write(nom, std::string("installed ") + nom);
+    }
+
+    EXPECT_FALSE(executer_demarrage(app.path(), reglages, today, program.path()).provisionnement_effectue)
+        << "nothing waits for an empty place";
+    const BilanProvisionnement again = provisionner(app.path(), program.path());
+    EXPECT_EQ(again.fichiers_ranges, 1) << "only the file the user no longer has";
+    EXPECT_EQ(app.read("ctns/12007.cgd"), "delivered quotes + the user's quote");
+    EXPECT_EQ(app.read("gestn/selection.cgd"), "the user's selections");
+    EXPECT_EQ(app.read("mod/main.cur"), "cursor");
+    EXPECT_EQ(app.read("12007.cgd"), "installed 12007.cgd") << "left where the installer put it";
 }
 
 TEST(Provisioning, FirstStartMarker) {
