@@ -21,7 +21,7 @@ protected:
     int lance(const Command& commande, const std::vector<std::string>& args) {
         out_.str({});
         err_.str({});
-        CommandContext context{app(), out_, err_, in_};
+        CommandContext context{app(), out_, err_, in_, {}};
         return commande.run(args, context);
     }
 
