@@ -25,7 +25,7 @@ protected:
         out_.str("");
         err_.str("");
         std::istringstream in;
-        CommandContext context{app(), out_, err_, in};
+        CommandContext context{app(), out_, err_, in, {}};
         return CommandeBacktest().run(args, context);
     }
 

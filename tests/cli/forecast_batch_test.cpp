@@ -31,7 +31,7 @@ protected:
         out_.str("");
         err_.str("");
         std::istringstream in;
-        CommandContext context{app(), out_, err_, in};
+        CommandContext context{app(), out_, err_, in, {}};
         return CommandeForecast().run(args, context);
     }
     std::size_t lignes_de(const std::string& code, const char* extension) const {
