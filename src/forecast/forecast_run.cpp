@@ -240,7 +240,10 @@ IssuePrevision Command1_Click(Fiche_IA& fiche) {
 
 IssueNouveau Command3_Click(Fiche_IA& fiche) {
     if (fiche.bCalculEnCours() || fiche.bPrevisionEnCours()) return IssueNouveau::Refuse;
-    if (fiche.pnon.visible()) {
+    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
+    // A weights file without its parameter file shows no model, yet it is
+    // the only way to discard a damaged one that "Prévision" was told to keep.
+    if (fiche.pnon.visible() && !(fichiers && modele_enregistre(*fichiers))) {
         message(fiche, "Impossible, aucune prévision n'a été", "effectué sur cette action ou indice");
         return IssueNouveau::SansModele;
     }
@@ -248,7 +251,6 @@ IssueNouveau Command3_Click(Fiche_IA& fiche) {
     if (!messages || !messages->demande_confirmation("Confirmez vous", "l'opération ?")) {
         return IssueNouveau::NonConfirme;
     }
-    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
     if (!fichiers) {
         quotes::verifie_code_action(sans_blancs(fiche.txtCodeSicovam.texte()), *messages);
         return IssueNouveau::Refuse;

@@ -10,7 +10,7 @@
 #include "app/period_check.h"
 #include "app_fixture.h"
 #include "engine/perceptron.h"
-#include "forecast/atomic_file.h"
+#include "forecast/text_lines.h"
 #include "forecast/forecasts_view.h"
 #include "forecast/stock_files.h"
 #include "setup/provisioning.h"

@@ -71,13 +71,19 @@ TEST_F(ForecastCommands, ForecastViewAndNew) {
 }
 
 TEST_F(ForecastCommands, AWeightsFileThatDoesNotLoadExitsWithFailure) {
-    // Right mark, then cut short; the training fails, so the file stays.
-    ASSERT_TRUE(forecast::ecrit_fichier_atomique(ia(".app"), std::string("\xAE\x47\x81\x3F\x02\x00", 6)));
+    // Right mark, then cut short: the tool asks nobody, so the file stays.
+    const std::string abime("\xAE\x47\x81\x3F\x02\x00", 6);
+    ASSERT_TRUE(ui::remplace_fichier(ia(".app"), abime));
     EXPECT_EQ(lance(CommandeForecast(),
                     {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "101"}),
               kExitFailure);
-    EXPECT_NE(err_.str().find("La phase d'apprentissage a échoué"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("Le modèle enregistré de cette action est endommagé"), std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find("\"new --stock 13000 --yes\" discards it"), std::string::npos) << err_.str();
     EXPECT_FALSE(std::filesystem::exists(ia(".vlm")));
+    EXPECT_EQ(std::filesystem::file_size(ia(".app")), abime.size());
+    EXPECT_EQ(lance(CommandeNew(), {"--stock", "13000", "--yes"}), kExitOk) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(ia(".app")));
 }
 
 TEST_F(ForecastCommands, FailuresAndBadArguments) {

@@ -101,7 +101,7 @@ protected:
     void ecrit_poids() {
         std::string octets("\xAE\x47\x81\x3F\x03\x00\x01\x00\x01\x00\x01\x00", 12);
         octets.append(16, '\0');
-        ASSERT_TRUE(forecast::ecrit_fichier_atomique(ia(".app"), octets));
+        ASSERT_TRUE(ui::remplace_fichier(ia(".app"), octets));
     }
 
     RecordingMessageService messages_;

@@ -390,20 +390,22 @@ TEST_F(ForecastRun, LearningDataThatCannotBeRebuiltStopTheRunBeforeTheOldFile) {
 
 TEST_F(ForecastRun, AWeightsFileThatDoesNotLoadIsNoModel) {
     // Right mark, one layer of 3 then nothing: cut short.
-    ASSERT_TRUE(ecrit_fichier_atomique(ia(".app"), std::string("\xAE\x47\x81\x3F\x02\x00\x03\x00", 8)));
+    const std::string abime("\xAE\x47\x81\x3F\x02\x00\x03\x00", 8);
+    ASSERT_TRUE(ui::remplace_fichier(ia(".app"), abime));
     Fiche_IA& f = fenetre("5");
-    f.txtTauxresultatMin.set_texte("101");  // the training fails: the damaged file stays
+    f.txtTauxresultatMin.set_texte("101");  // a new training fails
+    // Kept as it is until the user agrees to make it again.
+    messages_.answers = {false};
+    EXPECT_EQ(Command1_Click(f), IssuePrevision::ModeleEndommage);
+    EXPECT_EQ(octets(".app"), abime);
+    EXPECT_FALSE(f.a_un_perceptron()) << "nothing learnt from it";
+    messages_.answers = {true};
     EXPECT_EQ(Command1_Click(f), IssuePrevision::EchecApprentissage);
     EXPECT_FALSE(std::filesystem::exists(ia(".vlm")));
     EXPECT_EQ(lignes(".dat").size(), kJours);
     EXPECT_TRUE(f.pnon.visible());
     ASSERT_FALSE(messages_.shown.empty());
     EXPECT_EQ(messages_.shown.back().first, "La phase d'apprentissage a échoué");
-    // The reader said why it refused the file.
-    ASSERT_FALSE(messages_.boxes.empty());
-    EXPECT_EQ(messages_.boxes.front().title, "Fonction : bLireFichierPoids");
-    // One step only: the run ended at the first.
-    EXPECT_EQ(f.perceptron().iNbLignesAPredire(), 1);
 }
 
 TEST_F(ForecastRun, AForecastThatCannotBeAppendedEndsTheRun) {
