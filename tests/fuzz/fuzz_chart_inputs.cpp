@@ -14,7 +14,7 @@
 #include "charts/chart_data.h"
 #include "charts/cursor_readout.h"
 #include "charts/point_figure_chart.h"
-#include "forecast/atomic_file.h"
+#include "forecast/text_lines.h"
 #include "fuzz/fuzz_input.h"
 #include "support/recording.h"
 #include "ui/number_text.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "forecast/atomic_file.h"
+#include "forecast/text_lines.h"
 #include "forecast/fiche_ia.h"
 #include "forecast/forecasts_view.h"
 #include "forecast/learning_data_builder.h"
