@@ -23,7 +23,8 @@ app=$work/app
 stock=13000
 period=(--from 01/06/2001 --to 27/09/2001)
 horizon=5
-forecast_args=(forecast --stock "$stock" "${period[@]}" --horizon "$horizon" --rate 0)
+# A fixed seed: an unlucky training must not pass for a damaged file.
+forecast_args=(forecast --stock "$stock" "${period[@]}" --horizon "$horizon" --rate 0 --seed 7)
 
 failures=0
 kills=0
