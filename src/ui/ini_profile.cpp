@@ -46,10 +46,12 @@ std::string_view unquote(std::string_view value) {
     return value;
 }
 
-// One line of the file, classified; `text` has no line ending.
+// One line of the file, classified; `text` has no line ending, `ending` is the
+// line's own ("\r\n" or "\n"), empty for a last line without one.
 struct Line {
     enum class Kind { Other, Section, Entry } kind = Kind::Other;
     std::string text;
+    std::string ending;
     std::string name;   // section or key name, trimmed
     std::string value;  // entry value, trimmed and unquoted
 };
@@ -89,8 +91,15 @@ ParsedFile parse(std::string content) {
         auto end = content.find('\n', start);
         if (end == std::string::npos) end = content.size();
         std::string text = content.substr(start, end - start);
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        parsed.lines.push_back(Line{Line::Kind::Other, std::move(text), {}, {}});
+        std::string ending;
+        if (end < content.size()) {
+            ending = "\n";
+            if (!text.empty() && text.back() == '\r') {
+                text.pop_back();
+                ending = "\r\n";
+            }
+        }
+        parsed.lines.push_back(Line{Line::Kind::Other, std::move(text), std::move(ending), {}, {}});
         start = end + 1;
     }
     for (std::size_t i = 0; i < parsed.lines.size(); ++i) classify(parsed.lines[i], i == 0);
@@ -167,14 +176,19 @@ std::optional<std::string> set_profile_value(std::string_view content, std::stri
     }
 
     ParsedFile parsed = parse(std::string(content));
+    // Every line keeps its own ending, so that stray carriage returns are never
+    // lost or added one write after another; new lines take the file's ending.
+    const auto ended = [&parsed](std::string text, const std::string& ending) {
+        return text + (ending.empty() ? parsed.eol : ending);
+    };
     std::vector<std::string> out;
     out.reserve(parsed.lines.size() + 2);
-    for (const Line& line : parsed.lines) out.push_back(line.text);
+    for (const Line& line : parsed.lines) out.push_back(ended(line.text, line.ending));
 
-    std::string entry = std::string(key_name) + "=" + std::string(value);
+    std::string entry = ended(std::string(key_name) + "=" + std::string(value), {});
     const auto header = find_section(parsed.lines, section_name);
     if (header == parsed.lines.size()) {
-        out.push_back("[" + std::string(section_name) + "]");
+        out.push_back(ended("[" + std::string(section_name) + "]", {}));
         out.push_back(std::move(entry));
     } else {
         const auto end = section_end(parsed.lines, header);
@@ -189,17 +203,14 @@ std::optional<std::string> set_profile_value(std::string_view content, std::stri
             if (!trim(line.text).empty()) last_content = i;
         }
         if (found != end) {
-            out[found] = std::move(entry);
+            out[found] = ended(std::string(key_name) + "=" + std::string(value), parsed.lines[found].ending);
         } else {
             out.insert(out.begin() + static_cast<std::ptrdiff_t>(last_content + 1), std::move(entry));
         }
     }
 
     std::string joined;
-    for (const auto& text : out) {
-        joined += text;
-        joined += parsed.eol;
-    }
+    for (const auto& text : out) joined += text;
     return joined;
 }
 

@@ -113,13 +113,29 @@ TEST_F(IniProfileTest, WriteChangesOneLineAndKeepsTheRest) {
         {"new section at the end", "[Autre]\r\nx=1", "General", "Windows", "1",
          "[Autre]\r\nx=1\r\n[General]\r\nWindows=1\r\n"},
         {"LF file stays LF", "[a]\nk=1\n", "a", "k", "2", "[a]\nk=2\n"},
-        {"a CR LF further on leaves a LF file LF", "[a]\nk=1\nz=\r\n", "a", "k", "2", "[a]\nk=2\nz=\n"},
+        {"a CR LF further on is kept and new lines follow the first line's end", "[a]\nk=1\nz=\r\n", "a", "j",
+         "2", "[a]\nk=1\nz=\r\nj=2\n"},
+        {"a replaced line keeps its own end", "[a]\nk=1\r\n", "a", "k", "2", "[a]\nk=2\r\n"},
+        {"stray carriage returns are kept", "[a]\nz=1\r\r\nk=1\n", "a", "k", "2", "[a]\nz=1\r\r\nk=2\n"},
         {"empty value", "[a]\r\nk=1\r\n", "a", "k", "", "[a]\r\nk=\r\n"},
     };
     for (const auto& c : cases) {
         put(c.before);
         EXPECT_TRUE(write_profile_string(file_, c.section, c.key, c.value)) << c.what;
         EXPECT_EQ(content(), c.after) << c.what;
+    }
+}
+
+TEST_F(IniProfileTest, WritingTheSameValueTwiceChangesNothing) {
+    // Each write used to take one stray carriage return off a line.
+    const std::string befores[] = {"[a]\nz=1\r\r\n", "[a]\r\nz=1\r\r\r\n\r", "x\r\n[a]\nk=1\r"};
+    for (const auto& before : befores) {
+        put(before);
+        ASSERT_TRUE(write_profile_string(file_, "a", "k", "2"));
+        const std::string once = content();
+        ASSERT_TRUE(write_profile_string(file_, "a", "k", "2"));
+        EXPECT_EQ(content(), once);
+        EXPECT_EQ(read_profile_string(file_, "a", "k", ""), "2");
     }
 }
 
