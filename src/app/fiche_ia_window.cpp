@@ -505,6 +505,7 @@ void FicheIAWindow::Form_Load() {
     modele_->txtDate2.set_texte(ui::reglages_processus().DateDuJour);
     modele_->remplace_ListResultats(ListResultats);
     modele_->remplace_PicboxGraphique(PicboxGraphique);
+    modele_->remplit_ListDemo();
     Grid1->setHorizontalHeaderLabels({QString::fromUtf8(forecast::kEntetesGrid1[0]),
                                       QString::fromUtf8(forecast::kEntetesGrid1[1]),
                                       QString::fromUtf8(forecast::kEntetesGrid1[2]),

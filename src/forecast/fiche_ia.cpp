@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/demonstrations.h"
 #include "engine/perceptron.h"
+#include "forecast/stock_files.h"
 #include "ui/number_text.h"
 
 namespace kestrane::forecast {
@@ -227,6 +229,36 @@ ui::ProgressLabel& Fiche_IA::etiquette_avancement() { return *etiquette_; }
 void Fiche_IA::remplace_ListResultats(ui::ReportList* liste) { liste_ = liste ? liste : liste_cachee_.get(); }
 
 void Fiche_IA::remplace_PicboxGraphique(ui::Canvas* canevas) { canevas_ = canevas ? canevas : canevas_cache_.get(); }
+
+void Fiche_IA::relie_perceptron(ui::ReportList& liste, ui::ProgressLabel& avancement, ui::Canvas& graphique) {
+    engine::ClsPerceptronMC& rn = perceptron();
+    engine::PerceptronHost hote;
+    hote.dossier_application = contexte_.dossier_application;
+    hote.code_action = sans_blancs(txtCodeSicovam.texte());
+    hote.champs_fenetre = this;
+    rn.Hote(hote);
+    rn.ControleAffichage(&liste);
+    rn.ControleAvancement(&avancement);
+    rn.ControleGraphique(&graphique);
+    rn.ServiceMessages(contexte_.messages);
+    rn.PompeEvenements(contexte_.pompe);
+}
+
+std::span<const std::string_view> Fiche_IA::ListDemo() const {
+    if (demo_choisie_ < 0) return {};
+    return engine::NomsDemos();
+}
+
+void Fiche_IA::remplit_ListDemo() {
+    const auto noms = engine::NomsDemos();
+    if (noms.empty()) return;
+    demo_choisie_ = 0;
+    ListResultats().clear();
+    PicboxGraphique().clear();
+    relie_perceptron(ListResultats(), etiquette_avancement(), PicboxGraphique());
+    // CheckReinitialiser is not ticked at load.
+    engine::AppliquerDemo(perceptron(), noms.front(), false);
+}
 
 bool Fiche_IA::Form_Unload() {
     if (calcul_en_cours_) {

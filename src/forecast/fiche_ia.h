@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -210,6 +211,20 @@ public:
     void remplace_ListResultats(ui::ReportList* liste);
     void remplace_PicboxGraphique(ui::Canvas* canevas);
 
+    // Hands the network the window's fields, the stock code, the message
+    // service and event pump, and the report list, progress label and
+    // drawing area it reports to (the window's own, or the laboratory's).
+    void relie_perceptron(ui::ReportList& liste, ui::ProgressLabel& avancement, ui::Canvas& graphique);
+
+    // The hidden demonstration list ListDemo: empty until the window's load
+    // fills it; the row chosen in it (-1 before the load).
+    std::span<const std::string_view> ListDemo() const;
+    int ListDemo_ListIndex() const { return demo_choisie_; }
+    // Window load: fills ListDemo with the fifteen names and chooses the first,
+    // which applies the "XOR" set-up to the network once. A forecast run puts
+    // its own settings in place of it before it trains.
+    void remplit_ListDemo();
+
     // Window unload: refused while a run is in progress (the run is told to
     // stop instead); otherwise the network is released. True when it unloads.
     bool Form_Unload();
@@ -230,6 +245,7 @@ private:
     bool prevision_en_cours_ = false;
     SeriesJours series_;
     std::unique_ptr<engine::ClsPerceptronMC> perceptron_;
+    int demo_choisie_ = -1;
 
     class ListeCachee;
     class EtiquetteAvancement;

@@ -80,16 +80,7 @@ bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t
     fiche.PicboxGraphique().clear();
 
     engine::ClsPerceptronMC& reseau = fiche.perceptron();
-    engine::PerceptronHost hote;
-    hote.dossier_application = fiche.contexte().dossier_application;
-    hote.code_action = sans_blancs(fiche.txtCodeSicovam.texte());
-    hote.champs_fenetre = &fiche;
-    reseau.Hote(hote);
-    reseau.ControleAffichage(&fiche.ListResultats());
-    reseau.ControleAvancement(&fiche.etiquette_avancement());
-    reseau.ControleGraphique(&fiche.PicboxGraphique());
-    reseau.ServiceMessages(fiche.contexte().messages);
-    reseau.PompeEvenements(fiche.contexte().pompe);
+    fiche.relie_perceptron(fiche.ListResultats(), fiche.etiquette_avancement(), fiche.PicboxGraphique());
 
     reseau.InitialiserPerceptron();
     reseau.bReinitialiserPoids(false);

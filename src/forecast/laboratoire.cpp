@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "engine/meta_host.h"
-#include "forecast/stock_files.h"
 #include "ui/message_service.h"
 #include "ui/report_list.h"
 
@@ -17,24 +16,7 @@ Laboratoire::Laboratoire(Fiche_IA& fiche, ui::ReportList& liste, ui::ProgressLab
 Laboratoire::~Laboratoire() {
     // The forecasting window's network goes back to the window's own hidden controls.
     if (!fiche_.a_un_perceptron()) return;
-    engine::ClsPerceptronMC& rn = fiche_.perceptron();
-    rn.ControleAffichage(&fiche_.ListResultats());
-    rn.ControleAvancement(&fiche_.etiquette_avancement());
-    rn.ControleGraphique(&fiche_.PicboxGraphique());
-}
-
-void Laboratoire::relier(engine::ClsPerceptronMC& rn) {
-    const ContexteFiche& contexte = fiche_.contexte();
-    engine::PerceptronHost hote;
-    hote.dossier_application = contexte.dossier_application;
-    hote.code_action = sans_blancs(fiche_.txtCodeSicovam.texte());
-    hote.champs_fenetre = &fiche_;
-    rn.Hote(hote);
-    rn.ControleAffichage(&liste_);
-    rn.ControleAvancement(&avancement_);
-    rn.ControleGraphique(&graphique_);
-    rn.ServiceMessages(contexte.messages);
-    rn.PompeEvenements(contexte.pompe);
+    fiche_.relie_perceptron(fiche_.ListResultats(), fiche_.etiquette_avancement(), fiche_.PicboxGraphique());
 }
 
 void Laboratoire::changer(EtatLabo etat) {
@@ -62,7 +44,7 @@ void Laboratoire::ListDemo_Click(std::string_view texte) {
     graphique_.clear();
     demo_ = std::string(texte);
     engine::ClsPerceptronMC& rn = fiche_.perceptron();
-    relier(rn);
+    fiche_.relie_perceptron(liste_, avancement_, graphique_);
     hauteur_ = engine::AppliquerDemo(rn, demo_, init_);
 }
 
@@ -73,7 +55,7 @@ void Laboratoire::ReseauxNeuronnes_Click() {
     }
     if (demo_.empty() || fiche_.bCalculEnCours()) return;
     engine::ClsPerceptronMC& rn = fiche_.perceptron();
-    relier(rn);
+    fiche_.relie_perceptron(liste_, avancement_, graphique_);
     // The box as it stands when the run starts, even if ticked after the choice.
     rn.bReinitialiserPoids(init_);
     rn.bStop(false);

@@ -80,7 +80,6 @@ public:
     void set_sur_changement(std::function<void()> rappel) { sur_changement_ = std::move(rappel); }
 
 private:
-    void relier(engine::ClsPerceptronMC& rn);
     void changer(EtatLabo etat);
 
     Fiche_IA& fiche_;

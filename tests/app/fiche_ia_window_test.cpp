@@ -94,6 +94,10 @@ TEST_F(FicheIATest, OpensWithEveryStockThePeriodAndNoModel) {
     EXPECT_TRUE(f->PanneauA->isVisible());
     EXPECT_FALSE(f->PanneauB->isVisible());
     EXPECT_FALSE(f->ListResultats->isVisible());
+    // The hidden demonstration list is filled and its first entry applied.
+    EXPECT_EQ(f->modele().ListDemo().size(), 15u);
+    EXPECT_EQ(f->modele().ListDemo_ListIndex(), 0);
+    EXPECT_EQ(f->modele().perceptron().iNbNeuronesCouche(1), 2);
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(f->Grid1->horizontalHeaderItem(c)->text(), QString::fromUtf8(forecast::kEntetesGrid1[c]));
     }

@@ -242,6 +242,35 @@ TEST_F(ForecastRun, NetworkIsConfiguredAsTheWindowDoes) {
     EXPECT_GT(f.ListResultats().line_count(), 0u);
 }
 
+TEST_F(ForecastRun, TheDemonstrationChosenAtLoadGivesWayToTheForecastSettings) {
+    Fiche_IA& f = fenetre("5");
+    EXPECT_TRUE(f.ListDemo().empty());
+    f.remplit_ListDemo();
+    ASSERT_EQ(f.ListDemo().size(), 15u);
+    EXPECT_EQ(f.ListDemo()[0], "XOR");
+    EXPECT_EQ(f.ListDemo_ListIndex(), 0);
+    // The "XOR" set-up stands on the window's network, described in its report.
+    EXPECT_EQ(f.perceptron().iNbNeuronesCouche(1), 2);
+    EXPECT_EQ(f.perceptron().iNbNeuronesCouche(3), 1);
+    EXPECT_FALSE(f.perceptron().bFenetreGlissante());
+    EXPECT_GT(f.ListResultats().line_count(), 0u);
+    EXPECT_TRUE(messages_.shown.empty());
+
+    // The forecast replaces it: same settings and same files as a window that never had it.
+    ASSERT_EQ(Command1_Click(f), IssuePrevision::Reussie);
+    const engine::ClsPerceptronMC& r = f.perceptron();
+    EXPECT_EQ(r.iNbNeuronesCouche(1), 1);
+    EXPECT_EQ(r.iNbNeuronesCouche(2), 15);
+    EXPECT_TRUE(r.bFenetreGlissante());
+    EXPECT_EQ(r.sFormatSignal(), "0000");
+    const std::string dat = octets(".dat");
+    const std::string vlm = octets(".vlm");
+    for (const char* ext : {".app", ".vlm", ".dat", ".tim"}) std::filesystem::remove(ia(ext));
+    ASSERT_EQ(Command1_Click(*autre_fenetre("5")), IssuePrevision::Reussie);
+    EXPECT_EQ(octets(".dat"), dat);
+    EXPECT_EQ(octets(".vlm"), vlm);
+}
+
 TEST_F(ForecastRun, FailedTrainingShowsTheMessageAndAppendsNothing) {
     Fiche_IA& f = fenetre("5");
     f.txtTauxresultatMin.set_texte("101");  // a rate no training reaches
