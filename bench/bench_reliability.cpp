@@ -107,7 +107,16 @@ void BM_Fiabilite20Jours(benchmark::State& state) {
     state.counters["longest_thread_s"] = benchmark::Counter(plus_long, benchmark::Counter::kAvgIterations);
     state.counters["split_speedup"] = plus_long > 0.0 ? total / plus_long : 0.0;
 }
-BENCHMARK(BM_Fiabilite20Jours)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+// One run lasts under a second and the first ones pay for a cold disk cache:
+// several seconds a measure and five measures give a steady mean.
+BENCHMARK(BM_Fiabilite20Jours)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()
+    ->MinTime(3.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
