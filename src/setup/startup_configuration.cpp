@@ -10,6 +10,7 @@
 #include "quotes/app_paths.h"
 #include "setup/leading_number.h"
 #include "setup/provisioning.h"
+#include "ui/atomic_write.h"
 #include "ui/ini_profile.h"
 
 namespace kestrane::setup {
@@ -115,6 +116,9 @@ ResultatDemarrage executer_demarrage(const fs::path& dossier_application, ui::Re
         marquer_provisionnement(dossier_application);
         resultat.provisionnement_effectue = true;
     }
+    // An hour spares the temporary file of a command-line run still writing.
+    resultat.temporaires_supprimes = ui::supprime_temporaires_abandonnes(
+        dossier_application, fs::file_time_type::clock::now() - std::chrono::hours{1});
     return resultat;
 }
 

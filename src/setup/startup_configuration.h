@@ -5,6 +5,7 @@
 // process-wide settings and, on a first start, provision the folder tree.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -47,12 +48,15 @@ Echelles lit_echelles(std::string_view debut);
 struct ResultatDemarrage {
     bool fenetre_maximisee = false;
     bool provisionnement_effectue = false;
+    // Temporary files of writes cut short (a crash, a kill) removed at this start.
+    std::size_t temporaires_supprimes = 0;
 };
 
 // Steps 1 to 4 of the start-up: configuration, settings, scale factors and,
 // on a first start, the provisioning of the delivered files found in the
 // application folder or in the program's own folder `dossier_programme`.
-// Every step ignores its own failure.
+// Every step ignores its own failure. Temporary files that writes cut short
+// left in the application folder more than an hour ago are removed.
 ResultatDemarrage executer_demarrage(const std::filesystem::path& dossier_application,
                                      ui::ReglagesProcessus& reglages, std::chrono::year_month_day aujourdhui,
                                      const std::filesystem::path& dossier_programme = {});

@@ -48,16 +48,29 @@ bool ecrit_tout(int fd, const char* donnees, std::size_t taille) {
     return true;
 }
 
+constexpr std::string_view kMarqueTemporaire = ".tmp-";
+constexpr std::string_view kChiffres = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::size_t kLongueurAlea = 10;
+
+// A name this writer gives its temporary files: "<target>.tmp-" and ten
+// lower-case letters or digits.
+bool est_temporaire(std::string_view nom) {
+    const std::size_t fin = kMarqueTemporaire.size() + kLongueurAlea;
+    if (nom.size() <= fin || nom.substr(nom.size() - fin, kMarqueTemporaire.size()) != kMarqueTemporaire) {
+        return false;
+    }
+    return nom.substr(nom.size() - kLongueurAlea).find_first_not_of(kChiffres) == std::string_view::npos;
+}
+
 // A new file beside the target under a name no other writer uses: the window
 // and the command-line tool may replace the same file at the same time.
 // O_EXCL makes the name ours; the random part makes a clash unlikely.
 int cree_temporaire(const fs::path& cible, fs::path& temp, mode_t mode) {
     static thread_local std::mt19937_64 alea{std::random_device{}() ^
                                               (static_cast<std::uint64_t>(::getpid()) << 32)};
-    static constexpr char kChiffres[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     for (int essai = 0; essai < 64; ++essai) {
-        std::string suffixe = ".tmp-";
-        for (int i = 0; i < 10; ++i) suffixe += kChiffres[alea() % (sizeof(kChiffres) - 1)];
+        std::string suffixe(kMarqueTemporaire);
+        for (std::size_t i = 0; i < kLongueurAlea; ++i) suffixe += kChiffres[alea() % kChiffres.size()];
         temp = cible;
         temp += suffixe;
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -123,6 +136,23 @@ bool remplace_par_copie(const fs::path& source, const fs::path& cible) {
             if (!ecrit_tout(fd, tampon, static_cast<std::size_t>(lu))) return false;
         }
     });
+}
+
+std::size_t supprime_temporaires_abandonnes(const fs::path& dossier, fs::file_time_type avant) {
+    std::size_t supprimes = 0;
+    std::error_code ec;
+    // Links are not followed: only the folder's own files are cleaned.
+    fs::recursive_directory_iterator it(dossier, fs::directory_options::skip_permission_denied, ec);
+    for (const fs::recursive_directory_iterator fin; !ec && it != fin; it.increment(ec)) {
+        const fs::directory_entry& entree = *it;
+        std::error_code ignore;
+        if (!entree.is_regular_file(ignore) || entree.is_symlink(ignore)) continue;
+        if (!est_temporaire(entree.path().filename().native())) continue;
+        const auto date = entree.last_write_time(ignore);
+        if (ignore || date >= avant) continue;
+        if (fs::remove(entree.path(), ignore)) ++supprimes;
+    }
+    return supprimes;
 }
 
 }  // namespace kestrane::ui

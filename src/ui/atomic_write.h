@@ -5,6 +5,7 @@
 // disk, and is renamed over the target; the folder is flushed after the
 // rename. A crash at any moment leaves either the old or the new whole file.
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -18,5 +19,12 @@ bool remplace_fichier(const std::filesystem::path& cible, std::string_view conte
 // The same for a copy of `source`; the copy gets ordinary read-write
 // permissions (files from a read-only medium arrive read-only).
 bool remplace_par_copie(const std::filesystem::path& source, const std::filesystem::path& cible);
+
+// Removes, in the folder and its subfolders, the temporary files that a writer
+// killed before its rename left behind, when they were last written before
+// `avant` (a younger one may belong to a writer still at work). Only names
+// of the writer's own pattern are touched. Returns how many were removed.
+std::size_t supprime_temporaires_abandonnes(const std::filesystem::path& dossier,
+                                            std::filesystem::file_time_type avant);
 
 }  // namespace kestrane::ui

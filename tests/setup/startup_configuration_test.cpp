@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "setup/temp_app_folder.h"
@@ -121,6 +122,20 @@ TEST(Demarrage, SetsTheSettingsThenProvisionsOnlyOnTheFirstStart) {
     app.write("typeM.cgd", "new");
     EXPECT_TRUE(executer_demarrage(app.path(), reglages, year{2003} / March / day{7}).provisionnement_effectue);
     EXPECT_EQ(app.read("gestn/typeM.cgd"), "new");
+}
+
+TEST(Demarrage, RemovesTheTemporaryFilesOfWritesCutShort) {
+    TempAppFolder app;
+    app.write("ia/13000.app", "model");
+    app.write("ia/13000.app.tmp-k3j4h5g6f7", "half a model");
+    app.write("ia/13000.dat.tmp-a1b2c3d4e5", "a write still at work");
+    fs::last_write_time(app.path() / "ia/13000.app.tmp-k3j4h5g6f7",
+                        fs::file_time_type::clock::now() - std::chrono::hours{2});
+    ui::ReglagesProcessus reglages;
+    EXPECT_EQ(executer_demarrage(app.path(), reglages, year{2003} / March / day{5}).temporaires_supprimes, 1u);
+    EXPECT_FALSE(fs::exists(app.path() / "ia/13000.app.tmp-k3j4h5g6f7"));
+    EXPECT_TRUE(fs::exists(app.path() / "ia/13000.dat.tmp-a1b2c3d4e5"));
+    EXPECT_EQ(app.read("ia/13000.app"), "model");
 }
 
 TEST(Demarrage, ProcessSettingsResetForTests) {

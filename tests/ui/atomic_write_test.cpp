@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -63,6 +64,34 @@ TEST_F(AtomicWriteTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
 
 // The window and the command-line tool may rewrite the same file at once:
 // each writer needs its own temporary file, or one renames the other's half.
+TEST_F(AtomicWriteTest, OnlyOldTemporaryFilesOfTheWriterAreRemoved) {
+    const auto put = [&](const fs::path& file, std::chrono::hours age) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "x";
+        fs::last_write_time(file, fs::file_time_type::clock::now() - age);
+    };
+    const std::chrono::hours old{48};
+    put(folder_ / "ia" / "13000.app.tmp-0a1b2c3d4e", old);
+    put(folder_ / "Config.ini.tmp-zzzzzzzzzz", old);
+    // Kept: a writer may still be at work, or the name is not the writer's own.
+    put(folder_ / "ia" / "13000.dat.tmp-0123456789", std::chrono::hours{0});
+    put(folder_ / "notes.tmp-abc", old);
+    put(folder_ / "notes.tmp-ABCDEFGHIJ", old);
+    put(folder_ / ".tmp-0123456789", old);
+    put(folder_ / "ia" / "13000.app", old);
+    fs::create_directories(folder_ / "dossier.tmp-0123456789");
+    fs::last_write_time(folder_ / "dossier.tmp-0123456789", fs::file_time_type::clock::now() - old);
+
+    EXPECT_EQ(supprime_temporaires_abandonnes(folder_, fs::file_time_type::clock::now() - std::chrono::hours{1}), 2u);
+    EXPECT_FALSE(fs::exists(folder_ / "ia" / "13000.app.tmp-0a1b2c3d4e"));
+    EXPECT_FALSE(fs::exists(folder_ / "Config.ini.tmp-zzzzzzzzzz"));
+    for (const char* kept : {"ia/13000.dat.tmp-0123456789", "notes.tmp-abc", "notes.tmp-ABCDEFGHIJ", ".tmp-0123456789",
+                             "ia/13000.app", "dossier.tmp-0123456789"}) {
+        EXPECT_TRUE(fs::exists(folder_ / kept)) << kept;
+    }
+    EXPECT_EQ(supprime_temporaires_abandonnes(folder_ / "absent", fs::file_time_type::clock::now()), 0u);
+}
+
 TEST_F(AtomicWriteTest, WritersOfTheSameFileAtOnceEachLeaveAWholeFile) {
     const fs::path file = folder_ / "13000.app";
     const std::string a(70000, 'a');
