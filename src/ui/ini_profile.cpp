@@ -92,13 +92,11 @@ ParsedFile parse(std::string content) {
         if (end == std::string::npos) end = content.size();
         std::string text = content.substr(start, end - start);
         std::string ending;
-        if (end < content.size()) {
-            ending = "\n";
-            if (!text.empty() && text.back() == '\r') {
-                text.pop_back();
-                ending = "\r\n";
-            }
-        }
+        const bool carriage_return = !text.empty() && text.back() == '\r';
+        if (carriage_return) text.pop_back();
+        // A last line without line feed gets the file's ending at the next
+        // write, in place of a carriage return it may end with.
+        if (end < content.size()) ending = carriage_return ? "\r\n" : "\n";
         parsed.lines.push_back(Line{Line::Kind::Other, std::move(text), std::move(ending), {}, {}});
         start = end + 1;
     }

@@ -116,6 +116,8 @@ TEST_F(IniProfileTest, WriteChangesOneLineAndKeepsTheRest) {
         {"a CR LF further on is kept and new lines follow the first line's end", "[a]\nk=1\nz=\r\n", "a", "j",
          "2", "[a]\nk=1\nz=\r\nj=2\n"},
         {"a replaced line keeps its own end", "[a]\nk=1\r\n", "a", "k", "2", "[a]\nk=2\r\n"},
+        {"a carriage return ends a last line without line feed", "[a]\nk=1\n[z\r", "z", "k", "2",
+         "[a]\nk=1\n[z\nk=2\n"},
         {"stray carriage returns are kept", "[a]\nz=1\r\r\nk=1\n", "a", "k", "2", "[a]\nz=1\r\r\nk=2\n"},
         {"empty value", "[a]\r\nk=1\r\n", "a", "k", "", "[a]\r\nk=\r\n"},
     };
