@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_options.h"
 #include "cli/console_event_pump.h"
 #include "cli/console_message_service.h"
 #include "cli/forecast_commands.h"
 #include "cli/forecast_setup.h"
-#include "ui/atomic_write.h"
 #include "forecast/reliability_run.h"
+#include "ui/atomic_write.h"
 #include "ui/date_text.h"
 #include "ui/number_format.h"
+#include "ui/number_text.h"
 
 namespace kestrane::cli {
 

@@ -8,10 +8,17 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/command_options.h"
+#include "cli/console_event_pump.h"
+#include "cli/console_message_service.h"
+#include "cli/console_report_list.h"
 #include "cli/forecast_commands.h"
 #include "cli/forecast_setup.h"
+#include "forecast/forecast_run.h"
+#include "forecast/forecasts_view.h"
 #include "forecast/worker_pool.h"
 #include "quotes/ascii_case.h"
+#include "ui/number_text.h"
 
 namespace kestrane::cli {
 

@@ -11,109 +11,37 @@
 // controls would drive it, messages go to standard error and the forecasts
 // view is printed as a table.
 
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
-#include <fstream>
-#include <map>
-#include <optional>
+#include <cstddef>
 #include <ostream>
 #include <string>
-#include <vector>
 
-#include "cli/command_options.h"
 #include "cli/command_registry.h"
-#include "cli/console_event_pump.h"
-#include "cli/console_message_service.h"
-#include "cli/console_report_list.h"
 #include "forecast/fiche_ia.h"
-#include "forecast/forecast_run.h"
-#include "forecast/forecasts_view.h"
-#include "forecast/parameter_file.h"
-#include "quotes/readers.h"
-#include "quotes/stock_code.h"
-#include "setup/display_parameters.h"
-#include "setup/startup_configuration.h"
-#include "ui/date_text.h"
-#include "ui/number_text.h"
-#include "ui/process_settings.h"
+#include "ui/report_list.h"
+#include "ui/message_service.h"
 
 namespace kestrane::cli {
 
 namespace prevision {
 
-inline bool entier_dans(const std::string& texte, long min, long max) {
-    if (texte.empty() || texte.size() > 9) return false;
-    if (!std::all_of(texte.begin(), texte.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-    const long v = ui::valeur_entiere(texte);
-    return v >= min && v <= max;
-}
+// A whole number of at most nine digits, from min to max.
+bool entier_dans(const std::string& texte, long min, long max);
 
-inline bool nombre_positif(const std::string& texte) {
-    if (texte.empty()) return false;
-    std::size_t points = 0;
-    for (char c : texte) {
-        if (c == '.') {
-            ++points;
-        } else if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return points <= 1 && texte != ".";
-}
+// Digits with at most one decimal point.
+bool nombre_positif(const std::string& texte);
 
 // A window on the application folder with the stock chosen, as the market
 // list does when a row is chosen.
-inline void choisit_action(forecast::Fiche_IA& fiche, const std::string& code) {
-    fiche.txtCodeSicovam.set_texte(code);
-    fiche.txtCodeSicovamGraph.set_texte(code);
-    fiche.lblCodeSico.set_texte(code);
-}
+void choisit_action(forecast::Fiche_IA& fiche, const std::string& code);
 
-inline std::string colonne(const std::string& texte, std::size_t largeur, bool a_droite) {
-    // Widths count characters, not the bytes of accented letters.
-    std::size_t caracteres = 0;
-    for (unsigned char c : texte) caracteres += (c & 0xC0) != 0x80;
-    const std::string blancs(largeur > caracteres ? largeur - caracteres : 0, ' ');
-    return a_droite ? blancs + texte : texte + blancs;
-}
+// The text padded with blanks to a width in characters, on the left or the right.
+std::string colonne(const std::string& texte, std::size_t largeur, bool a_droite);
 
 // The "Prévisions" tab as text: the grid's five columns, then the summary.
-inline void imprime_vue(const forecast::Fiche_IA& fiche, std::ostream& out) {
-    static constexpr std::size_t kLargeurs[] = {10, 10, 8, 11, 8};
-    std::string entete;
-    for (std::size_t c = 0; c < 5; ++c) entete += colonne(forecast::kEntetesGrid1[c], kLargeurs[c], c > 0) + (c < 4 ? "  " : "");
-    out << entete << '\n';
-    for (const auto& rangee : fiche.Grid1()) {
-        std::string ligne;
-        for (std::size_t c = 0; c < 5; ++c) ligne += colonne(rangee[c], kLargeurs[c], c > 0) + (c < 4 ? "  " : "");
-        ligne.erase(ligne.find_last_not_of(' ') + 1);
-        out << ligne << '\n';
-    }
-    out << '\n' << "Prévisions à n jours\n";
-    out << colonne("Dernier cour", 16, false) << fiche.CoursPrevision[8].texte() << '\n';
-    const char* libelles[] = {"Sur 1 jour :", "Sur 5 jours :", "Sur 15 jours :", "Sur 30 jours :"};
-    for (std::size_t h = 0; h < 4; ++h) {
-        out << colonne(libelles[h], 16, false) << colonne(fiche.CoursPrevision[2 * h].texte(), 10, false) << "  "
-            << fiche.CoursPrevision[2 * h + 1].texte() << '\n';
-    }
-    auto tendance = [](const forecast::Controle& image) -> std::string {
-        if (!image.visible()) return "Aucune";
-        return image.texte().find("haut") != std::string::npos ? "hausse" : "baisse";
-    };
-    out << '\n' << "Tendances\n";
-    out << colonne("Tendance :", 16, false) << tendance(fiche.ImVariation2) << " (5 jours)\n";
-    out << colonne("Tendance :", 16, false) << tendance(fiche.ImVariation3) << " (15 jours)\n";
-}
+void imprime_vue(const forecast::Fiche_IA& fiche, std::ostream& out);
 
-inline forecast::ContexteFiche contexte_fiche(CommandContext& context, ui::MessageService& messages,
-                                              ui::EventPump& pompe) {
-    forecast::ContexteFiche contexte;
-    contexte.dossier_application = context.dossier_application;
-    contexte.messages = &messages;
-    contexte.pompe = &pompe;
-    return contexte;
-}
+// The window's context on the tool's folder, messages and event pump.
+forecast::ContexteFiche contexte_fiche(CommandContext& context, ui::MessageService& messages, ui::EventPump& pompe);
 
 }  // namespace prevision
 
@@ -121,56 +49,8 @@ inline forecast::ContexteFiche contexte_fiche(CommandContext& context, ui::Messa
 // forecast side by side on worker threads (code in forecast_command.cpp).
 Command CommandeForecast();
 
-inline Command CommandeView() {
-    Command commande;
-    commande.name = "view";
-    commande.summary = "print a stock's forecasts view from its stored files";
-    commande.usage = "--stock CODE";
-    commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
-        OptionsCommande a;
-        std::string probleme;
-        if (!lit_options_commande(args, {"stock"}, false, a, probleme)) return usage_error(context, commande, probleme);
-        ConsoleMessageService messages(context.err, context.in);
-        ConsoleEventPump pompe;
-        forecast::Fiche_IA fiche(prevision::contexte_fiche(context, messages, pompe));
-        prevision::choisit_action(fiche, a.valeurs["stock"]);
-        forecast::LabelongletB_Click(fiche);
-        prevision::imprime_vue(fiche, context.out);
-        if (fiche.Grid1().empty()) {
-            context.err << "kestrane-cli view: no forecast stored for stock " << a.valeurs["stock"] << '\n';
-            return kExitFailure;
-        }
-        return kExitOk;
-    };
-    return commande;
-}
-
-inline Command CommandeNew() {
-    Command commande;
-    commande.name = "new";
-    commande.summary = "discard a stock's model and learning files, as the \"Nouveau\" button";
-    commande.usage = "--stock CODE [--yes]";
-    commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
-        OptionsCommande a;
-        std::string probleme;
-        if (!lit_options_commande(args, {"stock"}, true, a, probleme)) return usage_error(context, commande, probleme);
-        ConsoleMessageService messages(context.err, context.in, a.oui ? std::optional<bool>(true) : std::nullopt);
-        ConsoleEventPump pompe;
-        forecast::Fiche_IA fiche(prevision::contexte_fiche(context, messages, pompe));
-        prevision::choisit_action(fiche, a.valeurs["stock"]);
-        forecast::affiche_parametre(fiche);
-        switch (forecast::Command3_Click(fiche)) {
-            case forecast::IssueNouveau::Effectue: return kExitOk;
-            case forecast::IssueNouveau::NonConfirme:
-                context.err << "kestrane-cli new: nothing deleted\n";
-                return kExitFailure;
-            case forecast::IssueNouveau::SansModele:
-            case forecast::IssueNouveau::Echec:
-            case forecast::IssueNouveau::Refuse: return kExitFailure;
-        }
-        return kExitFailure;
-    };
-    return commande;
-}
+// kestrane-cli view and new: the "Prévisions" tab and "Nouveau".
+Command CommandeView();
+Command CommandeNew();
 
 }  // namespace kestrane::cli

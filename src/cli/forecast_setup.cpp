@@ -1,10 +1,12 @@
 #include "cli/forecast_setup.h"
 
+#include "cli/command_options.h"
 #include "cli/forecast_commands.h"
 #include "forecast/parameter_file.h"
 #include "quotes/readers.h"
 #include "setup/display_parameters.h"
 #include "setup/startup_configuration.h"
+#include "ui/number_text.h"
 #include "ui/process_settings.h"
 
 namespace kestrane::cli {

@@ -12,6 +12,7 @@
 #include "forecast/forecast_fixture.h"
 #include "support/recording.h"
 #include "support/test_paths.h"
+#include "ui/number_text.h"
 
 namespace kestrane::cli {
 namespace {
