@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <exception>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "cli/console_event_pump.h"
 #include "cli/console_message_service.h"
 #include "cli/console_report_list.h"
+#include "cli/forecast_batch.h"
 #include "cli/forecast_commands.h"
 #include "cli/forecast_setup.h"
 #include "forecast/forecast_run.h"
@@ -24,12 +27,14 @@ namespace kestrane::cli {
 
 namespace {
 
-// What one stock's forecast printed and how it ended.
-struct PrevisionAction {
-    std::string sortie;
-    std::string erreurs;
-    int statut = kExitFailure;
-};
+// The batch a Ctrl-C stops (a lock-free flag, safe to set from the handler).
+std::atomic<bool> arret_previsions{false};
+
+extern "C" void sur_interruption_previsions(int) {
+    arret_previsions.store(true);
+    // A second Ctrl-C ends the tool at once.
+    std::signal(SIGINT, SIG_DFL);
+}
 
 // Every stock with a quote file in "\ctns\", the two quote templates aside.
 std::vector<std::string> toutes_les_actions(const std::filesystem::path& dossier) {
@@ -202,22 +207,23 @@ Command CommandeForecast() {
 
         // Each stock is forecast by one worker only, so no two workers ever
         // write the same stock's files.
-        std::vector<PrevisionAction> resultats(codes.size());
         const unsigned travailleurs = forecast::nombre_de_fils(
             v.count("jobs") ? static_cast<unsigned>(ui::valeur_entiere(v["jobs"])) : 0U, codes.size());
-        forecast::repartit_taches(codes.size(), travailleurs, [&](std::size_t j, unsigned) {
-            try {
-                resultats[j] = prevoit(a, context.dossier_application, codes[j], rapport ? &*rapport : nullptr);
-            } catch (const std::exception& e) {
-                resultats[j].erreurs += "kestrane-cli forecast: stock " + codes[j] + ": " + e.what() + "\n";
-                resultats[j].statut = kExitFailure;
-            }
-        });
+        arret_previsions.store(false);
+        const auto ancien = std::signal(SIGINT, sur_interruption_previsions);
+        const std::vector<PrevisionAction> resultats =
+            prevoit_actions(codes, travailleurs, arret_previsions, [&](const std::string& code) {
+                return prevoit(a, context.dossier_application, code, rapport ? &*rapport : nullptr);
+            });
+        std::signal(SIGINT, ancien == SIG_ERR ? SIG_DFL : ancien);
         if (fichier_rapport.is_open()) fichier_rapport.flush();
 
         int echecs = 0;
+        bool premiere = true;
         for (std::size_t j = 0; j < codes.size(); ++j) {
-            if (codes.size() > 1) context.out << (j > 0 ? "\n" : "") << "Action " << codes[j] << "\n\n";
+            if (!resultats[j].commencee) continue;
+            if (codes.size() > 1) context.out << (premiere ? "" : "\n") << "Action " << codes[j] << "\n\n";
+            premiere = false;
             context.out << resultats[j].sortie;
             context.err << resultats[j].erreurs;
             echecs += resultats[j].statut != kExitOk;
@@ -225,7 +231,11 @@ Command CommandeForecast() {
         if (codes.size() > 1 && echecs > 0) {
             context.err << "kestrane-cli forecast: " << echecs << " of " << codes.size() << " stocks failed\n";
         }
-        return echecs > 0 ? kExitFailure : kExitOk;
+        const std::string restees = actions_non_commencees(codes, resultats);
+        if (!restees.empty()) {
+            context.err << "kestrane-cli forecast: interrupted; not forecast, files as they were: " << restees << '\n';
+        }
+        return echecs > 0 || !restees.empty() ? kExitFailure : kExitOk;
     };
     return commande;
 }

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "cli/forecast_batch.h"
 #include "cli/forecast_commands.h"
 #include "forecast/forecast_fixture.h"
 
@@ -82,6 +89,56 @@ TEST_F(ForecastBatch, AFailingStockIsNamedAndTheOthersStillForecast) {
              {"--stock", "13000", "--seed", "-1"}}) {
         EXPECT_EQ(lance(args), kExitUsage) << args[0] << " " << args[1];
     }
+}
+
+// A stop (Ctrl-C) lets the stocks under way finish and starts no other one;
+// those never started are named. A stock that throws fails alone.
+TEST(ForecastBatchStop, StocksUnderWayFinishAndTheOthersAreNamed) {
+    const std::vector<std::string> codes = {"A", "B", "C", "D"};
+    for (unsigned travailleurs : {1U, 2U}) {
+        std::atomic<bool> arret{false};
+        std::mutex verrou;
+        std::vector<std::string> faites;
+        const auto resultats = prevoit_actions(codes, travailleurs, arret, [&](const std::string& code) {
+            {
+                const std::lock_guard<std::mutex> garde(verrou);
+                faites.push_back(code);
+            }
+            if (code == "A") arret.store(true);
+            PrevisionAction p;
+            p.statut = kExitOk;
+            p.sortie = code;
+            return p;
+        });
+        ASSERT_EQ(resultats.size(), codes.size());
+        EXPECT_TRUE(resultats[0].commencee);
+        EXPECT_EQ(resultats[0].sortie, "A");
+        // One worker stops right after A; with two, the other one may have
+        // started stocks meanwhile: each of those ran to its end.
+        if (travailleurs == 1) {
+            EXPECT_EQ(faites, std::vector<std::string>{"A"});
+        }
+        std::string restees;
+        for (std::size_t j = 0; j < codes.size(); ++j) {
+            const bool faite = std::find(faites.begin(), faites.end(), codes[j]) != faites.end();
+            EXPECT_EQ(resultats[j].commencee, faite) << codes[j];
+            EXPECT_EQ(resultats[j].statut, faite ? kExitOk : kExitFailure) << codes[j];
+            if (!faite) restees += (restees.empty() ? "" : ", ") + codes[j];
+        }
+        EXPECT_EQ(actions_non_commencees(codes, resultats), restees);
+    }
+
+    std::atomic<bool> jamais{false};
+    const auto resultats = prevoit_actions(codes, 2, jamais, [](const std::string& code) {
+        if (code == "C") throw std::runtime_error("disque plein");
+        PrevisionAction p;
+        p.statut = kExitOk;
+        return p;
+    });
+    EXPECT_EQ(actions_non_commencees(codes, resultats), "");
+    EXPECT_EQ(resultats[2].statut, kExitFailure);
+    EXPECT_EQ(resultats[2].erreurs, "kestrane-cli forecast: stock C: disque plein\n");
+    EXPECT_EQ(resultats[3].statut, kExitOk);
 }
 
 }  // namespace
