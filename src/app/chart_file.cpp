@@ -19,8 +19,8 @@ QFont police_pixels(int pixels) {
 QRectF rect(const charts::Zone& z) { return QRectF(z.x, z.y, z.largeur, z.hauteur); }
 
 // Lays the picture's areas on a painter whose coordinates are the picture's pixels, and draws.
-void compose(QPainter& peintre, int largeur, int hauteur, const DessinImage& dessin) {
-    const charts::DispositionImage d = charts::disposition_image(largeur, hauteur);
+void compose(QPainter& peintre, int largeur, int hauteur, bool volet, const DessinImage& dessin) {
+    const charts::DispositionImage d = charts::disposition_image(largeur, hauteur, volet);
     PainterCanvas titre(peintre, rect(d.titre));
     PainterCanvas coin(peintre, rect(d.coin));
     PainterCanvas echelle(peintre, rect(d.echelle));
@@ -34,20 +34,24 @@ void compose(QPainter& peintre, int largeur, int hauteur, const DessinImage& des
     echelle.set_font(police_pixels(d.police_echelle));
     graph.set_font(police_pixels(d.police_echelle));
     for (PainterCanvas* zone : {&echelle2, &graphe2, &dates}) zone->set_font(police_pixels(d.police_texte));
-    dessin({titre, coin, {graph, echelle, &graphe2, &echelle2, &dates}});
+    if (volet) {
+        dessin({titre, coin, {graph, echelle, &graphe2, &echelle2, &dates}});
+    } else {
+        dessin({titre, coin, {graph, echelle, nullptr, nullptr, nullptr}});
+    }
 }
 
 }  // namespace
 
 bool enregistre_image_graphique(const QString& fichier, charts::FormatImage format, int largeur, int hauteur,
-                                const DessinImage& dessin) {
+                                bool volet, const DessinImage& dessin) {
     if (format == charts::FormatImage::Png) {
         QImage image(largeur, hauteur, QImage::Format_RGB32);
         if (image.isNull()) return false;
         image.fill(Qt::white);
         {
             QPainter peintre(&image);
-            compose(peintre, largeur, hauteur, dessin);
+            compose(peintre, largeur, hauteur, volet, dessin);
         }
         return image.save(fichier, "PNG");
     }
@@ -61,7 +65,7 @@ bool enregistre_image_graphique(const QString& fichier, charts::FormatImage form
     if (!peintre.begin(&pdf)) return false;
     peintre.setWindow(0, 0, largeur, hauteur);
     peintre.setViewport(0, 0, pdf.width(), pdf.height());
-    compose(peintre, largeur, hauteur, dessin);
+    compose(peintre, largeur, hauteur, volet, dessin);
     return peintre.end();
 }
 

@@ -12,7 +12,8 @@ namespace kestrane::app {
 // PDF document whose page has the picture's proportions and holds the same
 // drawing in vector form. False when the file cannot be written.
 using DessinImage = std::function<void(charts::SurfacesImage)>;
+// Without the pane (volet false) the picture has no second graph and no time axis.
 bool enregistre_image_graphique(const QString& fichier, charts::FormatImage format, int largeur, int hauteur,
-                                const DessinImage& dessin);
+                                bool volet, const DessinImage& dessin);
 
 }  // namespace kestrane::app

@@ -113,6 +113,7 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
     // The scale strips beside the chart and the second graph's pane, in the
     // window's proportions (975 to 7095), the time axis under them.
     auto* zones = new QGridLayout;
+    zones_ = zones;
     zones->setSpacing(0);
     // A picture box draws with the font its parent has when it is made: the
     // scale's digits are sized to stand close on their label columns.
@@ -302,6 +303,14 @@ void GraphiqueTab::applique_couleurs() {
     }
 }
 
+void GraphiqueTab::montre_volet(bool volet) {
+    // A change of size draws the chart again at its new height.
+    for (QWidget* zone : std::initializer_list<QWidget*>{echelle2, GraphPictureBis1, AxeDates}) zone->setVisible(volet);
+    if (auto* coin = findChild<QWidget*>(QStringLiteral("coinDates"))) coin->setVisible(volet);
+    // An empty row keeps its stretch: the pane's row gives it up while hidden.
+    zones_->setRowStretch(1, volet ? 1 : 0);
+}
+
 charts::ChartSurfaces GraphiqueTab::surfaces() {
     return {*GraphPicture, *echelle1, GraphPictureBis1, echelle2, AxeDates};
 }
@@ -337,6 +346,7 @@ bool GraphiqueTab::affiche(ui::MessageService& messages, bool a_l_ouverture) {
     resultat_ = resultat;
     type_dessine_ = reglages_.txtTypeGraphique;
     graphe2_dessine_ = reglages_.txtGraph1;
+    montre_volet(charts::a_un_volet(type_dessine_));
     const QString jours = QString::number(resultat.L);
     txtNbreCour->setText(jours);
     fiche_.txtNbreCour.set_texte(jours.toStdString());
@@ -382,7 +392,8 @@ bool GraphiqueTab::enregistre_image(const QString& fichier) {
         std::max(kHauteurImageMin, Picture2->height() + GraphPicture->QWidget::height() +
                                        GraphPictureBis1->QWidget::height() + AxeDates->QWidget::height());
     const std::string nom = txtNomAction->text().toStdString();
-    const bool ecrit = enregistre_image_graphique(fichier, format, largeur, hauteur, [&](charts::SurfacesImage s) {
+    const bool volet = charts::a_un_volet(type_dessine_);
+    const bool ecrit = enregistre_image_graphique(fichier, format, largeur, hauteur, volet, [&](charts::SurfacesImage s) {
         charts::ChartSettings reglages = reglages_;
         charts::DessineImage(s, nom, *jours_, reglages, couleurs_, resultat_.L, resultat_.R);
     });

@@ -19,6 +19,8 @@
 #include "forecast/fiche_ia.h"
 #include "ui/message_service.h"
 
+class QGridLayout;
+
 namespace kestrane::app {
 
 // The "Graphique" tab of the forecasting window: the title panel, the price
@@ -118,6 +120,8 @@ private:
     void applique_couleurs();
     // Draws the prepared series again (after a resize, the drawing is lost).
     void redessine();
+    // Shows or hides the second graph, its scale and the time axis.
+    void montre_volet(bool volet);
     // "Affichage" with its messages through `messages`; on the tab's opening
     // the checks stay silent and leave the date boxes as they are.
     bool affiche(ui::MessageService& messages, bool a_l_ouverture);
@@ -138,6 +142,7 @@ private:
     charts::Graphe2 graphe2_dessine_ = charts::Graphe2::Volume;
     std::vector<BoiteReglage> boites_;
     bool mise_a_jour_ = false;
+    QGridLayout* zones_ = nullptr;
 };
 
 }  // namespace kestrane::app

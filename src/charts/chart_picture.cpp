@@ -29,7 +29,7 @@ std::optional<FormatImage> format_image(std::string_view fichier) {
     return std::nullopt;
 }
 
-DispositionImage disposition_image(int largeur, int hauteur) {
+DispositionImage disposition_image(int largeur, int hauteur, bool volet) {
     DispositionImage d;
     const double l = std::max(1, largeur);
     const double h = std::max(1, hauteur);
@@ -45,6 +45,14 @@ DispositionImage disposition_image(int largeur, int hauteur) {
     d.graphe2 = {echelle, bande + prix, l - echelle, reste - prix};
     d.coin = {0, bande + reste, echelle, axe};
     d.dates = {echelle, bande + reste, l - echelle, axe};
+    if (!volet) {
+        const double tout = std::max(1.0, h - bande);
+        d.echelle.hauteur = d.graph.hauteur = tout;
+        d.echelle2 = {0, h, echelle, 0};
+        d.graphe2 = {echelle, h, l - echelle, 0};
+        d.coin = {0, h, echelle, 0};
+        d.dates = {echelle, h, l - echelle, 0};
+    }
     d.police_titre = static_cast<int>(std::max(9.0, bande * 11 / 20));
     // The price scale's characters stand on columns 150 units apart (of 1110):
     // digits about two thirds of that wide read as one number.
@@ -53,6 +61,8 @@ DispositionImage disposition_image(int largeur, int hauteur) {
     d.police_texte = static_cast<int>(std::max(9.0, std::round(axe * 0.6)));
     return d;
 }
+
+bool a_un_volet(TypeGraphique type) { return type != TypeGraphique::PointsEtFigures; }
 
 void DessineTitre(ui::Canvas& bandeau, const std::string& nom, const ChartFrame& cadre, const ChartColours& couleurs) {
     bandeau.set_background(couleurs.Bordures);

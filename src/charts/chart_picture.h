@@ -41,7 +41,12 @@ struct DispositionImage {
     int police_echelle = 0;
     int police_texte = 0;
 };
-DispositionImage disposition_image(int largeur, int hauteur);
+// Without the pane (volet false) the chart takes the pane's and the time
+// axis's height, and their zones are empty.
+DispositionImage disposition_image(int largeur, int hauteur, bool volet = true);
+
+// Point-and-figure columns are not days: that chart has no second graph and no time axis.
+bool a_un_volet(TypeGraphique type);
 
 // The surfaces of a picture: the title band (in pixels, no user scale) and the chart's areas.
 struct SurfacesImage {

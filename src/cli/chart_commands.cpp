@@ -261,11 +261,12 @@ Command CommandeChart(graphique::EcritImage ecrit) {
         const std::string nom = graphique::nom_action(context.dossier_application, v["stock"]);
         for (const auto& [fichier, format] : fichiers) {
             charts::ChartFrame cadre;
-            const bool ecrit_ok =
-                ecrit(fichier, format, dimensions.first, dimensions.second, [&](charts::SurfacesImage surfaces) {
-                    cadre = charts::DessineImage(surfaces, nom, *p.jours, p.reglages, couleurs, p.resultat.L,
-                                                 p.resultat.R);
-                });
+            const bool volet = charts::a_un_volet(p.reglages.txtTypeGraphique);
+            const bool ecrit_ok = ecrit(fichier, format, dimensions.first, dimensions.second, volet,
+                                        [&](charts::SurfacesImage surfaces) {
+                                            cadre = charts::DessineImage(surfaces, nom, *p.jours, p.reglages,
+                                                                         couleurs, p.resultat.L, p.resultat.R);
+                                        });
             if (cadre.grille_trop_fine) {
                 // Nothing could be drawn: no picture is left behind.
                 std::error_code ignore;

@@ -96,11 +96,11 @@ int prepare(CommandContext& context, const std::string& nom_commande, const Opti
             Preparation& p);
 
 // Writes the chart's picture of largeur x hauteur pixels to a file in a
-// format: `dessin` draws it on the picture's surfaces. False when the file
-// cannot be written.
+// format, with or without the pane: `dessin` draws it on the picture's
+// surfaces. False when the file cannot be written.
 using EcritImage =
     std::function<bool(const std::filesystem::path& fichier, charts::FormatImage format, int largeur, int hauteur,
-                       const std::function<void(charts::SurfacesImage)>& dessin)>;
+                       bool volet, const std::function<void(charts::SurfacesImage)>& dessin)>;
 
 inline constexpr int kTailleMin = 100;
 inline constexpr int kTailleMax = 8000;

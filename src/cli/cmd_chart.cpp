@@ -16,7 +16,7 @@ void messages_qt(QtMsgType type, const QMessageLogContext&, const QString& messa
 }
 
 bool ecrit_image(const std::filesystem::path& fichier, charts::FormatImage format, int largeur, int hauteur,
-                 const std::function<void(charts::SurfacesImage)>& dessin) {
+                 bool volet, const std::function<void(charts::SurfacesImage)>& dessin) {
     std::unique_ptr<QGuiApplication> application;
     if (QCoreApplication::instance() == nullptr) {
         // Drawing needs no screen, and the toolkit's notes about the session
@@ -28,7 +28,8 @@ bool ecrit_image(const std::filesystem::path& fichier, charts::FormatImage forma
         static char* argv[] = {nom, nullptr};
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
-    return app::enregistre_image_graphique(QString::fromStdString(fichier.string()), format, largeur, hauteur, dessin);
+    return app::enregistre_image_graphique(QString::fromStdString(fichier.string()), format, largeur, hauteur, volet,
+                                          dessin);
 }
 
 const CommandRegistration enregistrement{CommandeChart(ecrit_image)};

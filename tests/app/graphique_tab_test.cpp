@@ -1,5 +1,6 @@
 #include "app/graphique_tab.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -289,6 +290,30 @@ TEST_F(GraphiqueTabTest, MacdPaneWithBothLinesAndDatesAlongTheAxis) {
     QTest::mouseMove(onglet->GraphPictureBis1, QPoint(taille.width() * 3 / 4, taille.height() / 2));
     EXPECT_TRUE(onglet->ValeurGraph2->text().contains(QStringLiteral(" / "))) << onglet->ValeurGraph2->text().toStdString();
     EXPECT_FALSE(onglet->Affichage_Date_du_jour->text().isEmpty());
+}
+
+TEST_F(GraphiqueTabTest, APointAndFigureChartTakesThePaneAndAxisHeight) {
+    prevision_sur_5_jours();
+    ASSERT_TRUE(onglet->Calcul_Click());
+    const int hauteur_courbe = onglet->GraphPicture->height();
+    onglet->txtTypeGraphique->setCurrentIndex(static_cast<int>(charts::TypeGraphique::PointsEtFigures));
+    ASSERT_TRUE(onglet->Calcul_Click());
+    // The new layout, then the drawing at the new size.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    for (QWidget* zone : {static_cast<QWidget*>(onglet->GraphPictureBis1), static_cast<QWidget*>(onglet->echelle2),
+                          static_cast<QWidget*>(onglet->AxeDates)}) {
+        EXPECT_TRUE(zone->isHidden()) << zone->objectName().toStdString();
+    }
+    EXPECT_GT(onglet->GraphPicture->height(), hauteur_courbe);
+    testing::garde_capture(*onglet, "graphique_tab_points_et_figures");
+
+    onglet->txtTypeGraphique->setCurrentIndex(static_cast<int>(charts::TypeGraphique::Courbe));
+    ASSERT_TRUE(onglet->Calcul_Click());
+    QApplication::processEvents();
+    EXPECT_FALSE(onglet->GraphPictureBis1->isHidden());
+    EXPECT_FALSE(onglet->AxeDates->isHidden());
+    EXPECT_EQ(onglet->GraphPicture->height(), hauteur_courbe);
 }
 
 TEST_F(GraphiqueTabTest, SavesTheChartAsPngAndPdf) {

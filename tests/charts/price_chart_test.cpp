@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/chart_picture.h"
 #include "charts/scale_labels.h"
 #include "support/recording.h"
 
@@ -224,6 +225,20 @@ TEST(PriceChart, ExtraCurvesFollowTheNumberOfCurves) {
     EXPECT_EQ(lignes(d.graph, d.couleurs.ColCourbe2).size(), 4u);
     EXPECT_EQ(lignes(d.graph, d.couleurs.ColCourbe3).size(), 3u);
     EXPECT_EQ(lignes(d.graph, d.couleurs.ColCourbe4).size(), 2u);
+}
+
+TEST(PicturePlan, WithoutThePaneTheChartTakesItsHeight) {
+    const DispositionImage avec = disposition_image(1000, 640);
+    const DispositionImage sans = disposition_image(1000, 640, false);
+    EXPECT_GT(avec.graphe2.hauteur, 0);
+    EXPECT_GT(avec.dates.hauteur, 0);
+    EXPECT_DOUBLE_EQ(avec.titre.hauteur + avec.graph.hauteur + avec.graphe2.hauteur + avec.dates.hauteur, 640);
+    EXPECT_DOUBLE_EQ(sans.titre.hauteur + sans.graph.hauteur, 640);
+    EXPECT_DOUBLE_EQ(sans.echelle.hauteur, sans.graph.hauteur);
+    EXPECT_DOUBLE_EQ(sans.graph.largeur, avec.graph.largeur);
+    for (const Zone& vide : {sans.graphe2, sans.echelle2, sans.dates, sans.coin}) EXPECT_EQ(vide.hauteur, 0);
+    EXPECT_FALSE(a_un_volet(TypeGraphique::PointsEtFigures));
+    EXPECT_TRUE(a_un_volet(TypeGraphique::Chandeliers));
 }
 
 }  // namespace

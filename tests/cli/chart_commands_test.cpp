@@ -160,6 +160,7 @@ struct Enregistrement {
     testing::RecordingCanvas titre, coin, echelle, graph, echelle2, graphe2, dates;
     std::vector<std::pair<std::filesystem::path, charts::FormatImage>> fichiers;
     std::pair<int, int> taille{0, 0};
+    bool volet = false;
 };
 
 class ChartCommand : public ChartCommands {
@@ -167,12 +168,17 @@ protected:
     // The command with a writer that records the drawing; false: no file can be written.
     Command commande(bool ecrit = true) {
         return CommandeChart([this, ecrit](const std::filesystem::path& fichier, charts::FormatImage format, int l,
-                                           int h, const std::function<void(charts::SurfacesImage)>& dessin) {
+                                           int h, bool volet, const std::function<void(charts::SurfacesImage)>& dessin) {
             sortie_ = std::make_unique<Enregistrement>();
             sortie_->taille = {l, h};
+            sortie_->volet = volet;
             sortie_->fichiers.emplace_back(fichier, format);
             auto& e = *sortie_;
-            dessin({e.titre, e.coin, {e.graph, e.echelle, &e.graphe2, &e.echelle2, &e.dates}});
+            if (volet) {
+                dessin({e.titre, e.coin, {e.graph, e.echelle, &e.graphe2, &e.echelle2, &e.dates}});
+            } else {
+                dessin({e.titre, e.coin, {e.graph, e.echelle, nullptr, nullptr, nullptr}});
+            }
             ++ecritures_;
             return ecrit;
         });
@@ -258,6 +264,8 @@ TEST_F(ChartCommand, ChartTypesAndSecondGraphItems) {
                   kExitOk)
             << c.type << err_.str();
         EXPECT_GT(sortie_->graph.count(c.marque), 0u) << c.type;
+        // Point-and-figure columns are not days: no pane, no time axis.
+        EXPECT_EQ(sortie_->volet, c.type != "Points et figures") << c.type;
     }
     EXPECT_EQ(lance(commande(), {"--stock", "13000", "--png", "c.png", "--graph2", "stoch"}), kExitOk);
     EXPECT_EQ(sortie_->taille, (std::pair<int, int>{1000, 640}));
