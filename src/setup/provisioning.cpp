@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "quotes/app_paths.h"
+#include "quotes/ascii_case.h"
 #include "ui/atomic_write.h"
 #include "ui/ini_profile.h"
 
@@ -140,6 +141,28 @@ bool meme_dossier(const fs::path& a, const fs::path& b) {
     return fs::equivalent(a, b, ec) && !ec;
 }
 
+// Copies the files of the tree's folders of an earlier data folder where the
+// application folder has none; the first-start marker is the new folder's own.
+int reprend_donnees(const fs::path& ancien, const fs::path& dossier_application) {
+    int repris = 0;
+    for (const auto relatif : kDossiers) {
+        std::error_code ec;
+        const fs::path source = chemin_sans_casse(ancien, parties_chemin(relatif));
+        if (!fs::is_directory(fs::symlink_status(source, ec))) continue;
+        const fs::path cible = chemin_sans_casse(dossier_application, parties_chemin(relatif));
+        if (!fs::is_directory(cible, ec)) continue;
+        for (const auto& entree : fs::directory_iterator(source, ec)) {
+            const std::string nom = entree.path().filename().string();
+            if (!fichier_ordinaire(entree.path())) continue;
+            if (quotes::egal_sans_casse(relatif, "gestn") && quotes::egal_sans_casse(nom, kFichierMarque)) continue;
+            const fs::path fichier = chemin_sans_casse(cible, {nom});
+            if (occupee(fichier)) continue;
+            if (ui::remplace_par_copie(entree.path(), fichier)) ++repris;
+        }
+    }
+    return repris;
+}
+
 }  // namespace
 
 BilanProvisionnement provisionner(const fs::path& dossier_application, const fs::path& dossier_programme) {
@@ -157,6 +180,9 @@ BilanProvisionnement provisionner(const fs::path& dossier_application, const fs:
     // a delivered file only fills a place that is empty.
     const bool premier = !provisionnement_marque(dossier_application);
     const bool depuis_programme = !dossier_programme.empty() && !meme_dossier(dossier_programme, dossier_application);
+    if (premier && depuis_programme && provisionnement_marque(dossier_programme)) {
+        bilan.fichiers_repris = reprend_donnees(dossier_programme, dossier_application);
+    }
     for (const auto liste : {fichiers_livres(), fichiers_livres_supplementaires()}) {
         for (const auto& fichier : liste) {
             const fs::path cible = destination(dossier_application, fichier);

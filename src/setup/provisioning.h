@@ -38,6 +38,8 @@ bool Ranger_fichier(const std::filesystem::path& dossier_application, std::strin
 struct BilanProvisionnement {
     int dossiers_crees = 0;
     int fichiers_ranges = 0;
+    // Files of an earlier build's data carried over from the program's folder.
+    int fichiers_repris = 0;
 };
 
 // Creates the application folder and the folders of the tree that are
@@ -48,6 +50,10 @@ struct BilanProvisionnement {
 // replaces an older copy; after it, a delivered file is put only where no
 // file exists, so the user's quotes, selections, networks and settings are
 // never replaced by a rebuild, an update or a reinstall.
+// Earlier builds kept the user's data in the program's own folder: on the
+// first start of a new application folder, when the program's folder was
+// itself provisioned, every file of its tree is first copied over (nothing
+// in the application folder is replaced, the program's folder is not changed).
 BilanProvisionnement provisionner(const std::filesystem::path& dossier_application,
                                   const std::filesystem::path& dossier_programme = {});
 

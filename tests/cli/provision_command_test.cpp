@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/provision_command.h"
+#include "setup/provisioning.h"
 #include "setup/temp_app_folder.h"
 
 namespace kestrane::cli {

@@ -210,6 +210,40 @@ TEST(Provisioning, DeliveredFilesLaidAgainNeverReplaceTheUsersFiles) {
     EXPECT_EQ(app.read("12007.cgd"), "installed 12007.cgd") << "left where the installer put it";
 }
 
+// Earlier builds kept the data in the program's own folder: the first start
+// of the new data folder carries them over instead of laying delivered copies.
+TEST(Provisioning, AnEarlierBuildsDataComeAlongToTheNewFolder) {
+    TempAppFolder program;
+    TempAppFolder app;
+    program.write("12007.cgd", "delivered quotes");
+    program.write("selection.cgd", "delivered selections");
+    program.write("ctns/12007.cgd", "the user's quotes");
+    program.write("ia/13000.app", "the user's model");
+    program.write("gestn/Kestrane.ini", "[Demarrage]\r\nProvisionnement=1\r\n");
+
+    const BilanProvisionnement bilan = provisionner(app.path(), program.path());
+    EXPECT_EQ(bilan.fichiers_repris, 2);
+    EXPECT_EQ(app.read("ctns/12007.cgd"), "the user's quotes");
+    EXPECT_EQ(app.read("ia/13000.app"), "the user's model");
+    EXPECT_EQ(app.read("gestn/selection.cgd"), "delivered selections") << "the rest is delivered as usual";
+    EXPECT_FALSE(fs::exists(app.path() / "gestn/Kestrane.ini")) << "the new folder's first start is its own";
+    EXPECT_EQ(program.read("ctns/12007.cgd"), "the user's quotes");
+
+    // Once the new folder has started, the earlier data never come back over the user's.
+    ASSERT_TRUE(marquer_provisionnement(app.path()));
+    app.write("ia/13000.app", "trained again");
+    fs::remove(app.path() / "ctns/12007.cgd");
+    EXPECT_EQ(provisionner(app.path(), program.path()).fichiers_repris, 0);
+    EXPECT_EQ(app.read("ia/13000.app"), "trained again");
+    EXPECT_EQ(app.read("ctns/12007.cgd"), "delivered quotes");
+
+    // A program's folder that never held data gives none.
+    TempAppFolder neuf;
+    program.write("gestn/Kestrane.ini", "");
+    EXPECT_EQ(provisionner(neuf.path(), program.path()).fichiers_repris, 0);
+    EXPECT_EQ(neuf.read("ctns/12007.cgd"), "delivered quotes");
+}
+
 TEST(Provisioning, FirstStartMarker) {
     TempAppFolder app;
     EXPECT_TRUE(premier_demarrage(app.path()));
