@@ -17,9 +17,7 @@
 #include "forecast/forecast_run.h"
 #include "forecast/learning_data_builder.h"
 #include "quotes/quote_row.h"
-#include "quotes/quote_writer.h"
-#include "quotes/schema.h"
-#include "ui/date_text.h"
+#include "support/generated_stock.h"
 #include "ui/message_service.h"
 #include "ui/process_settings.h"
 
@@ -38,50 +36,22 @@ public:
 
 // An application folder holding stock 13000: a wandering close from 1998 on
 // (francs first), with a split and a few days without trading.
-class DossierApplication {
+class DossierApplication : public bench::DossierActionGenere {
 public:
-    DossierApplication() {
-        dossier_ = std::filesystem::temp_directory_path() /
-                   ("kestrane-bench-forecast-" +
-                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(dossier_ / "ia");
-        std::filesystem::create_directories(dossier_ / "ctns");
-        std::vector<quotes::Cotation> cotations;
-        std::int32_t jour = 19980105;
-        double prix = 300;
-        unsigned graine = 2026;
-        for (std::size_t i = 0; i < kJours; ++i) {
-            graine = graine * 1103515245u + 12345u;
-            prix = std::max(20.0, prix * (1 + (static_cast<double>((graine >> 16) % 200) - 99.5) / 5000));
-            quotes::Cotation c;
-            c.DateAMJ = jour;
-            c.DateJMA = ui::DateAMJ_vers_JMA(jour);
-            c.PremierCours = c.PlusHaut = c.PlusBas = c.dernierCours = std::round(prix * 100) / 100;
-            c.Volume = i % 97 == 50 ? 0 : 1000 + static_cast<std::int64_t>(i % 13);
-            c.Division = i == 700 ? 2 : 1;
-            cotations.push_back(c);
-            jour = ui::Jour_ouvre_suivant(jour).value_or(0);
-        }
-        const auto base = dossier_ / "ctns" / "13000.cgd";
-        quotes::cree_modele_cotations(base);
-        quotes::ecrit_cotations(base, cotations);
-    }
-    ~DossierApplication() {
-        std::error_code ignore;
-        std::filesystem::remove_all(dossier_, ignore);
-    }
-    const std::filesystem::path& chemin() const { return dossier_; }
+    DossierApplication()
+        : DossierActionGenere("kestrane-bench-forecast",
+                              {19980105, kJours, 300, 20, 5000, 2026, [](std::size_t i, quotes::Cotation& c) {
+                                   c.Volume = i % 97 == 50 ? 0 : 1000 + static_cast<std::int64_t>(i % 13);
+                                   c.Division = i == 700 ? 2 : 1;
+                               }}) {}
 
     // Back to an untrained stock.
     void oublie_modele() const {
         for (const char* ext : {".dat", ".tim", ".vlm", ".app"}) {
             std::error_code ignore;
-            std::filesystem::remove(dossier_ / "ia" / (std::string("13000") + ext), ignore);
+            std::filesystem::remove(chemin() / "ia" / (std::string("13000") + ext), ignore);
         }
     }
-
-private:
-    std::filesystem::path dossier_;
 };
 
 const DossierApplication& dossier() {

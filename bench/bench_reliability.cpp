@@ -16,64 +16,26 @@
 #include <vector>
 
 #include "forecast/reliability_run.h"
-#include "quotes/quote_row.h"
-#include "quotes/quote_writer.h"
-#include "quotes/schema.h"
-#include "ui/date_text.h"
+#include "support/generated_stock.h"
 
 namespace {
 
 using namespace kestrane;
 
 // An application folder with stock 13000: 520 trading days of a wandering close.
-class DossierApplication {
+class DossierApplication : public bench::DossierActionGenere {
 public:
-    DossierApplication() {
-        dossier_ = std::filesystem::temp_directory_path() /
-                   ("kestrane-bench-reliability-" +
-                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(dossier_ / "ctns");
-        std::vector<quotes::Cotation> cotations;
-        std::int32_t jour = 20000103;
-        double prix = 80;
-        unsigned graine = 14;
-        for (int i = 0; i < 520; ++i) {
-            graine = graine * 1103515245u + 12345u;
-            prix = std::max(5.0, prix * (1 + (static_cast<double>((graine >> 16) % 200) - 99.5) / 4000));
-            quotes::Cotation c;
-            c.DateAMJ = jour;
-            c.DateJMA = ui::DateAMJ_vers_JMA(jour);
-            c.PremierCours = c.PlusHaut = c.PlusBas = c.dernierCours = std::round(prix * 100) / 100;
-            c.Volume = 1000;
-            c.Division = 1;
-            cotations.push_back(c);
-            fin_ = jour;
-            if (i == 270) debut_ = jour;
-            jour = ui::Jour_ouvre_suivant(jour).value_or(0);
-        }
-        const auto base = dossier_ / "ctns" / "13000.cgd";
-        quotes::cree_modele_cotations(base);
-        quotes::ecrit_cotations(base, cotations);
-    }
-    ~DossierApplication() {
-        std::error_code ignore;
-        std::filesystem::remove_all(dossier_, ignore);
-    }
+    DossierApplication() : DossierActionGenere("kestrane-bench-reliability", {20000103, 520, 80, 5, 4000, 14, {}}) {}
 
     forecast::ReglagesFiabilite reglages(unsigned travailleurs) const {
         forecast::ReglagesFiabilite r;
-        r.dossier_application = dossier_;
+        r.dossier_application = chemin();
         r.code = "13000";
-        r.debut_amj = debut_;
-        r.fin_amj = fin_;
+        r.debut_amj = jour(270);
+        r.fin_amj = dernier_jour();
         r.travailleurs = travailleurs;
         return r;
     }
-
-private:
-    std::filesystem::path dossier_;
-    std::int32_t debut_ = 0;
-    std::int32_t fin_ = 0;
 };
 
 double secondes_processeur(clockid_t horloge) {
