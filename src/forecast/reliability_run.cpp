@@ -104,6 +104,8 @@ struct Historique {
 // up to it, then the forecast run's steps, as "Prévision" runs them.
 void lance_essai(const ReglagesFiabilite& r, const Historique& h, std::size_t jour, const DossierTravail& dossier,
                  const std::atomic<bool>& arret, EssaiFiabilite& essai) {
+    // Everything this test day writes is in its scratch folder, thrown away after.
+    const ui::SansSynchronisation brouillon;
     const auto fichiers = fichiers_action(dossier.chemin(), r.code);
     if (!fichiers) {
         essai.echec = "code d'action refusé";

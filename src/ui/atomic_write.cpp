@@ -48,6 +48,8 @@ bool ecrit_tout(int fd, const char* donnees, std::size_t taille) {
     return true;
 }
 
+thread_local bool synchroniser = true;
+
 constexpr std::string_view kMarqueTemporaire = ".tmp-";
 constexpr std::string_view kChiffres = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr std::size_t kLongueurAlea = 10;
@@ -93,7 +95,7 @@ bool remplace_par(const fs::path& cible, mode_t mode, Remplir&& remplir) {
     fs::path temp;
     Descripteur fd(cree_temporaire(cible, temp, mode));
     if (fd.get() < 0) return false;
-    bool ok = remplir(fd.get()) && ::fsync(fd.get()) == 0;
+    bool ok = remplir(fd.get()) && (!synchroniser || ::fsync(fd.get()) == 0);
     // close() can report a write-back error that write() did not.
     ok = fd.fermer() && ok;
     if (ok) ok = ::rename(temp.c_str(), cible.c_str()) == 0;
@@ -106,11 +108,17 @@ bool remplace_par(const fs::path& cible, mode_t mode, Remplir&& remplir) {
     }
     // The new content is in place; a failed folder flush only weakens the
     // guarantee against a power cut, so it is not a failure of the write.
-    synchronise_dossier(cible.parent_path());
+    if (synchroniser) synchronise_dossier(cible.parent_path());
     return true;
 }
 
 }  // namespace
+
+SansSynchronisation::SansSynchronisation() : precedent_(synchroniser) { synchroniser = false; }
+
+SansSynchronisation::~SansSynchronisation() { synchroniser = precedent_; }
+
+bool synchronisation_active() { return synchroniser; }
 
 bool remplace_fichier(const fs::path& cible, std::string_view contenu) {
     return remplace_par(cible, 0666, [&](int fd) { return ecrit_tout(fd, contenu.data(), contenu.size()); });

@@ -20,6 +20,23 @@ bool remplace_fichier(const std::filesystem::path& cible, std::string_view conte
 // permissions (files from a read-only medium arrive read-only).
 bool remplace_par_copie(const std::filesystem::path& source, const std::filesystem::path& cible);
 
+// While one lives, the replacements made by the thread that made it are not
+// flushed to the disk: for scratch files that nobody needs after a crash.
+// They stay atomic (a reader sees the old or the new whole content).
+class SansSynchronisation {
+public:
+    SansSynchronisation();
+    ~SansSynchronisation();
+    SansSynchronisation(const SansSynchronisation&) = delete;
+    SansSynchronisation& operator=(const SansSynchronisation&) = delete;
+
+private:
+    bool precedent_;
+};
+
+// False inside a SansSynchronisation of the calling thread.
+bool synchronisation_active();
+
 // Removes, in the folder and its subfolders, the temporary files that a writer
 // killed before its rename left behind, when they were last written before
 // `avant` (a younger one may belong to a writer still at work). Only names

@@ -64,6 +64,29 @@ TEST_F(AtomicWriteTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
 
 // The window and the command-line tool may rewrite the same file at once:
 // each writer needs its own temporary file, or one renames the other's half.
+TEST_F(AtomicWriteTest, ScratchWritesSkipTheFlushOnTheirThreadOnly) {
+    const fs::path file = folder_ / "scratch.dat";
+    EXPECT_TRUE(synchronisation_active());
+    {
+        const SansSynchronisation scratch;
+        EXPECT_FALSE(synchronisation_active());
+        {
+            const SansSynchronisation nested;
+            EXPECT_FALSE(synchronisation_active());
+        }
+        EXPECT_FALSE(synchronisation_active()) << "the outer scope still holds";
+        bool other_thread = false;
+        std::thread([&] { other_thread = synchronisation_active(); }).join();
+        EXPECT_TRUE(other_thread);
+        // Still a whole replacement, with no temporary file left.
+        ASSERT_TRUE(remplace_fichier(file, "old"));
+        ASSERT_TRUE(remplace_fichier(file, "new"));
+        EXPECT_EQ(read(file), "new");
+        EXPECT_EQ(entries(), 1);
+    }
+    EXPECT_TRUE(synchronisation_active());
+}
+
 TEST_F(AtomicWriteTest, OnlyOldTemporaryFilesOfTheWriterAreRemoved) {
     const auto put = [&](const fs::path& file, std::chrono::hours age) {
         fs::create_directories(file.parent_path());
