@@ -1,0 +1,107 @@
+#include "quotes/stock_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "quotes/app_paths.h"
+#include "quotes/stock_code.h"
+
+namespace kestrane::quotes {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The locks this process holds: flock() conflicts between two descriptors of
+// one process too, which keeps two windows of one process apart, while the
+// owning thread may take its own lock again.
+struct Tenu {
+    int fd = -1;
+    std::thread::id proprietaire;
+    int profondeur = 0;
+};
+
+std::mutex& verrous_mutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::string, Tenu>& verrous_tenus() {
+    static std::map<std::string, Tenu> tenus;
+    return tenus;
+}
+
+std::string minuscules(std::string_view code) {
+    std::string cle(code);
+    for (char& c : cle) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return cle;
+}
+
+ErreurBase erreur_systeme(const fs::path& fichier, int numero) {
+    return {ErreurBase::Nature::Autre,
+            "Impossible de verrouiller " + fichier.string() + " : " + std::strerror(numero)};
+}
+
+}  // namespace
+
+Resultat<VerrouAction> VerrouAction::prend(const fs::path& dossier_application, std::string_view code,
+                                           std::chrono::milliseconds attente) {
+    if (!code_action_valide(code)) {
+        return ErreurBase{ErreurBase::Nature::CodeRefuse, "Code d'action non valide : « " + std::string(code) + " »"};
+    }
+    std::string cle = minuscules(code);
+    {
+        std::lock_guard garde(verrous_mutex());
+        auto it = verrous_tenus().find(cle);
+        if (it != verrous_tenus().end() && it->second.proprietaire == std::this_thread::get_id()) {
+            ++it->second.profondeur;
+            return VerrouAction(std::move(cle));
+        }
+    }
+    const fs::path dossier = chemin_sans_casse(dossier_application, {dossier_cotations});
+    std::error_code ec;
+    fs::create_directories(dossier, ec);
+    const fs::path fichier = dossier / (cle + ".lck");
+    const int fd = ::open(fichier.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return erreur_systeme(fichier, errno);
+
+    const auto limite = std::chrono::steady_clock::now() + attente;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        const int cause = errno;
+        if (cause == EINTR) continue;
+        if (cause != EWOULDBLOCK || std::chrono::steady_clock::now() >= limite) {
+            ::close(fd);
+            if (cause != EWOULDBLOCK) return erreur_systeme(fichier, cause);
+            return ErreurBase{ErreurBase::Nature::Verrouille,
+                              "L'action " + std::string(code) + " est en cours d'utilisation par un autre traitement"};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::lock_guard garde(verrous_mutex());
+    verrous_tenus()[cle] = Tenu{fd, std::this_thread::get_id(), 1};
+    return VerrouAction(std::move(cle));
+}
+
+VerrouAction::VerrouAction(VerrouAction&& autre) noexcept : cle_(std::move(autre.cle_)) { autre.cle_.clear(); }
+
+VerrouAction::~VerrouAction() {
+    if (cle_.empty()) return;
+    std::lock_guard garde(verrous_mutex());
+    auto it = verrous_tenus().find(cle_);
+    if (it == verrous_tenus().end() || --it->second.profondeur > 0) return;
+    // Closing the descriptor drops the lock; the file stays for the next writer.
+    ::close(it->second.fd);
+    verrous_tenus().erase(it);
+}
+
+}  // namespace kestrane::quotes
