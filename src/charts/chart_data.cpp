@@ -46,6 +46,7 @@ std::optional<SeancesPeriode> SourceFichiers::seances(std::string_view code, lon
         double& volume = seances.volumes[cotations.size() - 1 - k];
         if (c.Volume == 0) continue;
         if (c.Division >= 2) facteur = std::min<std::int64_t>(facteur * c.Division, 2147483647);
+        if (c.Volume == quotes::kVolumeInconnu) continue;
         volume = ui::Volume_ajuste(static_cast<double>(c.Volume), c.DateAMJ, static_cast<std::int32_t>(facteur));
     }
     return seances;

@@ -9,6 +9,7 @@
 
 #include "cli/cli11_arguments.h"
 #include "cli/console_message_service.h"
+#include "cli/interruption.h"
 #include "cli/quote_commands.h"
 #include "setup/archive_conversions.h"
 #include "setup/display_parameters.h"
@@ -24,16 +25,18 @@ namespace {
 // printed once, as the list would show them.
 class SuiviConsole : public setup::SuiviInstallation {
 public:
-    explicit SuiviConsole(std::ostream& out) : out_(out) {}
+    SuiviConsole(std::ostream& out, const InterruptionDemandee& interruption) : out_(out), interruption_(interruption) {}
     void remplace_liste(const std::vector<std::string>& entrees) override {
         out_ << "arch: " << entrees.size() << " files in arch\n";
     }
     void jauge_maximum(int) override {}
     void jauge_position(int) override {}
     void pointeur_occupe(bool) override {}
+    bool continuer() override { return !interruption_.demandee(); }
 
 private:
     std::ostream& out_;
+    const InterruptionDemandee& interruption_;
 };
 
 }  // namespace
@@ -67,7 +70,8 @@ Command CommandeArch() {
         if (oui) reponse = true;
         if (non) reponse = false;
         ConsoleMessageService messages(context.err, context.in, reponse);
-        SuiviConsole suivi(context.out);
+        const InterruptionDemandee interruption;
+        SuiviConsole suivi(context.out, interruption);
         setup::BilanConversion bilan;
         if (travail == "import") {
             bilan = setup::Importer_fichiers_texte(context.dossier_application, messages, suivi);
@@ -86,7 +90,12 @@ Command CommandeArch() {
             bilan = setup::Archive_vers_nro(context.dossier_application, messages, suivi);
         }
         if (bilan.arrete) {
-            context.out << "arch " << travail << ": stopped, nothing changed\n";
+            if (bilan.fichiers_traites + bilan.fichiers_en_echec == 0) {
+                context.out << "arch " << travail << ": stopped, nothing changed\n";
+            } else {
+                context.out << "arch " << travail << ": stopped after " << bilan.fichiers_traites << " done, "
+                            << bilan.fichiers_en_echec << " failed\n";
+            }
             return kExitFailure;
         }
         context.out << "arch " << travail << ": " << bilan.fichiers_traites << " done, " << bilan.fichiers_en_echec

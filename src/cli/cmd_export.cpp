@@ -1,7 +1,11 @@
-// kestrane-cli export --stock CODE [--format csv|txt] [--out FILE]: a stock's
-// quotes as CSV or as the seven-line quote text, on the output or into a file.
+// kestrane-cli export --stock CODE [--format csv|txt] [--values shown|stored]
+// [--out FILE]: a stock's quotes as CSV (prices as the program shows them, or
+// as stored) or as the seven-line quote text (as stored, the archive form),
+// on the output or into a file.
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,12 +25,15 @@ Command CommandeExport() {
     Command commande;
     commande.name = "export";
     commande.summary = "write a stock's quotes as CSV (Date,Open,High,Low,Close,Volume,Division) or as quote text";
-    commande.usage = "--stock CODE [--format csv|txt] [--out FILE]";
+    commande.usage = "--stock CODE [--format csv|txt] [--values shown|stored] [--out FILE]";
     commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
-        std::string action, format = "csv", sortie;
+        std::string action, format = "csv", valeurs = "shown", sortie;
         CLI::App lecteur(commande.summary, "kestrane-cli " + commande.name);
         lecteur.add_option("--stock", action)->required();
         lecteur.add_option("--format", format)->check(CLI::IsMember({"csv", "txt"}));
+        lecteur.add_option("--values", valeurs,
+                           "csv prices as the program shows them (default; francs before 1999 in euros) or as stored")
+            ->check(CLI::IsMember({"shown", "stored"}));
         lecteur.add_option("--out", sortie);
         if (const auto statut = lit_arguments(lecteur, commande, args, context)) return *statut;
         if (!quotes::code_action_valide(action)) {
@@ -44,13 +51,16 @@ Command CommandeExport() {
             return kExitFailure;
         }
         const std::string texte =
-            format == "txt" ? setup::texte_cotations(*cotations) : setup::texte_csv_cotations(*cotations);
+            format == "txt" ? setup::texte_cotations(*cotations)
+                            : setup::texte_csv_cotations(*cotations, valeurs == "stored"
+                                                                         ? setup::ValeursExportees::Stockees
+                                                                         : setup::ValeursExportees::Montrees);
         if (sortie.empty()) {
             context.out << texte;
             return kExitOk;
         }
         if (!ui::remplace_fichier(sortie, texte)) {
-            context.err << prefixe << "cannot write " << sortie << '\n';
+            context.err << prefixe << "cannot write " << sortie << ": " << std::strerror(errno) << '\n';
             return kExitFailure;
         }
         context.out << "export: " << cotations->size() << " days written to " << sortie << '\n';

@@ -1,12 +1,15 @@
 // kestrane-cli import FILE --stock CODE [--name NAME] [--market CODE] [--replace]
-// [--date-order dmy|mdy]: a CSV quote file into a stock. Nothing is written
-// unless the whole file reads well.
+// [--date-order dmy|mdy] [--before-1999 euros|francs]: a CSV quote file into a
+// stock. Nothing is written unless the whole file reads well; Ctrl-C leaves
+// the stock as it was.
 
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli11_arguments.h"
+#include "cli/interruption.h"
 #include "cli/quote_commands.h"
 #include "quotes/readers.h"
 #include "setup/csv_detection.h"
@@ -24,6 +27,7 @@ struct OptionsImport {
     std::string nom;
     std::string marche;
     std::string ordre_dates;
+    std::string avant_1999 = "euros";
     bool remplace = false;
 };
 
@@ -71,13 +75,26 @@ int importe(const Command& commande, const OptionsImport& o, CommandContext& con
         for (std::size_t i = 0; i < lecture.problemes.size() && i < kProblemesMontres; ++i) {
             context.err << prefixe << o.fichier << ": " << setup::texte_probleme(lecture.problemes[i]) << '\n';
         }
-        if (lecture.problemes.size() > kProblemesMontres) {
-            context.err << prefixe << (lecture.problemes.size() - kProblemesMontres) << " more problems\n";
+        if (lecture.nombre_problemes > kProblemesMontres) {
+            context.err << prefixe << (lecture.nombre_problemes - kProblemesMontres) << " more problems\n";
         }
-        context.err << prefixe << "nothing written\n";
+        context.err << prefixe << lecture.nombre_problemes << (lecture.nombre_problemes == 1 ? " problem" : " problems")
+                    << " in all, nothing written\n";
         return kExitFailure;
     }
-    const setup::BilanImport bilan = setup::importe_cotations(context.dossier_application, destination, lecture.cotations);
+    destination.prix_en_francs = o.avant_1999 == "francs";
+    std::optional<setup::ApercuFusion> apercu;
+    if (destination.mode == setup::ModeImport::Fusion) {
+        apercu = setup::apercu_import(context.dossier_application, destination, lecture.cotations, lecture.donnes);
+    }
+    const InterruptionDemandee interruption;
+    const setup::BilanImport bilan = setup::importe_cotations(
+        context.dossier_application, destination, lecture.cotations, lecture.donnes,
+        [&](std::size_t, std::size_t) { return !interruption.demandee(); });
+    if (bilan.annule) {
+        context.err << prefixe << "interrupted, stock " << destination.code << " left as it was\n";
+        return kExitFailure;
+    }
     if (!bilan.ok) {
         context.err << prefixe << bilan.message_1 << ": " << bilan.message_2 << '\n';
         return kExitFailure;
@@ -85,6 +102,10 @@ int importe(const Command& commande, const OptionsImport& o, CommandContext& con
     if (destination.mode == setup::ModeImport::NouvelleAction) {
         context.out << "new stock " << destination.code << " \"" << destination.nom << "\" on market "
                     << destination.marche << '\n';
+    }
+    if (apercu) {
+        context.out << "merged into " << destination.code << ": " << apercu->nouveaux << " new days, " << apercu->modifies
+                    << " changed, " << apercu->inchanges << " unchanged\n";
     }
     context.out << "written: " << bilan.jours_ecrits << " days (" << bilan.jours_total << " in the stock)\n";
     return kExitOk;
@@ -96,7 +117,8 @@ Command CommandeImport() {
     Command commande;
     commande.name = "import";
     commande.summary = "import a CSV quote file into a stock (merged, or --replace; a new stock needs --name)";
-    commande.usage = "FILE --stock CODE [--name NAME] [--market CODE] [--replace] [--date-order dmy|mdy]";
+    commande.usage =
+        "FILE --stock CODE [--name NAME] [--market CODE] [--replace] [--date-order dmy|mdy] [--before-1999 euros|francs]";
     commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
         OptionsImport o;
         CLI::App lecteur(commande.summary, "kestrane-cli " + commande.name);
@@ -106,6 +128,8 @@ Command CommandeImport() {
         lecteur.add_option("--market", o.marche);
         lecteur.add_flag("--replace", o.remplace);
         lecteur.add_option("--date-order", o.ordre_dates)->check(CLI::IsMember({"dmy", "mdy"}));
+        lecteur.add_option("--before-1999", o.avant_1999, "currency of the file's prices dated before 1999 (default euros)")
+            ->check(CLI::IsMember({"euros", "francs"}));
         if (const auto sortie = lit_arguments(lecteur, commande, args, context)) return *sortie;
         return importe(commande, o, context);
     };

@@ -131,7 +131,9 @@ void remplit_series_jours(std::span<const quotes::Cotation> du_plus_recent, Seri
             s.Serie_bas[position] = ui::Cours_converti(c.PlusBas, c.DateAMJ, f);
             s.Serie_haut[position] = ui::Cours_converti(c.PlusHaut, c.DateAMJ, f);
             s.Serie_dernier[position] = ui::Cours_converti(c.dernierCours, c.DateAMJ, f);
-            s.Serie_volume[position] = ui::Volume_ajuste(static_cast<double>(c.Volume), c.DateAMJ, f);
+            // A traded day of unknown volume draws no volume bar.
+            s.Serie_volume[position] =
+                c.Volume == quotes::kVolumeInconnu ? 0.0 : ui::Volume_ajuste(static_cast<double>(c.Volume), c.DateAMJ, f);
         } else {
             // An index or a day without trading: kept as stored.
             s.Serie_premier[position] = c.PremierCours;

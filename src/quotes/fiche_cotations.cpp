@@ -180,7 +180,7 @@ std::array<std::string, 7> Fiche_Cotations::textes_ligne(const Cotation& jour) {
             ui::texte_nombre_ecran(jour.PremierCours),
             ui::texte_nombre_ecran(jour.PlusHaut),
             ui::texte_nombre_ecran(jour.PlusBas),
-            std::to_string(jour.Volume),
+            jour.Volume == kVolumeInconnu ? std::string() : std::to_string(jour.Volume),
             std::to_string(jour.Division)};
 }
 
@@ -196,6 +196,17 @@ void Fiche_Cotations::choisit_ligne(int ligne) {
     txtPlusBas = textes[4];
     txtVolume = textes[5];
     txtdivision = textes[6];
+}
+
+std::optional<VerrouAction> Fiche_Cotations::prend_verrou(const std::string& code) {
+    auto verrou = VerrouAction::prend(dossier_, code);
+    if (verrou) return std::optional<VerrouAction>(std::move(verrou).valeur());
+    if (verrou.erreur().nature == ErreurBase::Nature::Verrouille) {
+        messages_.affiche_message(std::string(message_action_occupee_1), std::string(message_action_occupee_2));
+    } else {
+        messages_.affiche_message("Enregistrement impossible", verrou.erreur().texte);
+    }
+    return std::nullopt;
 }
 
 void Fiche_Cotations::Bouton_Nouveau_Click() {
@@ -226,12 +237,21 @@ bool Fiche_Cotations::Bouton_Enregistrer_Click() {
     if (!Verifie_date(txtDate, messages_)) return false;
     if (!verifie_nombres()) return false;
     if (!verifie_selections()) return false;
+    // A day imported without its volume keeps it unknown unless one is typed:
+    // 0 would turn it into a day without trading.
+    const std::string date_saisie_jma = rogne(txtDate);
+    const bool garde_volume_inconnu =
+        rogne(txtVolume).empty() && std::any_of(grille_.begin(), grille_.end(), [&](const Cotation& jour) {
+            return jour.DateJMA == date_saisie_jma && jour.Volume == kVolumeInconnu;
+        });
     for (std::string* boite : {&txtPremierCours, &txtPlusHaut, &txtPlusBas, &txtdernierCours, &txtVolume})
         remplit_si_vide(*boite, "0");
     remplit_si_vide(txtdivision, "1");
 
     const std::string code = rogne(txtCodeSicoVam);
     if (!verifie_code_action(code, messages_)) return false;
+    const auto verrou = prend_verrou(code);
+    if (!verrou) return false;
     const auto fichier = *chemin_cotations(dossier_, code);
     // The first quote of a stock: its file is born from the template.
     if (!Fichier_present(fichier) && !ui::remplace_par_copie(chemin_modele_b(dossier_), fichier)) {
@@ -241,10 +261,15 @@ bool Fiche_Cotations::Bouton_Enregistrer_Click() {
         return false;
     }
     const std::string date = rogne(txtDate);
-    const std::vector<std::string> valeurs{date,           txtPremierCours, txtPlusHaut, txtPlusBas, txtdernierCours,
-                                           txtVolume,      ui::DateJMA_vers_AMJ(date), txtdivision};
-    static const std::vector<std::string> noms{"DateJMA", "PremierCours", "PlusHaut", "PlusBas",
-                                               "dernierCours", "Volume", "DateAMJ", "Division"};
+    std::vector<std::string> valeurs{date,           txtPremierCours, txtPlusHaut, txtPlusBas, txtdernierCours,
+                                     txtVolume,      ui::DateJMA_vers_AMJ(date), txtdivision};
+    std::vector<std::string> noms{"DateJMA", "PremierCours", "PlusHaut", "PlusBas",
+                                  "dernierCours", "Volume", "DateAMJ", "Division"};
+    if (garde_volume_inconnu) {
+        valeurs.erase(valeurs.begin() + 5);
+        noms.erase(noms.begin() + 5);
+        txtVolume.clear();
+    }
     const bool ecrit = Enregistre_fiche(dossier_, dossier_cotations, code, "cotations", valeurs, noms, messages_);
     if (ecrit) {
         tri_de_la_table();
@@ -263,6 +288,8 @@ bool Fiche_Cotations::Bouton_Supprimer_Click() {
         messages_.affiche_message(std::string(message_suppression_1), std::string(message_suppression_2));
         return false;
     }
+    const auto verrou = prend_verrou(rogne(txtCodeSicoVam));
+    if (!verrou) return false;
     const int supprimees =
         Supprime_fiche(dossier_, dossier_cotations, rogne(txtCodeSicoVam), "cotations", date_saisie(txtDate),
                        "DateJMA", messages_);

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "quotes/quote_row.h"
+#include "quotes/stock_lock.h"
 #include "ui/drop_down_list.h"
 #include "ui/message_service.h"
 
@@ -93,6 +95,9 @@ private:
     void vide_grille();
     void montre_ligne_de_la_date();
     bool verifie_nombres();
+    // The stock's lock for a save or a delete; nothing, after a message, when
+    // another run holds it.
+    std::optional<VerrouAction> prend_verrou(const std::string& code);
     bool verifie_selections();
 
     std::filesystem::path dossier_;

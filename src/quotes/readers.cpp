@@ -44,7 +44,8 @@ Cotation lit_cotation(const JeuEnregistrements& jeu) {
     c.PlusHaut = jeu.champ("PlusHaut").nombre();
     c.PlusBas = jeu.champ("PlusBas").nombre();
     c.dernierCours = jeu.champ("dernierCours").nombre();
-    c.Volume = jeu.champ("Volume").entier();
+    const Valeur& volume = jeu.champ("Volume");
+    c.Volume = volume.est_nulle() ? kVolumeInconnu : volume.entier();
     // A day without a recorded factor had no split.
     const Valeur& division = jeu.champ("Division");
     c.Division = division.est_nulle() ? 1 : entier32(division);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "quotes/app_paths.h"
+#include "quotes/ascii_case.h"
 
 namespace kestrane::quotes {
 
@@ -20,6 +21,14 @@ bool code_action_valide(std::string_view code) {
         if (!lettre_ou_chiffre(c) && c != '-' && c != '_') return false;
     }
     return true;
+}
+
+bool code_de_modele(std::string_view code) {
+    for (std::string_view modele : {modele_cours_a, modele_cours_b}) {
+        modele.remove_suffix(std::string_view(".cgd").size());
+        if (egal_sans_casse(code, modele)) return true;
+    }
+    return false;
 }
 
 bool extension_valide(std::string_view extension) {

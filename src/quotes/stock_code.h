@@ -13,6 +13,10 @@ namespace kestrane::quotes {
 // another folder or another kind of file.
 bool code_action_valide(std::string_view code);
 
+// True for the codes of the quote templates "\ctns\coursA.cgd" and
+// "\ctns\coursB.cgd" (any case): no stock may write into them.
+bool code_de_modele(std::string_view code);
+
 // An extension for "\ia\" files: a full stop then 1 to 8 ASCII letters or digits.
 bool extension_valide(std::string_view extension);
 

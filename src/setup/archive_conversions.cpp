@@ -1,6 +1,8 @@
 #include "setup/archive_conversions.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -9,13 +11,15 @@
 #include "forecast/stock_files.h"
 #include "forecast/trading_days.h"
 #include "quotes/app_paths.h"
+#include "quotes/database_copy.h"
 #include "quotes/file_probe.h"
 #include "quotes/readers.h"
+#include "quotes/sqlite_errors.h"
 #include "quotes/stock_code.h"
+#include "quotes/stock_lock.h"
 #include "quotes/store_errors.h"
 #include "ui/atomic_write.h"
 #include "ui/date_text.h"
-#include "ui/file_read.h"
 #include "ui/number_text.h"
 #include "ui/process_settings.h"
 #include "ui/rounding.h"
@@ -53,7 +57,9 @@ BilanConversion pour_chaque_archive(const fs::path& dossier_application, SuiviIn
         const std::string code = code_du_nom(fichiers[i]);
         if (code.empty()) continue;
         const fs::path base = fichier_archive(dossier_application, code + ".CGD");
-        if (!quotes::Fichier_present(base)) continue;
+        // Only looked at: an empty archive is the user's to remove.
+        std::error_code ec;
+        if (!fs::is_regular_file(base, ec) || fs::file_size(base, ec) == 0 || ec) continue;
         if (travail(code, base)) {
             ++bilan.fichiers_traites;
         } else {
@@ -63,17 +69,32 @@ BilanConversion pour_chaque_archive(const fs::path& dossier_application, SuiviIn
     return bilan;
 }
 
-bool lit_tout(const fs::path& fichier, std::string& contenu, ui::MessageService& messages) {
-    const ui::LectureEntiere lecture = ui::lit_fichier_entier(fichier, contenu);
-    if (lecture == ui::LectureEntiere::TropGrand) {
-        messages.message_box(ui::texte_fichier_trop_grand(fichier), "Fonction : Copier_vers_archive", ui::BoxIcon::Error);
+// The stock's database copied through SQLite under its lock (a byte copy
+// would take a killed writer's unfinished transaction for committed), then
+// put in place of the archive in one rename.
+quotes::Statut copie_en_archive(const fs::path& dossier_application, const std::string& code, const fs::path& source,
+                                const fs::path& cible) {
+    auto verrou = quotes::VerrouAction::prend(dossier_application, code);
+    if (!verrou) return verrou.erreur();
+    const auto temp = ui::cree_fichier_temporaire(cible);
+    if (!temp) return quotes::erreur_autre("Impossible de créer un fichier à côté de " + cible.string() + " : " +
+                                           std::strerror(errno));
+    auto copie = quotes::copie_base(source, *temp);
+    if (copie && !ui::met_en_place_fichier(*temp, cible)) {
+        copie = quotes::erreur_autre("Impossible de remplacer " + cible.string() + " : " + std::strerror(errno));
     }
-    return lecture == ui::LectureEntiere::Lu;
+    if (!copie) {
+        std::error_code ec;
+        fs::remove(*temp, ec);
+        fs::remove(fs::path(temp->string() + "-journal"), ec);
+    }
+    return copie;
 }
 
 void erreur_ecriture(ui::MessageService& messages, const fs::path& fichier, std::string_view routine) {
-    messages.message_box("Impossible d'écrire le fichier " + fichier.string(), "Fonction : " + std::string(routine),
-                         ui::BoxIcon::Error);
+    const int cause = errno;
+    messages.message_box("Impossible d'écrire le fichier " + fichier.string() + " : " + std::strerror(cause),
+                         "Fonction : " + std::string(routine), ui::BoxIcon::Error);
 }
 
 }  // namespace
@@ -114,14 +135,20 @@ BilanConversion Copier_vers_archive(const fs::path& dossier_application, const s
         const auto tab = entree.rfind('\t');
         const std::string code = forecast::sans_blancs(tab == std::string::npos ? entree : entree.substr(tab + 1));
         const auto source = quotes::chemin_cotations(dossier_application, code);
-        std::string contenu;
-        if (!source || !quotes::Fichier_present(*source) || !lit_tout(*source, contenu, messages)) {
+        if (!source) {
+            messages.affiche_message(std::string(quotes::message_code_refuse_1), "« " + code + " » : " +
+                                                                                     std::string(quotes::message_code_refuse_2));
+            ++bilan.fichiers_en_echec;
+            continue;
+        }
+        if (!quotes::Fichier_present(*source)) {
+            messages.affiche_message("Aucune cotation pour l'action " + code, "fichier absent : " + source->string());
             ++bilan.fichiers_en_echec;
             continue;
         }
         const fs::path cible = fichier_archive(dossier_application, code + ".CGD");
-        if (!ui::remplace_fichier(cible, contenu)) {
-            erreur_ecriture(messages, cible, "Copier_vers_archive");
+        if (auto copie = copie_en_archive(dossier_application, code, *source, cible); !copie) {
+            quotes::signale_erreur(messages, copie.erreur(), "Copier_vers_archive");
             ++bilan.fichiers_en_echec;
             continue;
         }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "ui/price_conversion.h"
+
 namespace kestrane::setup {
 namespace {
 
@@ -38,19 +40,22 @@ void ajoute_date_iso(std::string& texte, std::int32_t amj) {
 
 }  // namespace
 
-std::string texte_csv_cotations(std::vector<quotes::Cotation> cotations) {
+std::string texte_csv_cotations(std::vector<quotes::Cotation> cotations, ValeursExportees valeurs) {
     std::stable_sort(cotations.begin(), cotations.end(),
                      [](const quotes::Cotation& a, const quotes::Cotation& b) { return a.DateAMJ < b.DateAMJ; });
     std::string texte = "Date,Open,High,Low,Close,Volume,Division\n";
     texte.reserve(texte.size() + cotations.size() * 56);
     for (const auto& c : cotations) {
         ajoute_date_iso(texte, c.DateAMJ);
+        // The program shows a traded day's francs in euros, to the cent.
+        const bool en_euros =
+            valeurs == ValeursExportees::Montrees && c.Volume != 0 && ui::date_en_francs(c.DateAMJ);
         for (const double prix : {c.PremierCours, c.PlusHaut, c.PlusBas, c.dernierCours}) {
             texte += ',';
-            ajoute_nombre(texte, prix);
+            ajoute_nombre(texte, en_euros ? ui::Francs_en_euros(ui::Fixe4::depuis(prix)).valeur() : prix);
         }
         texte += ',';
-        ajoute_entier(texte, c.Volume);
+        if (c.Volume != quotes::kVolumeInconnu) ajoute_entier(texte, c.Volume);
         texte += ',';
         ajoute_entier(texte, c.Division);
         texte += '\n';

@@ -2,7 +2,7 @@
 
 // A stock's quotes as the CSV file that spreadsheets and the CSV import read:
 // header Date,Open,High,Low,Close,Volume,Division, ISO dates, decimal point,
-// oldest day first.
+// oldest day first, an unknown volume as an empty field.
 
 #include <string>
 #include <vector>
@@ -11,6 +11,12 @@
 
 namespace kestrane::setup {
 
-std::string texte_csv_cotations(std::vector<quotes::Cotation> cotations);
+enum class ValeursExportees {
+    Montrees,  // prices as the program shows them: those in francs turned into euros
+    Stockees,  // prices as the store keeps them
+};
+
+std::string texte_csv_cotations(std::vector<quotes::Cotation> cotations,
+                                ValeursExportees valeurs = ValeursExportees::Montrees);
 
 }  // namespace kestrane::setup

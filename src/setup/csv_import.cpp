@@ -13,6 +13,8 @@
 #include "quotes/stock_code.h"
 #include "setup/csv_fields.h"
 #include "setup/quote_file_rebuild.h"
+#include "setup/text_encoding.h"
+#include "ui/price_conversion.h"
 
 namespace kestrane::setup {
 namespace {
@@ -21,17 +23,30 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kTableActions = "ListesActions";
 
-// Whether "\gestn\dblistac.cgd" lists the code; nullopt when the list cannot be read.
-std::optional<bool> action_listee(const fs::path& dossier_application, std::string_view code) {
+struct Listage {
+    bool code_liste = false;
+    bool nom_pris = false;     // another stock has that name
+};
+
+// What "\gestn\dblistac.cgd" lists of the code and of the name; nullopt when
+// the list cannot be read. Names compare trimmed and without regard to case:
+// the pickers find a stock by its name.
+std::optional<Listage> listage(const fs::path& dossier_application, std::string_view code, std::string_view nom) {
     const auto base = quotes::BaseCgd::ouvre(
         quotes::chemin_base_reference(dossier_application, quotes::TypeBase::ListesActions), quotes::ModeOuverture::Lecture);
     if (!base) return std::nullopt;
     auto table = base->ouvre_table(kTableActions);
     if (!table) return std::nullopt;
+    Listage l;
+    const std::string_view nom_cherche = sans_blancs_csv(nom);
     for (; !table->fin(); table->suivant()) {
-        if (quotes::egal_sans_casse(table->champ("CodeSicoVam").texte(), code)) return true;
+        if (quotes::egal_sans_casse(table->champ("CodeSicoVam").texte(), code)) {
+            l.code_liste = true;
+        }
+        const std::string nom_liste = table->champ("NomAction").texte();
+        if (!nom_cherche.empty() && quotes::egal_sans_casse(sans_blancs_csv(nom_liste), nom_cherche)) l.nom_pris = true;
     }
-    return false;
+    return l;
 }
 
 quotes::Statut ajoute_action(const fs::path& dossier_application, const DestinationImport& d) {
@@ -64,6 +79,10 @@ BilanImport echec(std::string ligne1, std::string ligne2) {
 
 bool lit_fichier_csv(const fs::path& fichier, std::string& contenu, std::string& raison) {
     std::error_code ec;
+    if (fs::is_directory(fichier, ec)) {
+        raison = fichier.string() + " est un dossier : choisissez un fichier CSV";
+        return false;
+    }
     if (!fs::is_regular_file(fichier, ec)) {
         raison = "fichier introuvable : " + fichier.string();
         return false;
@@ -80,24 +99,52 @@ bool lit_fichier_csv(const fs::path& fichier, std::string& contenu, std::string&
         raison = "fichier illisible : " + fichier.string();
         return false;
     }
+    contenu = texte_utf8(contenu);
     return true;
+}
+
+VersStockage conversion_vers_stockage(bool prix_en_francs) {
+    if (prix_en_francs) return {};
+    return [](quotes::Cotation& c) {
+        // A day without trading is shown as stored.
+        if (!ui::date_en_francs(c.DateAMJ) || c.Volume == 0) return;
+        for (double* prix : {&c.PremierCours, &c.PlusHaut, &c.PlusBas, &c.dernierCours}) *prix = ui::Euros_en_francs(*prix);
+    };
+}
+
+std::optional<ApercuFusion> apercu_import(const fs::path& dossier_application, const DestinationImport& d,
+                                          const std::vector<quotes::Cotation>& cotations,
+                                          std::span<const ChampsDonnes> donnes) {
+    const auto fichier = quotes::chemin_cotations(dossier_application, d.code);
+    if (!fichier) return std::nullopt;
+    std::vector<quotes::Cotation> stockees;
+    if (quotes::Fichier_present(*fichier)) {
+        auto lues = quotes::lit_cotations_fichier(*fichier, 0, 99999999);
+        if (!lues) return std::nullopt;
+        stockees = std::move(*lues);
+    }
+    return apercu_fusion(stockees, cotations, donnes, conversion_vers_stockage(d.prix_en_francs));
 }
 
 std::string verifie_destination(const fs::path& dossier_application, const DestinationImport& d) {
     if (!quotes::code_action_valide(d.code)) {
         return "code d'action non valide « " + d.code + " » (lettres, chiffres, - et _ seulement)";
     }
-    const auto listee = action_listee(dossier_application, d.code);
-    if (!listee) return "la liste des actions (\\gestn\\dblistac.cgd) est illisible";
+    if (quotes::code_de_modele(d.code)) {
+        return "« " + d.code + " » est un modèle de fichier de cours : choisissez un autre code";
+    }
+    const auto liste = listage(dossier_application, d.code, d.nom);
+    if (!liste) return "la liste des actions (\\gestn\\dblistac.cgd) est illisible";
     const auto fichier = quotes::chemin_cotations(dossier_application, d.code);
     const bool a_des_cours = quotes::Fichier_present(*fichier);
     if (d.mode != ModeImport::NouvelleAction) {
-        if (!*listee && !a_des_cours) return "l'action " + d.code + " n'existe pas : donnez son nom pour la créer";
+        if (!liste->code_liste && !a_des_cours) return "l'action " + d.code + " n'existe pas : donnez son nom pour la créer";
         return {};
     }
-    if (*listee) return "l'action " + d.code + " existe déjà";
+    if (liste->code_liste) return "l'action " + d.code + " existe déjà";
     if (a_des_cours) return "des cotations existent déjà pour le code " + d.code;
     if (sans_blancs_csv(d.nom).empty()) return "une nouvelle action doit avoir un nom";
+    if (liste->nom_pris) return "une action nommée « " + std::string(sans_blancs_csv(d.nom)) + " » existe déjà";
     const auto marches = quotes::lit_marches(dossier_application);
     if (!marches) return "la liste des marchés (\\gestn\\typeM.cgd) est illisible";
     for (const auto& m : *marches) {
@@ -109,7 +156,8 @@ std::string verifie_destination(const fs::path& dossier_application, const Desti
 }
 
 BilanImport importe_cotations(const fs::path& dossier_application, const DestinationImport& d,
-                              const std::vector<quotes::Cotation>& cotations, const SuiviAvancement& suivi) {
+                              const std::vector<quotes::Cotation>& cotations, std::span<const ChampsDonnes> donnes,
+                              const SuiviAvancement& suivi) {
     if (const std::string refus = verifie_destination(dossier_application, d); !refus.empty()) {
         return echec("Importation impossible", refus);
     }
@@ -120,7 +168,7 @@ BilanImport importe_cotations(const fs::path& dossier_application, const Destina
     };
     auto nouvelle = NouvelleBaseCotations::prepare(
         dossier_application, d.code, d.mode == ModeImport::Fusion ? DepartBase::Actuelle : DepartBase::Modele,
-        cotations, suivi_ecriture);
+        cotations, donnes, conversion_vers_stockage(d.prix_en_francs), suivi_ecriture);
     if (annule) {
         BilanImport bilan = echec("Importation annulée", "aucune cotation n'a été modifiée");
         bilan.annule = true;
@@ -162,7 +210,8 @@ BilanImport importe_csv(const fs::path& dossier_application, const DestinationIm
     if (!lecture.ok()) return echec("Fichier incorrect", texte_probleme(lecture.problemes.front()));
     const std::size_t n = lecture.cotations.size();
     const SuiviAvancement suivi_ecriture = [&](std::size_t fait, std::size_t) { return !suivi || suivi(n + fait, 2 * n); };
-    return importe_cotations(dossier_application, d, lecture.cotations, suivi ? suivi_ecriture : SuiviAvancement{});
+    return importe_cotations(dossier_application, d, lecture.cotations, lecture.donnes,
+                             suivi ? suivi_ecriture : SuiviAvancement{});
 }
 
 }  // namespace kestrane::setup

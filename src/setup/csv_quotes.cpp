@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "setup/csv_fields.h"
 #include "setup/csv_values.h"
@@ -35,6 +36,7 @@ public:
     }
 
     void ligne(const LigneCsv& ligne) {
+        if (ligne.texte.size() > kLongueurMaxLigneCsv) return probleme(ligne.numero, "ligne trop longue");
         const auto champs = champs_csv(ligne.texte, format_.separateur);
         if (champs.size() < utiles_ || champs.size() > format_.roles.size() + 1) {
             return probleme(ligne.numero, std::to_string(champs.size()) + " champs au lieu de " +
@@ -52,52 +54,75 @@ public:
         cotation.DateAMJ = *date;
         cotation.DateJMA = ui::DateAMJ_vers_JMA(*date);
 
+        ChampsDonnes donnes;
         const std::string_view texte_cloture = *champ(RoleColonne::Cloture);
-        const auto cloture = prix(texte_cloture);
-        if (!cloture) return probleme(ligne.numero, "prix non numérique " + cite(texte_cloture));
+        const auto cloture = prix(ligne.numero, "clôture", texte_cloture);
+        if (!cloture) return;
+        if (*cloture == 0.0) return probleme(ligne.numero, "clôture nulle " + cite(texte_cloture));
         cotation.dernierCours = *cloture;
         // A missing open, high or low is the close.
-        for (auto [role, cible] : {std::pair{RoleColonne::Ouverture, &cotation.PremierCours},
-                                   std::pair{RoleColonne::PlusHaut, &cotation.PlusHaut},
-                                   std::pair{RoleColonne::PlusBas, &cotation.PlusBas}}) {
+        for (auto [role, cible, donne, nom] :
+             {std::tuple{RoleColonne::Ouverture, &cotation.PremierCours, &donnes.ouverture, "ouverture"},
+              std::tuple{RoleColonne::PlusHaut, &cotation.PlusHaut, &donnes.haut, "plus haut"},
+              std::tuple{RoleColonne::PlusBas, &cotation.PlusBas, &donnes.bas, "plus bas"}}) {
             const auto texte = champ(role);
             if (!texte || sans_blancs_csv(*texte).empty()) {
                 *cible = *cloture;
+                *donne = false;
                 continue;
             }
-            const auto valeur = prix(*texte);
-            if (!valeur) return probleme(ligne.numero, "prix non numérique " + cite(*texte));
+            const auto valeur = prix(ligne.numero, nom, *texte);
+            if (!valeur) return;
             *cible = *valeur;
         }
+        if (cotation.PlusHaut < cotation.PlusBas) {
+            return probleme(ligne.numero, "plus haut " + cite(*champ(RoleColonne::PlusHaut)) +
+                                              " inférieur au plus bas " + cite(*champ(RoleColonne::PlusBas)));
+        }
+        cotation.Volume = quotes::kVolumeInconnu;
+        donnes.volume = false;
         if (const auto texte = champ(RoleColonne::Volume); texte && !sans_blancs_csv(*texte).empty()) {
             const auto volume = lit_nombre_csv(*texte, format_.decimale);
-            if (!volume || *volume < 0 || *volume > 9.0e15) {
-                return probleme(ligne.numero, "volume non numérique " + cite(*texte));
-            }
+            if (!volume) return probleme(ligne.numero, "volume non numérique " + cite(*texte));
+            if (*volume < 0) return probleme(ligne.numero, "volume négatif " + cite(*texte));
+            if (*volume > 9.0e15) return probleme(ligne.numero, "volume trop grand " + cite(*texte));
             cotation.Volume = static_cast<std::int64_t>(std::llround(*volume));
+            donnes.volume = true;
         }
+        donnes.division = false;
         if (const auto texte = champ(RoleColonne::Division); texte && !sans_blancs_csv(*texte).empty()) {
             const auto division = lit_nombre_csv(*texte, format_.decimale);
             if (!division || *division < 1 || *division > 1.0e6 || *division != std::floor(*division)) {
                 return probleme(ligne.numero, "division non entière " + cite(*texte));
             }
             cotation.Division = static_cast<std::int32_t>(*division);
+            donnes.division = true;
         }
         if (const auto [it, nouveau] = lignes_des_dates_.emplace(cotation.DateAMJ, ligne.numero); !nouveau) {
             return probleme(ligne.numero,
                             "date en double " + cite(texte_date) + " (déjà ligne " + std::to_string(it->second) + ")");
         }
         sortie_.cotations.push_back(std::move(cotation));
+        sortie_.donnes.push_back(donnes);
     }
 
 private:
-    std::optional<double> prix(std::string_view texte) const {
+    // A price of the line, or nothing after a problem naming its field.
+    std::optional<double> prix(std::size_t ligne, std::string_view nom, std::string_view texte) {
         const auto v = lit_nombre_csv(texte, format_.decimale);
-        if (!v || *v < 0) return std::nullopt;
+        if (!v) {
+            probleme(ligne, std::string(nom) + " non numérique " + cite(texte));
+            return std::nullopt;
+        }
+        if (*v < 0) {
+            probleme(ligne, std::string(nom) + " : prix négatif " + cite(texte));
+            return std::nullopt;
+        }
         return v;
     }
 
     void probleme(std::size_t ligne, std::string texte) {
+        ++sortie_.nombre_problemes;
         if (sortie_.problemes.size() < kProblemesMax) sortie_.problemes.push_back({ligne, std::move(texte)});
     }
 
@@ -114,10 +139,12 @@ LectureCsv lit_cotations_csv(std::string_view contenu, const FormatCsv& format, 
     LectureCsv sortie;
     if (contenu.size() > kTailleMaxFichierCsv) {
         sortie.problemes.push_back({0, "fichier trop gros"});
+        sortie.nombre_problemes = 1;
         return sortie;
     }
     if (!colonne_du_role(format, RoleColonne::Date) || !colonne_du_role(format, RoleColonne::Cloture)) {
         sortie.problemes.push_back({0, "il faut une colonne de dates et une colonne de clôture"});
+        sortie.nombre_problemes = 1;
         return sortie;
     }
     const auto lignes = lignes_non_vides(contenu);
@@ -127,15 +154,28 @@ LectureCsv lit_cotations_csv(std::string_view contenu, const FormatCsv& format, 
             sortie.annulee = true;
             return sortie;
         }
-        if (lignes[i].texte.size() > kLongueurMaxLigneCsv) {
-            sortie.problemes.push_back({lignes[i].numero, "ligne trop longue"});
-            continue;
-        }
         lecteur.ligne(lignes[i]);
     }
-    if (sortie.cotations.empty() && sortie.problemes.empty()) sortie.problemes.push_back({0, "aucune ligne de cours"});
-    std::sort(sortie.cotations.begin(), sortie.cotations.end(),
-              [](const quotes::Cotation& a, const quotes::Cotation& b) { return a.DateAMJ < b.DateAMJ; });
+    if (sortie.cotations.empty() && sortie.problemes.empty()) {
+        sortie.problemes.push_back({0, "aucune ligne de cours"});
+        sortie.nombre_problemes = 1;
+    }
+    // Oldest first, each day with what the file gave for it.
+    std::vector<std::size_t> ordre(sortie.cotations.size());
+    for (std::size_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
+    std::sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+        return sortie.cotations[a].DateAMJ < sortie.cotations[b].DateAMJ;
+    });
+    std::vector<quotes::Cotation> cotations;
+    std::vector<ChampsDonnes> donnes;
+    cotations.reserve(ordre.size());
+    donnes.reserve(ordre.size());
+    for (std::size_t i : ordre) {
+        cotations.push_back(std::move(sortie.cotations[i]));
+        donnes.push_back(sortie.donnes[i]);
+    }
+    sortie.cotations = std::move(cotations);
+    sortie.donnes = std::move(donnes);
     return sortie;
 }
 

@@ -9,6 +9,7 @@
 
 #include "quotes/quote_row.h"
 #include "setup/csv_format.h"
+#include "setup/quote_merge.h"
 
 namespace kestrane::setup {
 
@@ -18,15 +19,18 @@ using SuiviAvancement = std::function<bool(std::size_t fait, std::size_t total)>
 
 struct LectureCsv {
     std::vector<quotes::Cotation> cotations;  // oldest first, one per date
-    std::vector<ProblemeCsv> problemes;       // empty when the whole file read well
+    std::vector<ChampsDonnes> donnes;         // for each day, the columns the file gave
+    std::vector<ProblemeCsv> problemes;       // the first ones, empty when the whole file read well
+    std::size_t nombre_problemes = 0;         // all of them
     bool annulee = false;
     bool ok() const { return problemes.empty() && !annulee; }
 };
 
-// Every data line becomes one trading day: a close-only line gives open = high
-// = low = close and volume 0; a missing open, high or low is the close; no
-// volume reads 0 and no division 1. Unreadable dates, prices that are not
-// numbers, a wrong number of fields and a date seen twice are reported by line.
+// Every data line becomes one trading day: a missing open, high or low is the
+// close, a missing volume is kVolumeInconnu (the day has prices, so it was
+// traded) and a missing division 1; `donnes` says which were missing. Unreadable
+// dates, prices that are not numbers, negative or a zero close, a high below
+// the low, a wrong number of fields and a date seen twice are reported by line.
 LectureCsv lit_cotations_csv(std::string_view contenu, const FormatCsv& format, const SuiviAvancement& suivi = {});
 
 }  // namespace kestrane::setup

@@ -161,9 +161,8 @@ bool Fiche_ImportCsv::Importer_Click() {
         bilan_.message_2 = problemes.front();
     } else {
         const std::size_t n = lecture.cotations.size();
-        bilan_ = importe_cotations(dossier_, d, lecture.cotations, [this, n](std::size_t fait, std::size_t) {
-            return suivi(n + fait, 2 * n);
-        });
+        bilan_ = importe_cotations(dossier_, d, lecture.cotations, lecture.donnes,
+                                   [this, n](std::size_t fait, std::size_t) { return suivi(n + fait, 2 * n); });
     }
     en_cours = false;
     if (bilan_.ok && jauge_ != nullptr) jauge_->set_value(static_cast<int>(2 * lecture.cotations.size()));

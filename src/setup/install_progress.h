@@ -18,6 +18,9 @@ public:
     // Sets the gauge and repaints it at once.
     virtual void jauge_position(int position) = 0;
     virtual void pointeur_occupe(bool occupe) = 0;
+    // False once the user asked the run to stop (a Ctrl-C on the command
+    // line): the file under way is left as it was and no other is started.
+    virtual bool continuer() { return true; }
 };
 
 // The mouse pointer of a window: busy while a run works.

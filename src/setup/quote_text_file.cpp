@@ -107,9 +107,11 @@ LectureTexte lit_cotations_texte(std::string_view contenu) {
     std::size_t numero = 0;
     std::size_t debut = 0;
     while (debut < contenu.size()) {
-        auto fin = contenu.find('\n', debut);
+        // Lines end in CR LF, LF or a lone CR (older editors).
+        auto fin = contenu.find_first_of("\r\n", debut);
         if (fin == std::string_view::npos) fin = contenu.size();
         const std::string_view ligne = contenu.substr(debut, fin - debut);
+        if (fin + 1 < contenu.size() && contenu[fin] == '\r' && contenu[fin + 1] == '\n') ++fin;
         ++numero;
         if (ligne.size() > kLongueurMaxLigneTexte) return echec(numero, "ligne trop longue");
         lisibles[rang] = commence_par_un_nombre(ligne);
@@ -126,10 +128,13 @@ LectureTexte lit_cotations_texte(std::string_view contenu) {
         if (jour.Division < 0 || jour.Division > std::numeric_limits<std::int32_t>::max()) {
             return echec(premiere + 1, "division incorrecte");
         }
+        if (jour.Volume < quotes::kVolumeInconnu) return echec(premiere + 6, "volume négatif");
         const auto cotation = cotation_depuis(jour);
         if (!cotation) return echec(premiere, "date incorrecte (aaaammjj)");
         lecture.cotations.push_back(*cotation);
     }
+    // Replacing a history with nothing is never what the file meant.
+    if (lecture.cotations.empty()) return echec(0, "aucune séance complète (sept lignes par séance)");
     return lecture;
 }
 

@@ -48,8 +48,10 @@ inline constexpr std::uintmax_t kTailleMaxFichierTexte = 64u * 1024u * 1024u;
 inline constexpr std::size_t kLongueurMaxLigneTexte = 256;
 
 // The quotes of a seven-line text, checked: every line of a complete group
-// starts with a number and the date line is a calendar date. On the first bad
-// line: nothing, and `ligne` (counted from 1) and `raison` say where and why.
+// starts with a number and the date line is a calendar date; a volume of -1
+// is a traded day of unknown volume. On the first bad line, or when the text
+// holds no complete group: nothing, and `ligne` (counted from 1, 0 for the
+// whole text) and `raison` say where and why.
 struct LectureTexte {
     std::vector<quotes::Cotation> cotations;
     std::size_t ligne = 0;
@@ -58,7 +60,8 @@ struct LectureTexte {
 };
 LectureTexte lit_cotations_texte(std::string_view contenu);
 
-// Writes the days as a seven-line text, newest first, numbers as number text, CR LF.
+// Writes the days as a seven-line text, newest first, numbers as number text,
+// CR LF; an unknown volume as -1.
 std::string texte_cotations(std::vector<quotes::Cotation> cotations);
 
 }  // namespace kestrane::setup

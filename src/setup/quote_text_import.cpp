@@ -26,7 +26,7 @@ std::string code_du_fichier_texte(const std::string& nom) {
 }  // namespace
 
 bool importe_fichier_texte(const fs::path& dossier_application, const fs::path& fichier,
-                           ui::MessageService& messages) {
+                           ui::MessageService& messages, const std::function<bool()>& continuer) {
     const std::string nom = fichier.filename().string();
     const std::string code = code_du_fichier_texte(nom);
     if (code.empty()) return quotes::verifie_code_action(nom, messages);
@@ -45,10 +45,13 @@ bool importe_fichier_texte(const fs::path& dossier_application, const fs::path& 
     const LectureTexte lecture = lit_cotations_texte(contenu);
     if (!lecture.ok()) {
         messages.affiche_message("Fichier " + nom + " incorrect, cotations gardées",
-                                 "ligne " + std::to_string(lecture.ligne) + " : " + lecture.raison);
+                                 lecture.ligne == 0 ? lecture.raison
+                                                    : "ligne " + std::to_string(lecture.ligne) + " : " + lecture.raison);
         return false;
     }
-    auto nouvelle = NouvelleBaseCotations::prepare(dossier_application, code, DepartBase::Modele, lecture.cotations);
+    auto nouvelle = NouvelleBaseCotations::prepare(dossier_application, code, DepartBase::Modele, lecture.cotations,
+                                                   {}, {}, [&](std::size_t) { return !continuer || continuer(); });
+    if (continuer && !continuer()) return false;
     if (!nouvelle) {
         quotes::signale_erreur(messages, nouvelle.erreur(), kRoutine);
         return false;
@@ -85,7 +88,12 @@ BilanConversion Importer_fichiers_texte(const fs::path& dossier_application, ui:
             suivi.pointeur_occupe(true);
             confirme = true;
         }
-        if (importe_fichier_texte(dossier_application, dossier_archive(dossier_application) / nom, messages)) {
+        if (!suivi.continuer()) {
+            bilan.arrete = true;
+            break;
+        }
+        if (importe_fichier_texte(dossier_application, dossier_archive(dossier_application) / nom, messages,
+                                  [&] { return suivi.continuer(); })) {
             ++bilan.fichiers_traites;
         } else {
             ++bilan.fichiers_en_echec;

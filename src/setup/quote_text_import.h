@@ -8,6 +8,7 @@
 // the text file, and a message names the file and the line.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace kestrane::setup {
 struct BilanConversion {
     int fichiers_traites = 0;
     int fichiers_en_echec = 0;
-    bool arrete = false;  // "Non" to the confirmation
+    bool arrete = false;  // "Non" to the confirmation, or the run stopped
 };
 
 // The import run: lists "\arch\" into the install list, asks "Confirmez vous" /
@@ -30,8 +31,8 @@ BilanConversion Importer_fichiers_texte(const std::filesystem::path& dossier_app
                                         ui::MessageService& messages, SuiviInstallation& suivi);
 
 // One text file into the stock's database, as above; true when done. On
-// failure the message window has said why.
+// failure the message window has said why. `continuer` may abandon the write.
 bool importe_fichier_texte(const std::filesystem::path& dossier_application, const std::filesystem::path& fichier,
-                           ui::MessageService& messages);
+                           ui::MessageService& messages, const std::function<bool()>& continuer = {});
 
 }  // namespace kestrane::setup

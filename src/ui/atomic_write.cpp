@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -57,6 +58,9 @@ constexpr std::size_t kLongueurAlea = 10;
 // A name this writer gives its temporary files: "<target>.tmp-" and ten
 // lower-case letters or digits.
 bool est_temporaire(std::string_view nom) {
+    // A database filled under a temporary name may leave its journal beside it.
+    constexpr std::string_view kJournal = "-journal";
+    if (nom.ends_with(kJournal)) nom.remove_suffix(kJournal.size());
     const std::size_t fin = kMarqueTemporaire.size() + kLongueurAlea;
     if (nom.size() <= fin || nom.substr(nom.size() - fin, kMarqueTemporaire.size()) != kMarqueTemporaire) {
         return false;
@@ -144,6 +148,45 @@ bool remplace_par_copie(const fs::path& source, const fs::path& cible) {
             if (!ecrit_tout(fd, tampon, static_cast<std::size_t>(lu))) return false;
         }
     });
+}
+
+std::optional<fs::path> cree_fichier_temporaire(const fs::path& cible) {
+    fs::path temp;
+    const int fd = cree_temporaire(cible, temp, 0644);
+    if (fd < 0) return std::nullopt;
+    if (::close(fd) != 0) {
+        const int cause = errno;
+        ::unlink(temp.c_str());
+        errno = cause;
+        return std::nullopt;
+    }
+    return temp;
+}
+
+bool met_en_place_fichier(const fs::path& temp, const fs::path& cible) {
+    {
+        Descripteur fd(::open(temp.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+        if (fd.get() < 0) return false;
+        // The new file takes the permissions of the one it replaces.
+        struct stat ancien {};
+        if (::stat(cible.c_str(), &ancien) == 0 && ::fchmod(fd.get(), ancien.st_mode & 07777) != 0) return false;
+        if (synchroniser && ::fsync(fd.get()) != 0) return false;
+        if (!fd.fermer()) return false;
+    }
+    if (::rename(temp.c_str(), cible.c_str()) != 0) return false;
+    if (synchroniser) synchronise_dossier(cible.parent_path());
+    return true;
+}
+
+std::vector<fs::path> temporaires_de(const fs::path& cible) {
+    std::vector<fs::path> trouves;
+    std::error_code ec;
+    const std::string prefixe = cible.filename().native() + std::string(kMarqueTemporaire);
+    for (fs::directory_iterator it(cible.parent_path(), ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string nom = it->path().filename().native();
+        if (nom.starts_with(prefixe) && est_temporaire(nom)) trouves.push_back(it->path());
+    }
+    return trouves;
 }
 
 std::size_t supprime_temporaires_abandonnes(const fs::path& dossier, fs::file_time_type avant) {

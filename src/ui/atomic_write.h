@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace kestrane::ui {
 
@@ -19,6 +21,20 @@ bool remplace_fichier(const std::filesystem::path& cible, std::string_view conte
 // The same for a copy of `source`; the copy gets ordinary read-write
 // permissions (files from a read-only medium arrive read-only).
 bool remplace_par_copie(const std::filesystem::path& source, const std::filesystem::path& cible);
+
+// For a writer that fills a file by other means (a database engine): a new
+// empty file beside the target under a temporary name that is ours alone;
+// nothing when it cannot be made (errno tells why).
+std::optional<std::filesystem::path> cree_fichier_temporaire(const std::filesystem::path& cible);
+
+// Flushes that file, gives it the permissions of the target it replaces,
+// renames it over the target and flushes the folder. False (errno tells why)
+// leaves the target as it was and the temporary file to the caller.
+bool met_en_place_fichier(const std::filesystem::path& temp, const std::filesystem::path& cible);
+
+// The temporary files (and their journals) that writers of `cible` left in its
+// folder. Only the holder of the target's lock may take them for abandoned.
+std::vector<std::filesystem::path> temporaires_de(const std::filesystem::path& cible);
 
 // While one lives, the replacements made by the thread that made it are not
 // flushed to the disk: for scratch files that nobody needs after a crash.

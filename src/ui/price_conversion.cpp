@@ -26,6 +26,10 @@ Fixe4 Fixe4::depuis(double v) {
     return {std::signbit(v) ? -n : n};
 }
 
+bool date_en_francs(std::int32_t date_amj) { return date_amj < kPremierJourEuro; }
+
+double Euros_en_francs(double prix) { return prix * static_cast<double>(kFrancsParEuro) / 100000.0; }
+
 Fixe4 Francs_en_euros(Fixe4 prix) {
     const bool negatif = prix.dix_milliemes < 0;
     const std::int64_t m = negatif ? -prix.dix_milliemes : prix.dix_milliemes;
@@ -42,7 +46,7 @@ Fixe4 Francs_en_euros(Fixe4 prix) {
 }
 
 double Cours_converti_au_taux(Fixe4 prix, std::int32_t date_amj, std::int32_t division, double taux_monnaie) {
-    if (date_amj < kPremierJourEuro) prix = Francs_en_euros(prix);
+    if (date_en_francs(date_amj)) prix = Francs_en_euros(prix);
     if (division == 0) return 0.0;
     return Arrondi_texte(prix.valeur() * taux_monnaie / static_cast<double>(division));
 }

@@ -16,6 +16,13 @@ struct Fixe4 {
     friend bool operator==(Fixe4, Fixe4) = default;
 };
 
+// Prices of days before 19990101 are stored in francs.
+bool date_en_francs(std::int32_t date_amj);
+
+// A euro price of such a day as the store keeps it: times 6.55957, unrounded,
+// so that Francs_en_euros gives back the euro cents.
+double Euros_en_francs(double prix);
+
 // Francs to euros: divided by 6.55957 and kept to four decimals, then the third
 // decimal decides the cent (5 or more: the next cent away from zero, else cut).
 // 100 gives 15.24; 6.55957 gives 1.00.

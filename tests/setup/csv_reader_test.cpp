@@ -165,7 +165,9 @@ TEST(CsvQuotes, CloseOnlyFillsTheDayFromTheClose) {
     EXPECT_EQ(c.PremierCours, 3100.5);
     EXPECT_EQ(c.PlusHaut, 3100.5);
     EXPECT_EQ(c.PlusBas, 3100.5);
-    EXPECT_EQ(c.Volume, 0);
+    // Prices say the day was traded: its volume is unknown, not 0.
+    EXPECT_EQ(c.Volume, quotes::kVolumeInconnu);
+    EXPECT_EQ(lecture.donnes.front(), (ChampsDonnes{false, false, false, false, false}));
 }
 
 TEST(CsvQuotes, ReportsEachBadLineByItsNumber) {
@@ -178,19 +180,30 @@ TEST(CsvQuotes, ReportsEachBadLineByItsNumber) {
         "2003-01-15,1,2,0.5,1.5,100\n"
         "2003-01-17,1,2,0.5\n"
         "2003-01-18,1,2,abc,1.5,100\n"
-        "2003-01-19,1,2,0.5,1.5,-4\n";
+        "2003-01-19,1,2,0.5,1.5,-4\n"
+        "2003-01-20,1,2,0.5,0,100\n"
+        "2003-01-21,-1,2,0.5,1.5,100\n"
+        "2003-01-22,1,0.5,2,1.5,100\n"
+        "2003-01-23,1,2,0.5,1.5,\n";
     const LectureCsv lecture = lit_cotations_csv(contenu, detecte_format_csv(contenu).format);
     ASSERT_FALSE(lecture.ok());
     std::vector<std::string> vus;
     for (const auto& p : lecture.problemes) vus.push_back(texte_probleme(p));
     EXPECT_EQ(vus, (std::vector<std::string>{
-                       "ligne 4 : prix non numérique « null »",
+                       "ligne 4 : clôture non numérique « null »",
                        "ligne 5 : date illisible « 2003-02-30 »",
                        "ligne 6 : date en double « 2003-01-15 » (déjà ligne 2)",
                        "ligne 7 : 4 champs au lieu de 6",
-                       "ligne 8 : prix non numérique « abc »",
-                       "ligne 9 : volume non numérique « -4 »",
+                       "ligne 8 : plus bas non numérique « abc »",
+                       "ligne 9 : volume négatif « -4 »",
+                       "ligne 10 : clôture nulle « 0 »",
+                       "ligne 11 : ouverture : prix négatif « -1 »",
+                       "ligne 12 : plus haut « 0.5 » inférieur au plus bas « 2 »",
                    }));
+    EXPECT_EQ(lecture.nombre_problemes, vus.size());
+    // The one good day with an empty volume is traded, of unknown volume.
+    ASSERT_EQ(lecture.cotations.size(), 2u);
+    EXPECT_EQ(lecture.cotations.back().Volume, quotes::kVolumeInconnu);
 }
 
 TEST(CsvQuotes, CancelStopsTheReading) {

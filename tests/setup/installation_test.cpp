@@ -235,7 +235,8 @@ TEST_F(InstallationTest, ArchiveButtonsRunThroughTheInstallListAndGauge) {
     messages.answers = {true};
     installation.Command5_Click();
     ASSERT_TRUE(fs::exists(app() / "arch" / "12007.CGD"));
-    EXPECT_EQ(lit(app() / "arch" / "12007.CGD"), lit(fichier_stock));
+    EXPECT_EQ(*quotes::lit_cotations_fichier(app() / "arch" / "12007.CGD", 0, 99999999),
+              *quotes::lit_cotations_fichier(fichier_stock, 0, 99999999));
 
     // "arch ---> txt" lists "\arch\" in the install list and writes the text file.
     installation.Command6_Click();

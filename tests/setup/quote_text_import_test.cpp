@@ -4,6 +4,7 @@
 #include "forecast/scrambler.h"
 #include "setup/archive_conversions.h"
 #include "setup/quote_store_folder.h"
+#include "quotes/stock_code.h"
 #include "setup/quote_text_import.h"
 #include "support/recording.h"
 #include "ui/process_settings.h"
@@ -40,6 +41,10 @@ TEST(QuoteTextReading, DamagedTextsNameTheirLine) {
         {bon + "20030116\n1\n1\n1\nabc\n1\n1\n", 12, "plus haut : pas un nombre"},
         {bon + "20030116\n-1\n1\n1\n1\n1\n1\n", 9, "division incorrecte"},
         {bon + "20030116\n1\n" + std::string(300, '1') + "\n1\n1\n1\n1\n", 10, "ligne trop longue"},
+        {bon + "20030116\n1\n1\n1\n1\n1\n-5\n", 14, "volume négatif"},
+        // Nothing to import must never empty a stock.
+        {"", 0, "aucune séance complète (sept lignes par séance)"},
+        {"20030115\r\n1\r\n", 0, "aucune séance complète (sept lignes par séance)"},
     };
     for (const auto& c : cas) {
         const LectureTexte lecture = lit_cotations_texte(c.texte);
@@ -57,6 +62,17 @@ TEST(QuoteTextReading, DamagedTextsNameTheirLine) {
     EXPECT_EQ(c.PremierCours, 12.5);
     EXPECT_EQ(c.PlusBas, 12);
     EXPECT_EQ(c.PlusHaut, 13.25);
+
+    // Lone carriage returns end lines as well: fourteen lines, two days.
+    std::string cr = bon + bon;
+    std::erase(cr, '\n');
+    const LectureTexte mac = lit_cotations_texte(cr);
+    ASSERT_TRUE(mac.ok()) << mac.raison;
+    EXPECT_EQ(mac.cotations.size(), 2u);
+    // A volume of -1 is a traded day whose volume is not known.
+    const LectureTexte inconnu = lit_cotations_texte("20030115\n1\n12.5\n12\n13.25\n12.75\n-1\n");
+    ASSERT_TRUE(inconnu.ok());
+    EXPECT_EQ(inconnu.cotations.front().Volume, quotes::kVolumeInconnu);
 }
 
 TEST(QuoteTextReading, WrittenTextReadsBackTheSameDays) {
@@ -114,6 +130,40 @@ TEST_F(ImportTexte, ADamagedFileKeepsTheOldQuotesAndItself) {
     EXPECT_FALSE(fs::exists(app.path() / "ctns/12007.cgd.import"));
 }
 
+TEST_F(ImportTexte, AnEmptyFileOrATemplateNameKeepsEveryStockAsItWas) {
+    const auto avant = app.cotations("12007");
+    app.write("arch/12007.txt", "");
+    app.write("arch/coursA.txt", texte_de(nouveaux));
+    const BilanConversion bilan = Importer_fichiers_texte(app.path(), messages, suivi);
+    EXPECT_EQ(bilan.fichiers_en_echec, 2);
+    EXPECT_EQ(bilan.fichiers_traites, 0);
+    EXPECT_EQ(app.cotations("12007"), avant);
+    EXPECT_TRUE(app.cotations("coursA").empty()) << "the template stays empty";
+    EXPECT_TRUE(fs::exists(app.path() / "arch/12007.txt"));
+    EXPECT_TRUE(fs::exists(app.path() / "arch/coursA.txt"));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].first, "Fichier 12007.txt incorrect, cotations gardées");
+    EXPECT_EQ(messages.shown[1].second, "aucune séance complète (sept lignes par séance)");
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_NE(messages.boxes[0].text.find("modèle"), std::string::npos) << messages.boxes[0].text;
+}
+
+TEST_F(ImportTexte, LeftoversOfAKilledImportAreRemovedNotMergedFrom) {
+    // What a kill during an earlier import left: a new base and its journal.
+    const fs::path ctns = app.path() / "ctns";
+    app.write("ctns/12007.cgd.import", "garbage");
+    app.write("ctns/12007.cgd.import-journal", "garbage");
+    app.write("ctns/12007.cgd.tmp-abcdefghij", "garbage");
+    app.write("ctns/12007.cgd.tmp-abcdefghij-journal", "garbage");
+    app.write("arch/12007.txt", texte_de(nouveaux));
+    EXPECT_EQ(Importer_fichiers_texte(app.path(), messages, suivi).fichiers_traites, 1);
+    EXPECT_EQ(app.cotations("12007"), nouveaux);
+    std::vector<std::string> restes;
+    for (const auto& e : fs::directory_iterator(ctns)) restes.push_back(e.path().filename().string());
+    std::sort(restes.begin(), restes.end());
+    EXPECT_EQ(restes, (std::vector<std::string>{"12007.cgd", "12007.lck", "coursa.cgd"}));
+}
+
 TEST_F(ImportTexte, NoLeavesEveryFileUntouched) {
     const auto avant = app.cotations("12007");
     app.write("arch/12007.txt", texte_de(nouveaux));
@@ -126,7 +176,13 @@ TEST_F(ImportTexte, NoLeavesEveryFileUntouched) {
 TEST_F(ImportTexte, ArchiveToTextThenImportGivesBackTheSameRows) {
     const auto avant = app.cotations("12007");
     EXPECT_EQ(Copier_vers_archive(app.path(), {"Ardennes\t12007 ", "NOFILE", "../x"}, messages, suivi).fichiers_traites, 1);
-    EXPECT_EQ(app.read("arch/12007.CGD"), app.read("ctns/12007.cgd"));
+    // A copy made through SQLite: the same rows, not the same bytes.
+    EXPECT_EQ(*quotes::lit_cotations_fichier(app.path() / "arch/12007.CGD", 0, 99999999), avant);
+    // Each entry that cannot be copied says why.
+    ASSERT_GE(messages.shown.size(), 3u);
+    const auto& absente = messages.shown[messages.shown.size() - 2];
+    EXPECT_EQ(absente.first, "Aucune cotation pour l'action NOFILE");
+    EXPECT_EQ(messages.shown.back().first, std::string(quotes::message_code_refuse_1));
     EXPECT_EQ(Archive_vers_texte(app.path(), messages, suivi).fichiers_traites, 1);
     fs::remove(app.path() / "arch/12007.CGD");
     ASSERT_TRUE(quotes::ecrit_cotations(app.path() / "ctns/12007.cgd", nouveaux));
