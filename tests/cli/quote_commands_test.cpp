@@ -191,6 +191,57 @@ TEST_F(QuoteCommands, ArchiveConversionsRunAsTheirButtons) {
     EXPECT_EQ(lance(CommandeArch(), {"to-nro", "--from", "31/02/2003"}), kExitUsage);
 }
 
+TEST_F(QuoteCommands, PricesAcross1999AreExportedAsTheFileGaveThem) {
+    const std::string contenu =
+        "Date,Open,High,Low,Close,Volume,Division\n"
+        "1998-12-30,5.2,5.3,5.1,5.25,100,1\n"
+        "1998-12-31,5.2,5.3,5.1,5.23,,1\n"
+        "1999-01-04,33.5,34,33,33.64,100,1\n";
+    const fs::path fichier = ecrit("autour.csv", contenu);
+    ASSERT_EQ(lance(CommandeImport(), {fichier.string(), "--stock", "99010", "--name", "Autour", "--market", "RM"}),
+              kExitOk)
+        << err_.str();
+    ASSERT_EQ(lance(CommandeExport(), {"--stock", "99010"}), kExitOk) << err_.str();
+    EXPECT_EQ(out_.str(), contenu);
+    ASSERT_EQ(lance(CommandeExport(), {"--stock", "99010", "--values", "stored"}), kExitOk);
+    EXPECT_NE(out_.str().find("1998-12-30,34.1097"), std::string::npos) << out_.str();
+    // The stored values go back with the francs choice and give the same rows.
+    const fs::path stockees = ecrit("stockees.csv", out_.str());
+    const auto avant = jours("99010");
+    ASSERT_EQ(lance(CommandeImport(), {stockees.string(), "--stock", "99010", "--replace", "--before-1999", "francs"}),
+              kExitOk);
+    EXPECT_EQ(jours("99010"), avant);
+    EXPECT_EQ(lance(CommandeImport(), {stockees.string(), "--stock", "99010", "--before-1999", "dollars"}), kExitUsage);
+}
+
+TEST_F(QuoteCommands, CarelessImportsAreToldWhatWentWrong) {
+    // A merge tells what it changes.
+    const fs::path une = ecrit("une.csv", "Date,Close\n2003-03-06,20\n2003-03-07,21\n");
+    ASSERT_EQ(lance(CommandeImport(), {une.string(), "--stock", "12007"}), kExitOk) << err_.str();
+    EXPECT_NE(out_.str().find("merged into 12007: 1 new days, 1 changed, 0 unchanged"), std::string::npos) << out_.str();
+
+    // A folder, and a file with many bad lines: how many in all.
+    EXPECT_EQ(lance(CommandeImport(), {app().string(), "--stock", "12007"}), kExitFailure);
+    EXPECT_NE(err_.str().find("est un dossier"), std::string::npos) << err_.str();
+    std::string mauvais = "Date,Close\n";
+    for (int j = 1; j <= 25; ++j) mauvais += "2003-04-" + std::string(j < 10 ? "0" : "") + std::to_string(j) + ",-1\n";
+    EXPECT_EQ(lance(CommandeImport(), {ecrit("mauvais.csv", mauvais).string(), "--stock", "12007"}), kExitFailure);
+    EXPECT_NE(err_.str().find("5 more problems"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("25 problems in all, nothing written"), std::string::npos) << err_.str();
+
+    // A template is never written.
+    EXPECT_EQ(lance(CommandeImport(), {une.string(), "--stock", "coursA"}), kExitFailure);
+    EXPECT_NE(err_.str().find("modèle"), std::string::npos) << err_.str();
+
+    // The archive conversions say why and leave what they do not own.
+    EXPECT_EQ(lance(CommandeArch(), {"to-arch", "NOPE", "--yes"}), kExitFailure);
+    EXPECT_NE(err_.str().find("NOPE"), std::string::npos) << err_.str();
+    fs::create_directories(app() / "arch");
+    ecrit("arch/55555.CGD", "");
+    EXPECT_EQ(lance(CommandeArch(), {"to-txt"}), kExitOk) << err_.str();
+    EXPECT_TRUE(fs::exists(app() / "arch/55555.CGD")) << "an empty archive is the user's to remove";
+}
+
 // The built tool answers --version and each command's --help.
 TEST_F(QuoteCommands, TheBuiltToolAnswersVersionAndHelp) {
     const auto outil = testing::dist_dir() / "kestrane-cli";

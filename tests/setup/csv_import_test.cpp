@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <SQLiteCpp/Database.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "forecast/learning_data_builder.h"
 #include "forecast/trading_days.h"
+#include "quotes/database_copy.h"
 #include "setup/csv_detection.h"
 #include "setup/csv_export.h"
 #include "setup/csv_import.h"
@@ -210,6 +215,32 @@ TEST(CsvImportMerge, AMergeChangesOnlyTheColumnsTheFileHas) {
     EXPECT_EQ(apres[2], quinze) << "a close-only file changes only the close";
     EXPECT_EQ(apres[3].Volume, quotes::kVolumeInconnu);
     EXPECT_EQ(apres[3].PremierCours, 21);
+}
+
+TEST(CsvImportMerge, AWriterKilledInATransactionLeavesNothingOfItInTheMerge) {
+    testing::QuoteStoreFolder app;
+    const fs::path base = app.path() / "ctns" / "12007.cgd";
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        // Enough rows to spill into the file before a commit that never comes.
+        SQLite::Database db(base.string(), SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA cache_size = 1");
+        db.exec("BEGIN");
+        for (int i = 0; i < 3000; ++i) {
+            db.exec("INSERT INTO cotations (DateAMJ, dernierCours, Volume) VALUES (" + std::to_string(19000101 + i) +
+                    ", 1, 1)");
+        }
+        ::_exit(0);
+    }
+    int statut = 0;
+    ::waitpid(enfant, &statut, 0);
+    ASSERT_TRUE(fs::exists(fs::path(base.string() + "-journal"))) << "the kill left a hot journal";
+
+    ASSERT_TRUE(importe(app, {ModeImport::Fusion, "12007", "", ""}, "Date,Close\n2003-01-16,21\n").ok);
+    const auto verifie = quotes::verifie_base_cotations(base);
+    ASSERT_TRUE(verifie.ok()) << verifie.erreur().texte;
+    EXPECT_EQ(*verifie, 4u) << "the three days and the new one, nothing of the unfinished transaction";
 }
 
 TEST(CsvImportDestination, TemplatesAndNamesTakenAreRefused) {
