@@ -7,6 +7,7 @@
 #include "quotes/database.h"
 #include "quotes/readers.h"
 #include "quotes/stock_code.h"
+#include "quotes/stock_lock.h"
 #include "ui/atomic_write.h"
 #include "ui/process_settings.h"
 
@@ -246,8 +247,22 @@ void Installation::BtInstall_Click() {
         if (fichier_existe(cible) &&
             !messages_.demande_confirmation(std::string(question_remplacer_1), std::string(question_remplacer_2)))
             continue;
-        ui::remplace_par_copie(source, cible);
+        copie_sous_verrou(source, cible, code);
     }
+}
+
+void Installation::copie_sous_verrou(const fs::path& source, const fs::path& cible, std::string_view code) {
+    // A stock's base changes only under its lock: a forecast or an import of
+    // that stock may be running in another window or from the command line.
+    auto verrou = quotes::VerrouAction::prend(dossier_, code);
+    if (!verrou) {
+        if (verrou.erreur().nature == quotes::ErreurBase::Nature::Verrouille) {
+            messages_.affiche_message(std::string(quotes::message_action_occupee_1),
+                                      std::string(quotes::message_action_occupee_2));
+        }
+        return;
+    }
+    ui::remplace_par_copie(source, cible);
 }
 
 void Installation::BtInstall2_Click() {
@@ -265,7 +280,12 @@ void Installation::BtInstall2_Click() {
         if (fichier_existe(cible) &&
             !messages_.demande_confirmation(std::string(question_remplacer_1), std::string(question_remplacer_2)))
             continue;
-        ui::remplace_par_copie(origine / noms[i], cible);
+        const std::string code = fs::path(noms[i]).stem().string();
+        if (quotes::code_action_valide(code)) {
+            copie_sous_verrou(origine / noms[i], cible, code);
+        } else {
+            ui::remplace_par_copie(origine / noms[i], cible);
+        }
     }
 }
 

@@ -106,6 +106,9 @@ private:
     bool support_present() const;
     bool verifie_support();
     void installe_dossiers(const std::vector<std::string_view>& dossiers, bool verifie);
+    // Copies a stock's base from the distribution drive under the stock's lock.
+    void copie_sous_verrou(const std::filesystem::path& source, const std::filesystem::path& cible,
+                           std::string_view code);
     void ajoute_entree(const std::string& entree);
     void selectionne_derniere();
     void jauge_max(int maximum);
