@@ -38,6 +38,8 @@ public:
     QTableWidget* DBGrid1;  // the preview
     QRadioButton* optJourMois;
     QRadioButton* optMoisJour;
+    QRadioButton* optEuros;
+    QRadioButton* optFrancs;
     QRadioButton* optFusion;
     QRadioButton* optRemplacement;
     QRadioButton* optNouvelle;

@@ -15,6 +15,7 @@ Fiche_ImportCsv::Fiche_ImportCsv(fs::path dossier_application, ui::MessageServic
 
 void Fiche_ImportCsv::Form_Load() {
     txtMarche = {};
+    txtCodeAction.clear();
     if (auto marches = quotes::lit_marches(dossier_)) {
         for (const auto& m : *marches) txtMarche.elements.push_back(m.Nom);
     }
@@ -34,11 +35,8 @@ void Fiche_ImportCsv::txtMarche_Click() {
     // The stock chosen before stays chosen when the market lists it.
     const auto meme = std::find_if(actions_.begin(), actions_.end(),
                                    [&](const quotes::ActionListee& a) { return a.CodeSicoVam == txtCodeAction; });
-    if (meme != actions_.end()) {
-        txtAction.texte = meme->NomAction;
-    } else if (!actions_.empty()) {
-        txtAction.texte = actions_.front().NomAction;
-    }
+    // Otherwise none is: a merge must never go into a stock nobody picked.
+    if (meme != actions_.end()) txtAction.texte = meme->NomAction;
     txtAction_Click();
 }
 
@@ -107,6 +105,7 @@ DestinationImport Fiche_ImportCsv::destination() const {
         d.code = txtCodeAction;
     }
     d.marche = txtCodeMarche;
+    d.prix_en_francs = prix_en_francs;
     return d;
 }
 
@@ -117,6 +116,34 @@ bool Fiche_ImportCsv::suivi(std::size_t fait, std::size_t total) {
     }
     if (pompe_ != nullptr) pompe_->yield();
     return !annulation_;
+}
+
+namespace {
+
+// "1 séance nouvelle", "2 séances nouvelles": the words take an "s" from 2 on.
+std::string accorde(std::size_t n, std::string_view mot) { return std::string(mot) + (n > 1 ? "s" : ""); }
+std::string compte(std::size_t n, std::string_view mot) { return std::to_string(n) + " " + accorde(n, mot); }
+
+}  // namespace
+
+bool Fiche_ImportCsv::confirme_fusion(const DestinationImport& d, const LectureCsv& lecture) {
+    const auto apercu = apercu_import(dossier_, d, lecture.cotations, lecture.donnes);
+    if (!apercu) {
+        // Without the stock's days there are no counts to ask about: merge nothing, and say why.
+        const auto lues = quotes::lit_toutes_cotations(dossier_, d.code);
+        messages_.affiche_message("Importation impossible",
+                                  lues ? "les cotations de " + d.code + " sont illisibles" : lues.erreur().texte);
+        return false;
+    }
+    const auto choisie = std::find_if(actions_.begin(), actions_.end(),
+                                      [&](const quotes::ActionListee& a) { return a.CodeSicoVam == d.code; });
+    const std::string nom = choisie == actions_.end() ? d.code : choisie->NomAction;
+    std::string ligne_2 = compte(apercu->nouveaux, question_fusionner_seances) + " " +
+                          accorde(apercu->nouveaux, question_fusionner_nouvelles) + ", " +
+                          compte(apercu->modifies, question_fusionner_modifiees);
+    if (apercu->inchanges > 0) ligne_2 += ", " + compte(apercu->inchanges, question_fusionner_inchangees);
+    return messages_.demande_confirmation(std::string(question_fusionner_1) + nom + " (" + d.code + ") :",
+                                          ligne_2 + " ?");
 }
 
 bool Fiche_ImportCsv::Importer_Click() {
@@ -159,6 +186,11 @@ bool Fiche_ImportCsv::Importer_Click() {
         bilan_ = {};
         bilan_.message_1 = "Fichier incorrect, rien n'a été importé";
         bilan_.message_2 = problemes.front();
+    } else if (d.mode == ModeImport::Fusion && !confirme_fusion(d, lecture)) {
+        // Declined, or the stock could not be read (said already): nothing written.
+        en_cours = false;
+        if (jauge_ != nullptr) jauge_->set_value(0);
+        return false;
     } else {
         const std::size_t n = lecture.cotations.size();
         bilan_ = importe_cotations(dossier_, d, lecture.cotations, lecture.donnes,

@@ -5,6 +5,8 @@
 
 #include "app/fiche_import_csv_window.h"
 #include "app/installation_window.h"
+#include "app/message_windows.h"
+#include "app/window_message_service.h"
 #include "app_fixture.h"
 #include "quotes/readers.h"
 #include "support/recording.h"
@@ -110,6 +112,93 @@ TEST_F(FicheImportCsvWindowTest, AmbiguousDatesOfferTheChoiceAndCancelChangesNot
     EXPECT_FALSE(f->btAnnuler->isEnabled());
     EXPECT_TRUE(f->btImporter->isEnabled());
     EXPECT_EQ(*quotes::lit_toutes_cotations(dossier, "12007"), *avant);
+}
+
+TEST_F(FicheImportCsvWindowTest, TheFrancsChoiceIsOfferedAndReachesTheStore) {
+    auto f = ouvre();
+    EXPECT_EQ(f->findChild<QRadioButton*>(QStringLiteral("optEuros")), f->optEuros);
+    EXPECT_EQ(f->findChild<QRadioButton*>(QStringLiteral("optFrancs")), f->optFrancs);
+    EXPECT_EQ(f->optEuros->text(), QStringLiteral("prix antérieurs à 1999 en euros"));
+    EXPECT_EQ(f->optFrancs->text(), QStringLiteral("en francs"));
+    EXPECT_TRUE(f->optEuros->isChecked()) << "euros by default";
+    EXPECT_FALSE(f->optFrancs->isChecked());
+    EXPECT_FALSE(f->modele().prix_en_francs);
+    // Both readable in full, over no other control.
+    for (QRadioButton* b : {f->optEuros, f->optFrancs}) {
+        EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+        for (QWidget* autre : f->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (autre == b || !autre->isVisible()) continue;
+            EXPECT_FALSE(autre->geometry().intersects(b->geometry()))
+                << b->objectName().toStdString() << " over " << autre->metaObject()->className() << " "
+                << autre->objectName().toStdString();
+        }
+    }
+
+    f->choisit_fichier(fichier("ANCIEN.csv", "Date,Open,High,Low,Close,Volume\n"
+                                             "1998-12-30,5.2,5.3,5.1,5.25,100\n"
+                                             "1999-01-04,33.5,34,33,33.64,100\n"));
+    f->optFrancs->click();
+    EXPECT_TRUE(f->modele().prix_en_francs);
+    EXPECT_TRUE(f->optFrancs->isChecked());
+    EXPECT_FALSE(f->optEuros->isChecked());
+    f->optNouvelle->click();
+    EXPECT_TRUE(f->optFrancs->isChecked()) << "the choice outlives other clicks";
+    f->txtNouveauNom->setText(QStringLiteral("Ancienne"));
+    testing::choisit(f->txtMarche, QStringLiteral("Premier marché"));
+    testing::garde_capture(*f, "import_csv_francs");
+    f->btImporter->click();
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back().first, "Importation effectuée") << messages.shown.back().second;
+    const auto jours = quotes::lit_toutes_cotations(dossier, "ANCIEN");
+    ASSERT_TRUE(jours.ok());
+    ASSERT_EQ(jours->size(), 2u);
+    EXPECT_DOUBLE_EQ((*jours)[0].dernierCours, 5.25) << "francs are kept as the file gives them";
+
+    f->optEuros->click();
+    EXPECT_FALSE(f->modele().prix_en_francs);
+}
+
+TEST_F(FicheImportCsvWindowTest, NoStockIsPreselectedAndAMergeIsAskedFirst) {
+    WindowMessageService fenetres(ReglagesFenetres{dossier, 1, 1.25, 1.25});
+    FicheImportCsvWindow f(ReglagesFenetres{dossier, 1, 1.25, 1.25}, fenetres);
+    f.Form_Load();
+    f.show();
+    testing::garde_capture(f, "import_csv_vide");
+    EXPECT_GT(f.txtAction->count(), 0) << "the market's stocks are listed";
+    EXPECT_EQ(f.txtAction->currentIndex(), -1) << "none chosen";
+    EXPECT_EQ(f.modele().txtCodeAction, "");
+
+    const auto avant = quotes::lit_toutes_cotations(dossier, "12007");
+    ASSERT_TRUE(avant.ok());
+    f.choisit_fichier(fichier("jours.csv", "Date,Close\n2031-01-02,10\n2031-01-03,11\n"));
+    ASSERT_TRUE(f.btImporter->isEnabled());
+    QString message;
+    testing::quand_modal([&](QWidget* fenetre) {
+        auto* msg = qobject_cast<MsgEnregistrement*>(fenetre);
+        ASSERT_NE(msg, nullptr);
+        message = msg->Label1->text() + " " + msg->Label2->text();
+        testing::clique_bouton(msg, "BouttonNon");
+    });
+    f.btImporter->click();
+    EXPECT_EQ(message, QStringLiteral("Impossible, vous devez sélectionner une action"));
+
+    testing::choisit(f.txtMarche, QStringLiteral("Premier marché"));
+    testing::choisit(f.txtAction, QStringLiteral("Ardennes Industrie (fictive)"));
+    QString ligne_1, ligne_2;
+    testing::quand_modal([&](QWidget* fenetre) {
+        auto* question = qobject_cast<MsgConfirmation*>(fenetre);
+        ASSERT_NE(question, nullptr);
+        ligne_1 = question->Label1->text();
+        ligne_2 = question->Label2->text();
+        testing::garde_capture(*question, "import_csv_question");
+        testing::clique_bouton(question, "BouttonNon");
+    });
+    f.btImporter->click();
+    EXPECT_EQ(ligne_1, QStringLiteral("Fusionner dans Ardennes Industrie (fictive) (12007) :"));
+    EXPECT_EQ(ligne_2, QStringLiteral("2 séances nouvelles, 0 modifiée ?"));
+    EXPECT_EQ(*quotes::lit_toutes_cotations(dossier, "12007"), *avant) << "\"Non\" changes nothing";
+    EXPECT_TRUE(f.btImporter->isEnabled());
+    EXPECT_EQ(f.Gauge1->value(), 0);
 }
 
 TEST_F(FicheImportCsvWindowTest, TheInstallationWindowOpensItAndShowsTheNewStock) {
