@@ -57,10 +57,10 @@ FicheImportCsvWindow::FicheImportCsvWindow(const ReglagesFenetres& reglages, ui:
     // Problems are named by file line; a row count of the preview would read as one.
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    placer(DBGrid1, 300, 1760, 9000, 1700);
+    placer(DBGrid1, 300, 1760, 9000, 1500);
 
     // The date order, when the file leaves it open.
-    placer(etiquette(this, QStringLiteral("Dates :")), 300, 3560, 1200, 300);
+    placer(etiquette(this, QStringLiteral("Dates :")), 300, 3360, 1200, 300);
     optJourMois = new QRadioButton(QStringLiteral("jour d'abord (jj/mm/aaaa)"), this);
     optJourMois->setObjectName(QStringLiteral("optJourMois"));
     optMoisJour = new QRadioButton(QStringLiteral("mois d'abord (mm/jj/aaaa)"), this);
@@ -68,11 +68,11 @@ FicheImportCsvWindow::FicheImportCsvWindow(const ReglagesFenetres& reglages, ui:
     auto* ordre = new QButtonGroup(this);
     ordre->addButton(optJourMois);
     ordre->addButton(optMoisJour);
-    placer(optJourMois, 1500, 3540, 3000, 330);
-    placer(optMoisJour, 4600, 3540, 3000, 330);
+    placer(optJourMois, 1500, 3340, 3000, 330);
+    placer(optMoisJour, 4600, 3340, 3000, 330);
 
     // The currency of the prices before 1999: euros for today's sources.
-    placer(etiquette(this, QStringLiteral("Monnaie :")), 300, 3900, 1200, 300);
+    placer(etiquette(this, QStringLiteral("Monnaie :")), 300, 3700, 1200, 300);
     optEuros = new QRadioButton(QStringLiteral("prix antérieurs à 1999 en euros"), this);
     optEuros->setObjectName(QStringLiteral("optEuros"));
     optFrancs = new QRadioButton(QStringLiteral("en francs"), this);
@@ -80,12 +80,12 @@ FicheImportCsvWindow::FicheImportCsvWindow(const ReglagesFenetres& reglages, ui:
     auto* monnaie = new QButtonGroup(this);
     monnaie->addButton(optEuros);
     monnaie->addButton(optFrancs);
-    placer(optEuros, 1500, 3880, 3000, 330);
-    placer(optFrancs, 4600, 3880, 3000, 330);
+    placer(optEuros, 1500, 3680, 3000, 330);
+    placer(optFrancs, 4600, 3680, 3000, 330);
 
     // The destination.
     auto* cadre = panneau_clair(this, QStringLiteral("Panneau1"));
-    placer(cadre, 300, 4300, 5500, 1900);
+    placer(cadre, 300, 4060, 5500, 1800);
     placer(etiquette(cadre, QStringLiteral("Importer dans")), 100, 60, 3000, 300);
     optFusion = new QRadioButton(QStringLiteral("l'action choisie, en gardant ses autres séances"), cadre);
     optFusion->setObjectName(QStringLiteral("optFusion"));
@@ -108,36 +108,36 @@ FicheImportCsvWindow::FicheImportCsvWindow(const ReglagesFenetres& reglages, ui:
     txtNouveauNom->setObjectName(QStringLiteral("txtNouveauNom"));
     placer(txtNouveauNom, 3000, 1370, 2350, 330);
 
-    placer(etiquette(this, QStringLiteral("Marché :")), 6000, 4320, 1200, 300);
+    placer(etiquette(this, QStringLiteral("Marché :")), 6000, 4080, 1200, 300);
     txtMarche = new RefillingComboBox(this);
     txtMarche->setObjectName(QStringLiteral("txtMarche"));
-    placer(txtMarche, 6000, 4640, 3300, 330, true);
-    placer(etiquette(this, QStringLiteral("Action :")), 6000, 5060, 1200, 300);
+    placer(txtMarche, 6000, 4400, 3300, 330, true);
+    placer(etiquette(this, QStringLiteral("Action :")), 6000, 4820, 1200, 300);
     txtAction = new RefillingComboBox(this);
     txtAction->setObjectName(QStringLiteral("txtAction"));
-    placer(txtAction, 6000, 5380, 3300, 330, true);
+    placer(txtAction, 6000, 5140, 3300, 330, true);
 
     // The lines the last import refused, the gauge and the commands.
     lstProblemes = new QListWidget(this);
     lstProblemes->setObjectName(QStringLiteral("lstProblemes"));
-    placer(lstProblemes, 6000, 5780, 3300, 420);
+    placer(lstProblemes, 6000, 5540, 3300, 320);
     Gauge1 = new QProgressBar(this);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setTextVisible(false);
     Gauge1->setRange(0, 1);
     Gauge1->setValue(0);
-    placer(Gauge1, 300, 6320, 8400, 160);
+    placer(Gauge1, 300, 5980, 8400, 160);
     jauge_ = std::make_unique<QtProgressGauge>(Gauge1);
     modele_.set_jauge(jauge_.get());
     modele_.set_pompe(&pompe_);
     btImporter = new QPushButton(QStringLiteral("Importer"), this);
     btImporter->setObjectName(QStringLiteral("btImporter"));
-    placer(btImporter, 300, 6600, 1800, 360);
+    placer(btImporter, 300, 6260, 1800, 360);
     btAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
     btAnnuler->setObjectName(QStringLiteral("btAnnuler"));
-    placer(btAnnuler, 2250, 6600, 1800, 360);
+    placer(btAnnuler, 2250, 6260, 1800, 360);
     Bouton_quitter = bouton_retour_accueil(*this);
-    placer(Bouton_quitter, 8850, 6300, 450, 450);
+    placer(Bouton_quitter, 8850, 5960, 450, 450);
 
     connect(btFichier, &QPushButton::clicked, this, &FicheImportCsvWindow::choisit_dans_dialogue);
     connect(optJourMois, &QRadioButton::clicked, this,
