@@ -10,9 +10,12 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/number_scanner.h"
 #include "engine/perceptron.h"
 #include "engine/system_error_text.h"
+#include "ui/file_read.h"
 #include "ui/number_format.h"
 #include "ui/number_text.h"
 
@@ -105,9 +108,13 @@ bool ClsPerceptronMC::bLireApprentissageDe(bool bLectureSimple, const std::strin
     if (contenu != nullptr) {
         lecteur.emplace(*contenu);
     } else {
-        fichier.reset(std::fopen(chemin.c_str(), "rb"));
+        // A named pipe in the file's place would hold the run forever.
+        const int fd = ui::ouvre_fichier_ordinaire(chemin);
+        fichier.reset(fd < 0 ? nullptr : ::fdopen(fd, "rb"));
         if (!fichier) {
-            AfficherErreurFichier(description_erreur_fichier(errno, chemin), kFonction);
+            const int cause = errno;
+            if (fd >= 0) ::close(fd);
+            AfficherErreurFichier(description_erreur_fichier(cause, chemin), kFonction);
             return false;
         }
         lecteur.emplace(fichier.get());
