@@ -10,8 +10,6 @@
 #include <optional>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/number_scanner.h"
 #include "engine/perceptron.h"
 #include "engine/system_error_text.h"
@@ -109,12 +107,9 @@ bool ClsPerceptronMC::bLireApprentissageDe(bool bLectureSimple, const std::strin
         lecteur.emplace(*contenu);
     } else {
         // A named pipe in the file's place would hold the run forever.
-        const int fd = ui::ouvre_fichier_ordinaire(chemin);
-        fichier.reset(fd < 0 ? nullptr : ::fdopen(fd, "rb"));
+        fichier.reset(ui::ouvre_fichier_ordinaire(chemin));
         if (!fichier) {
-            const int cause = errno;
-            if (fd >= 0) ::close(fd);
-            AfficherErreurFichier(description_erreur_fichier(cause, chemin), kFonction);
+            AfficherErreurFichier(description_erreur_fichier(errno, chemin), kFonction);
             return false;
         }
         lecteur.emplace(fichier.get());

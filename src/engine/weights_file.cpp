@@ -13,8 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "engine/run_report.h"
 #include "engine/system_error_text.h"
 #include "ui/atomic_write.h"
@@ -241,12 +239,9 @@ LecturePoids Decoder(SourcePoids& source, const std::string& chemin, VarianteCal
 
 LecturePoids Lire(const std::string& chemin, VarianteCalcul variante, ContenuPoids& contenu, std::string& erreur) {
     errno = 0;
-    const int fd = ui::ouvre_fichier_ordinaire(chemin);
-    Fichier f(fd < 0 ? nullptr : ::fdopen(fd, "rb"));
+    Fichier f(ui::ouvre_fichier_ordinaire(chemin));
     if (!f) {
-        const int cause = errno;
-        if (fd >= 0) ::close(fd);
-        erreur = description_erreur_fichier(cause, chemin);
+        erreur = description_erreur_fichier(errno, chemin);
         return LecturePoids::Refuse;
     }
     SourceFichier source(f.get(), chemin);

@@ -10,21 +10,26 @@
 
 namespace kestrane::ui {
 
-int ouvre_fichier_ordinaire(const std::filesystem::path& source) {
+std::FILE* ouvre_fichier_ordinaire(const std::filesystem::path& source) {
     // O_NONBLOCK keeps the open itself from waiting for a pipe's writer.
     const int fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) return nullptr;
     struct stat etat {};
-    if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
-        const int cause = S_ISDIR(etat.st_mode) ? EISDIR : ENODEV;
-        ::close(fd);
-        errno = cause;
-        return -1;
+    int cause = 0;
+    if (::fstat(fd, &etat) != 0) {
+        cause = errno;
+    } else if (!S_ISREG(etat.st_mode)) {
+        cause = S_ISDIR(etat.st_mode) ? EISDIR : ENODEV;
+    } else {
+        // Plain files ignore the flag; it is cleared all the same for the reads.
+        const int drapeaux = ::fcntl(fd, F_GETFL);
+        if (drapeaux >= 0) ::fcntl(fd, F_SETFL, drapeaux & ~O_NONBLOCK);
+        if (std::FILE* flux = ::fdopen(fd, "rb")) return flux;
+        cause = errno;
     }
-    // Plain files ignore the flag; it is cleared all the same for the reads.
-    const int drapeaux = ::fcntl(fd, F_GETFL);
-    if (drapeaux >= 0) ::fcntl(fd, F_SETFL, drapeaux & ~O_NONBLOCK);
-    return fd;
+    ::close(fd);
+    errno = cause;
+    return nullptr;
 }
 
 LectureEntiere lit_fichier_entier(const std::filesystem::path& source, std::string& contenu, std::uintmax_t limite) {

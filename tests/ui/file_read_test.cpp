@@ -53,22 +53,22 @@ TEST_F(FileRead, OnlyAPlainFileOpensAndNothingWaits) {
     std::ofstream(file, std::ios::binary) << "abc";
     ASSERT_EQ(::mkfifo((folder_ / "tube").c_str(), 0600), 0);
     fs::create_symlink("boucle", folder_ / "boucle");
-    const int fd = ouvre_fichier_ordinaire(file);
-    ASSERT_GE(fd, 0);
+    std::FILE* flux = ouvre_fichier_ordinaire(file);
+    ASSERT_NE(flux, nullptr);
     char lu[4] = {};
-    EXPECT_EQ(::read(fd, lu, sizeof lu), 3);
-    ::close(fd);
+    EXPECT_EQ(std::fread(lu, 1, sizeof lu, flux), 3U);
+    std::fclose(flux);
     struct Cas {
         const char* nom;
         int erreur;
     };
     for (const Cas& c : {Cas{"tube", ENODEV}, Cas{"", EISDIR}, Cas{"absent", ENOENT}, Cas{"boucle", ELOOP}}) {
         errno = 0;
-        EXPECT_EQ(ouvre_fichier_ordinaire(folder_ / c.nom), -1) << c.nom;
+        EXPECT_EQ(ouvre_fichier_ordinaire(folder_ / c.nom), nullptr) << c.nom;
         EXPECT_EQ(errno, c.erreur) << c.nom;
     }
     // A device is no file either.
-    EXPECT_EQ(ouvre_fichier_ordinaire("/dev/null"), -1);
+    EXPECT_EQ(ouvre_fichier_ordinaire("/dev/null"), nullptr);
 }
 
 TEST_F(FileRead, AHugeFileIsRefusedBeforeAnythingIsRead) {
