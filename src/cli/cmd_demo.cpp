@@ -125,7 +125,10 @@ int executer_une_demo(const OptionsDemo& options, CommandContext& context) {
     if (options.graine) reseau.Aleatoire().FixerGraine(*options.graine);
     engine::AppliquerDemo(reseau, options.nom, options.init);
     reseau.Demarrer();
-    return kExitOk;
+    std::string probleme;
+    const int statut = statut_execution(reseau, probleme);
+    if (statut != kExitOk) context.err << "kestrane-cli demo: " << probleme << '\n';
+    return statut;
 }
 
 int executer_demo(const std::vector<std::string>& args, CommandContext& context) {

@@ -4,6 +4,7 @@
 // ends the program at once (every file change is atomic, so they stay whole
 // too).
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -110,8 +111,11 @@ int executer_meta(const std::vector<std::string>& args, CommandContext& context)
 
     engine::ClsPerceptronMC rn, rnMeta;
     engine::ClsMetaPerceptron meta;
+    errno = 0;
     if (!engine::ConfigurerRecherche(hote, meta, rn, rnMeta)) {
-        context.err << "kestrane-cli meta: cannot write " << hote.chemin_recherche.string() << "0.dat\n";
+        const std::error_code cause(errno == 0 ? EIO : errno, std::generic_category());
+        context.err << "kestrane-cli meta: cannot write " << hote.chemin_recherche.string() << "0.dat: "
+                    << cause.message() << '\n';
         return kExitFailure;
     }
     ConsoleMessageService messages(context.err, context.in);
@@ -140,6 +144,13 @@ int executer_meta(const std::vector<std::string>& args, CommandContext& context)
     if (interruption != 0) context.out << "Interruption de l'utilisateur\n";
     else if (meta.bLimiteAtteinte()) context.out << "Nombre maximal d'essais atteint : " << options.essais_max << '\n';
     meta.AfficherPrm();
+    // The search goes on past a failed write; its results are then incomplete.
+    const std::int32_t echecs = meta.lNbEchecsEcriture() + rn.lNbEchecsEcriture() + rnMeta.lNbEchecsEcriture();
+    if (echecs > 0) {
+        context.err << "kestrane-cli meta: " << echecs << (echecs == 1 ? " write" : " writes") << " of the search files in "
+                    << hote.chemin_recherche.parent_path().string() << " failed (see the messages above)\n";
+        return kExitFailure;
+    }
     return kExitOk;
 }
 

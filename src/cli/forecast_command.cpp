@@ -85,6 +85,11 @@ bool lit_actions(const std::vector<std::string>& args, const std::filesystem::pa
     } else {
         std::stringstream flux(*liste);
         for (std::string code; std::getline(flux, code, ',');) demandes.push_back(code);
+        // An empty value (an unset shell variable) names no stock at all.
+        if (demandes.empty()) {
+            probleme = "--stock is empty: give CODE[,CODE...]";
+            return false;
+        }
     }
     for (const std::string& code : demandes) {
         if (!quotes::code_action_valide(code)) {

@@ -37,7 +37,18 @@ bool prepare_reglages(const OptionsCommande& options, CommandContext& context, c
     ui::ReglagesProcessus& reglages = ui::reglages_processus();
     const auto aujourdhui = setup::date_systeme();
     reglages.DateDuJour = setup::date_jma(aujourdhui);
-    setup::Lire_parametres_affichage(context.dossier_application, reglages, aujourdhui);
+    // The display record gives the start of the period: a record that cannot
+    // be read is reported, not taken for a period without quotes.
+    const auto enregistrement = quotes::lit_parametres_affichage(context.dossier_application);
+    if (enregistrement && enregistrement.valeur()) {
+        setup::appliquer_parametres_affichage(*enregistrement.valeur(), reglages, aujourdhui);
+    } else if (!enregistrement && enregistrement.erreur().nature != quotes::ErreurBase::Nature::FichierAbsent &&
+               !options.valeurs.count("from")) {
+        context.err << "kestrane-cli " << commande.name << ": " << enregistrement.erreur().texte
+                    << " (or give the period with --from)\n";
+        sortie = kExitFailure;
+        return false;
+    }
     const auto monnaie_choisie = options.valeurs.find("currency");
     if (monnaie_choisie == options.valeurs.end()) return true;
     auto monnaie = quotes::lit_monnaie(context.dossier_application, monnaie_choisie->second);

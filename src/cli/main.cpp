@@ -4,6 +4,8 @@
 // The application folder is --app-dir, else KESTRANE_APP_DIR, else the
 // per-user data folder (see setup/app_folder.h).
 
+#include <chrono>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <new>
@@ -14,6 +16,7 @@
 
 #include "cli/command_registry.h"
 #include "setup/app_folder.h"
+#include "ui/atomic_write.h"
 
 namespace {
 
@@ -35,6 +38,21 @@ void print_usage(std::ostream& os) {
         if (!command->summary.empty()) os << std::string(command->name.size() < 12 ? 12 - command->name.size() : 1, ' ') << command->summary;
         os << '\n';
     }
+}
+
+// Why no application folder can be used, for the error stream.
+std::string texte_refus(kestrane::setup::RefusDossier refus, const std::filesystem::path& programme) {
+    using kestrane::setup::RefusDossier;
+    const std::string variable = kestrane::setup::kVariableDossierApplication;
+    switch (refus) {
+        case RefusDossier::OptionVide: return "--app-dir is empty: give the data folder";
+        case RefusDossier::VariableVide: return variable + " is set but empty: give the data folder or unset it";
+        case RefusDossier::DossierDuProgramme:
+            return "the data folder cannot be the program's own folder " + programme.string() +
+                   " (its delivered files would be moved out of it): give another one";
+        case RefusDossier::Inconnu: break;
+    }
+    return "no application folder: give --app-dir DIR or set " + variable + " (HOME is not set)";
 }
 
 }  // namespace
@@ -84,17 +102,24 @@ int main(int argc, char** argv) {
             return kestrane::cli::kExitOk;
         }
     }
-    const auto app_dir = kestrane::setup::dossier_application(app_dir_option);
-    if (!app_dir) {
-        std::cerr << "kestrane-cli: no application folder: give --app-dir DIR or set "
-                  << kestrane::setup::kVariableDossierApplication << " (HOME is not set)\n";
+    const auto choix = kestrane::setup::dossier_application(app_dir_option, program_dir);
+    if (choix.refus) {
+        std::cerr << "kestrane-cli: " << texte_refus(*choix.refus, program_dir) << '\n';
         return kestrane::cli::kExitUsage;
     }
-    kestrane::cli::CommandContext context{*app_dir, std::cout, std::cerr, std::cin, program_dir};
+    kestrane::cli::CommandContext context{choix.dossier, std::cout, std::cerr, std::cin, program_dir};
     try {
+        // Writes cut short by a crash or a kill left their temporary files;
+        // an hour spares those of another run still writing.
+        kestrane::ui::supprime_temporaires_abandonnes(
+            choix.dossier, std::filesystem::file_time_type::clock::now() - std::chrono::hours{1});
         return command->run(command_args, context);
     } catch (const std::bad_alloc&) {
         std::cerr << "kestrane-cli: out of memory, " << command->name << " abandoned\n";
+        return kestrane::cli::kExitFailure;
+    } catch (const std::exception& erreur) {
+        // A last resort: a failure never ends the tool without a word.
+        std::cerr << "kestrane-cli " << command->name << ": " << erreur.what() << '\n';
         return kestrane::cli::kExitFailure;
     }
 }

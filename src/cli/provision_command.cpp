@@ -1,5 +1,6 @@
 #include "cli/provision_command.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -25,12 +26,28 @@ Command CommandeProvision() {
         }
         const setup::BilanProvisionnement bilan =
             setup::provisionner(context.dossier_application, context.dossier_programme);
-        setup::marquer_provisionnement(context.dossier_application);
         context.out << "provision: " << bilan.dossiers_crees << " folders created, " << bilan.fichiers_ranges
                     << " files moved into place\n";
         if (bilan.fichiers_repris > 0) {
             context.out << "provision: " << bilan.fichiers_repris << " files of an earlier build's data carried over from "
                         << context.dossier_programme.string() << '\n';
+        }
+        for (const setup::EchecProvisionnement& echec : bilan.echecs) {
+            context.err << "kestrane-cli provision: cannot put " << echec.chemin.string() << " in place: "
+                        << std::error_code(echec.erreur, std::generic_category()).message() << '\n';
+        }
+        if (!bilan.echecs.empty()) {
+            // Left unmarked, the next start provisions again what is missing.
+            context.err << "kestrane-cli provision: " << bilan.echecs.size()
+                        << " items not put in place; run it again once the cause is mended\n";
+            return kExitFailure;
+        }
+        errno = 0;
+        if (!setup::marquer_provisionnement(context.dossier_application)) {
+            const std::error_code cause(errno == 0 ? EIO : errno, std::generic_category());
+            context.err << "kestrane-cli provision: cannot record the first start in "
+                        << (context.dossier_application / "gestn").string() << ": " << cause.message() << '\n';
+            return kExitFailure;
         }
         return kExitOk;
     };

@@ -86,6 +86,21 @@ inline bool valeur_option(const std::vector<std::string>& args, std::size_t& i, 
 
 }  // namespace detail
 
+// After Demarrer: kExitFailure, with the problem, when the run could not use
+// its learning file or could not write its weights (the messages above name
+// the file and the reason); kExitOk otherwise.
+inline int statut_execution(const engine::ClsPerceptronMC& reseau, std::string& probleme) {
+    if (!reseau.bDonneesLues()) {
+        probleme = "nothing learnt: the learning file " + reseau.sCheminFichier() + " could not be used";
+        return kExitFailure;
+    }
+    if (reseau.lNbEchecsEcriture() > 0) {
+        probleme = "the weights file " + reseau.sCheminFichierPoids() + " could not be written";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
 // Reads the arguments of "train"; false with the problem for bad arguments.
 inline bool LireOptionsTrain(const std::vector<std::string>& args, OptionsApprentissage& options,
                              std::string& probleme) {
@@ -146,7 +161,9 @@ inline bool LireOptionsTrain(const std::vector<std::string>& args, OptionsAppren
 
 // Configures and runs one perceptron. Returns kExitUsage (after saying why)
 // when a property name or value is refused or the network cannot be
-// dimensioned, kExitOk when the run ended, whatever its outcome.
+// dimensioned, kExitFailure (with `probleme`) when the learning file could not
+// be used or the weights file could not be written, kExitOk when the run
+// ended, whatever the outcome of its training.
 inline int ExecuterApprentissage(const OptionsApprentissage& options, CommandContext& context,
                                  std::string& probleme) {
     ConsoleReportList liste(context.out);
@@ -196,7 +213,7 @@ inline int ExecuterApprentissage(const OptionsApprentissage& options, CommandCon
     }
     context.out << legende << '\n';
     context.out.flush();
-    return kExitOk;
+    return statut_execution(reseau, probleme);
 }
 
 inline const Command& CommandeTrain();
@@ -207,6 +224,7 @@ inline int ExecuterTrain(const std::vector<std::string>& args, CommandContext& c
     if (!LireOptionsTrain(args, options, probleme)) return usage_error(context, CommandeTrain(), probleme);
     const int statut = ExecuterApprentissage(options, context, probleme);
     if (statut == kExitUsage) return usage_error(context, CommandeTrain(), probleme);
+    if (statut != kExitOk) context.err << "kestrane-cli train: " << probleme << '\n';
     return statut;
 }
 

@@ -78,10 +78,11 @@ bool bEcrireFichierIni(ui::MessageService* service, const std::string& cle, cons
     return false;
 }
 
+std::string sTexteNombreIni(double valeur) { return (valeur >= 0.0 ? " " : "") + ui::texte_nombre(valeur); }
+
 bool bEcrireFichierIni(ui::MessageService* service, const std::string& cle, const std::string& section,
                        const std::filesystem::path& fichier, double valeur, bool bRapport) {
-    const std::string texte = (valeur >= 0.0 ? " " : "") + ui::texte_nombre(valeur);
-    return bEcrireFichierIni(service, cle, section, fichier, texte, bRapport);
+    return bEcrireFichierIni(service, cle, section, fichier, sTexteNombreIni(valeur), bRapport);
 }
 
 }  // namespace kestrane::engine

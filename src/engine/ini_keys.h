@@ -31,6 +31,9 @@ bool bLireFichierIni(ui::MessageService* service, const std::string& cle, const 
 // false.
 bool bEcrireFichierIni(ui::MessageService* service, const std::string& cle, const std::string& section,
                        const std::filesystem::path& fichier, const std::string& valeur, bool bRapport);
+// A number as the INI files hold it: number form, with a leading blank when
+// it is not negative.
+std::string sTexteNombreIni(double valeur);
 // A number is written in number form, with a leading blank when it is not negative.
 bool bEcrireFichierIni(ui::MessageService* service, const std::string& cle, const std::string& section,
                        const std::filesystem::path& fichier, double valeur, bool bRapport);

@@ -13,6 +13,7 @@
 #include "engine/number_scanner.h"
 #include "engine/perceptron.h"
 #include "engine/system_error_text.h"
+#include "ui/file_read.h"
 #include "ui/number_format.h"
 #include "ui/number_text.h"
 
@@ -105,7 +106,8 @@ bool ClsPerceptronMC::bLireApprentissageDe(bool bLectureSimple, const std::strin
     if (contenu != nullptr) {
         lecteur.emplace(*contenu);
     } else {
-        fichier.reset(std::fopen(chemin.c_str(), "rb"));
+        // A named pipe in the file's place would hold the run forever.
+        fichier.reset(ui::ouvre_fichier_ordinaire(chemin));
         if (!fichier) {
             AfficherErreurFichier(description_erreur_fichier(errno, chemin), kFonction);
             return false;

@@ -78,6 +78,7 @@ void ClsMetaPerceptron::EcrireListePrmVariables() {
     bloc += kFinLigne;
     std::string erreur;
     if (!ajouter(Fichier(".dat"), bloc, erreur)) {
+        ++lNbEchecsEcriture_;
         AfficherErreur(rnMeta_ != nullptr ? rnMeta_->ServiceMessages() : nullptr, TErreur{EIO, erreur}, "",
                        "EcrireListePrmVariables");
     }
@@ -102,6 +103,7 @@ void ClsMetaPerceptron::EcrireFichierResultatRN(const TMoyennes& r, const std::f
     texte += r.sLigneConfig + kFinLigne;
     std::string erreur;
     if (!ajouter(fichier, texte, erreur)) {
+        ++lNbEchecsEcriture_;
         if (rnMeta_ != nullptr && rnMeta_->ServiceMessages() != nullptr) {
             rnMeta_->ServiceMessages()->message_box(erreur, "Fonction : EcrireFichierResultatRN", ui::BoxIcon::Error);
         }
@@ -145,7 +147,7 @@ bool ClsMetaPerceptron::IndexerEntree(int nb_lignes, int nb_entrees, const std::
     for (const std::int16_t k : arIndicesVariables_) texte += "' " + sDecrirePrm(k) + kFinLigne;
     texte += kFinLigne;
     for (const std::string& cle : ordre) texte += configs[cle].sConfig + kFinLigne;
-    ui::remplace_fichier(Fichier(".dat"), texte);
+    if (!ui::remplace_fichier(Fichier(".dat"), texte)) ++lNbEchecsEcriture_;
     return true;
 }
 
@@ -201,7 +203,7 @@ bool ClsMetaPerceptron::bLireApprentissage() {
 
 void ClsMetaPerceptron::ReinitialiserRecherche() {
     const std::optional<std::string> base = lire_tout(Fichier("0.dat"));
-    ui::remplace_fichier(Fichier(".dat"), base.value_or(""));
+    if (!ui::remplace_fichier(Fichier(".dat"), base.value_or(""))) ++lNbEchecsEcriture_;
     std::error_code ec;
     for (const char* suffixe : {".ini", ".log", ".pds"}) std::filesystem::remove(Fichier(suffixe), ec);
     lNbLignesMeta_ = 0;

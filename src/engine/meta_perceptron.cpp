@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "engine/ini_keys.h"
+#include "ui/ini_profile.h"
 #include "ui/number_format.h"
 #include "ui/number_text.h"
 #include "ui/message_service.h"
@@ -438,7 +440,11 @@ bool ClsMetaPerceptron::DemoMetaRN() {
         p->bPause(false);
         p->bStop(false);
     }
-    bool reinitialiser = rnMeta_->bReinitialiserPoids() || !std::filesystem::exists(Fichier(".dat"));
+    // Only a learning file that is not there at all starts a new search; one
+    // that cannot be read (a link that loops) is damaged.
+    std::error_code ec;
+    bool reinitialiser =
+        rnMeta_->bReinitialiserPoids() || !std::filesystem::exists(std::filesystem::symlink_status(Fichier(".dat"), ec));
     if (!reinitialiser) {
         const std::vector<TDommageMeta> dommages = FichiersEndommages();
         if (!dommages.empty()) {
@@ -490,12 +496,15 @@ void ClsMetaPerceptron::AfficherPrm() {
     }
 }
 
+// Silent, as the search's INI writes are, but counted when they fail.
 bool ClsMetaPerceptron::EcrireIni(const std::string& cle, const std::string& valeur) const {
-    return bEcrireFichierIni(nullptr, cle, kSection, Fichier(".ini"), valeur, false);
+    const bool ecrit = ui::write_profile_string(Fichier(".ini"), kSection, cle, valeur);
+    if (!ecrit) ++lNbEchecsEcriture_;
+    return ecrit;
 }
 
 bool ClsMetaPerceptron::EcrireIni(const std::string& cle, double valeur) const {
-    return bEcrireFichierIni(nullptr, cle, kSection, Fichier(".ini"), valeur, false);
+    return EcrireIni(cle, sTexteNombreIni(valeur));
 }
 
 }  // namespace kestrane::engine

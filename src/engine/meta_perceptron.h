@@ -88,6 +88,9 @@ public:
     void lNbEssaisMax(std::int32_t valeur) { lNbEssaisMax_ = valeur; }
     std::int32_t lNbEssaisFaits() const { return lNbEssaisFaits_; }
     bool bLimiteAtteinte() const { return lNbEssaisMax_ > 0 && lNbEssaisFaits_ >= lNbEssaisMax_; }
+    // Writes of the search files that failed (each shown, or silent where
+    // the search ignores them): the search goes on, its host reports them.
+    std::int32_t lNbEchecsEcriture() const { return lNbEchecsEcriture_; }
 
     // The search's own draws (settings, recording), seedable for repeatable runs.
     GenerateurAleatoire& Aleatoire() { return alea_; }
@@ -170,6 +173,8 @@ private:
     std::vector<TLigneApprentissage> arLignes_;
 
     std::int32_t lNbEssaisMax_ = 0, lNbEssaisFaits_ = 0;
+    // Counted by the const INI writes too.
+    mutable std::int32_t lNbEchecsEcriture_ = 0;
     GenerateurAleatoire alea_;
 };
 

@@ -298,6 +298,11 @@ public:
     std::vector<TLigneApprentissage> LignesApprentissage() const { return arLignes_; }
     // The lottery tables and bets of the last test in lottery mode.
     const TLoto& Loto() const { return loto_; }
+    // False when the last Demarrer stopped before learning anything: its
+    // learning file could not be read or held too few lines.
+    bool bDonneesLues() const { return bDonneesLues_; }
+    // Weights files that could not be written since the object was made.
+    std::int32_t lNbEchecsEcriture() const { return lNbEchecsEcriture_; }
 
 private:
     friend class TrainingRun;
@@ -350,6 +355,8 @@ private:
     std::vector<float> tamponSortie_;
     // The layers as the step's inner loops see them, one per layer.
     std::vector<VueCouche> vues_;
+    bool bDonneesLues_ = false;
+    std::int32_t lNbEchecsEcriture_ = 0;
 };
 
 }  // namespace kestrane::engine

@@ -8,4 +8,7 @@ namespace kestrane::engine {
 // the system error, followed by the path concerned.
 std::string description_erreur_fichier(int numero_erreur, const std::string& chemin);
 
+// The description alone ("Disque plein").
+std::string description_erreur_systeme(int numero_erreur);
+
 }  // namespace kestrane::engine

@@ -69,7 +69,8 @@ void TrainingRun::Effacer() {
 void TrainingRun::TracerDonnees() { reseau_.TracerCourbes(T_, 0, T_ - 1, kNoir, kBleu, F_, false); }
 
 void TrainingRun::Executer() {
-    if (!Preparer()) return;
+    reseau_.bDonneesLues_ = Preparer();
+    if (!reseau_.bDonneesLues_) return;
     if (A_ > 0) {
         if (bLoto_) reseau_.loto_ = PreparerLoto(prm_.iNbSortiesSignif);
         Suite suite = Suite::Fin;

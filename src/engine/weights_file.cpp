@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/run_report.h"
 #include "engine/system_error_text.h"
 #include "ui/atomic_write.h"
+#include "ui/file_read.h"
 
 namespace kestrane::engine {
 namespace fichier_poids {
@@ -83,12 +85,28 @@ bool lire_exactement(std::FILE* f, unsigned char* dest, std::size_t n) {
 void ClsPerceptronMC::EcrireFichierPoids() {
     const std::string& chemin = prm_.sCheminFichierPoids;
     if (arCouches_.empty()) {
+        ++lNbEchecsEcriture_;
         AfficherErreurFichier("Aucun réseau à enregistrer : " + chemin, kEcrire);
         return;
+    }
+    // Weights that are not numbers would be refused when read back: the
+    // file in place is kept instead.
+    for (std::size_t i = 1; i < arCouches_.size(); ++i) {
+        const TCouche& c = arCouches_[i];
+        for (int j = 0; j < c.iNbNeurones; ++j) {
+            for (int k = 0; k <= c.iNbEntreesNeurone; ++k) {
+                if (!std::isfinite(c.arPoids[c.Indice(j, k)])) {
+                    ++lNbEchecsEcriture_;
+                    AfficherErreurFichier("Poids non finis, fichier non écrit : " + chemin, kEcrire);
+                    return;
+                }
+            }
+        }
     }
     const std::vector<unsigned char> octets = fichier_poids::Encoder(arCouches_);
     errno = 0;
     if (!ui::remplace_fichier(chemin, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()))) {
+        ++lNbEchecsEcriture_;
         AfficherErreurFichier(description_erreur_fichier(errno, chemin), kEcrire);
     }
 }
@@ -200,6 +218,14 @@ LecturePoids Decoder(SourcePoids& source, const std::string& chemin, VarianteCal
     try {
         std::vector<unsigned char> octets_poids(static_cast<std::size_t>(nb_poids) * 4);
         if (!source.lire(octets_poids.data(), octets_poids.size(), erreur)) return LecturePoids::Refuse;
+        // A weight that is not a number, or infinite, spreads to every output:
+        // the network would forecast a constant.
+        for (std::size_t i = 0; i < octets_poids.size(); i += 4) {
+            if (!std::isfinite(LireFloat(octets_poids.data() + i))) {
+                erreur = "Fichier de poids endommagé (poids " + std::to_string(i / 4 + 1) + " non fini) : " + chemin;
+                return LecturePoids::Refuse;
+            }
+        }
         contenu.tailles = std::move(tailles);
         contenu.poids = std::move(octets_poids);
     } catch (const std::bad_alloc&) {
@@ -213,7 +239,7 @@ LecturePoids Decoder(SourcePoids& source, const std::string& chemin, VarianteCal
 
 LecturePoids Lire(const std::string& chemin, VarianteCalcul variante, ContenuPoids& contenu, std::string& erreur) {
     errno = 0;
-    Fichier f(std::fopen(chemin.c_str(), "rb"));
+    Fichier f(ui::ouvre_fichier_ordinaire(chemin));
     if (!f) {
         erreur = description_erreur_fichier(errno, chemin);
         return LecturePoids::Refuse;

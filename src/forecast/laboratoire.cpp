@@ -1,9 +1,11 @@
 #include "forecast/laboratoire.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/meta_host.h"
+#include "engine/system_error_text.h"
 #include "ui/message_service.h"
 #include "ui/report_list.h"
 
@@ -104,10 +106,12 @@ void Laboratoire::Recherche_Click() {
         }
         return;
     }
+    errno = 0;
     if (!engine::ConfigurerRecherche(hote, meta_, rnCible_, rnMeta_)) {
+        const int cause = errno == 0 ? EIO : errno;
         if (contexte.messages != nullptr) {
             contexte.messages->affiche_message("Impossible d'écrire le fichier :",
-                                               hote.chemin_recherche.string() + "0.dat");
+                                               engine::description_erreur_fichier(cause, hote.chemin_recherche.string() + "0.dat"));
         }
         return;
     }

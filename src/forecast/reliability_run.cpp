@@ -14,11 +14,13 @@
 #include "forecast/fiche_ia.h"
 #include "forecast/forecast_run.h"
 #include "forecast/learning_data_builder.h"
+#include "forecast/scratch_folder.h"
 #include "forecast/stock_files.h"
 #include "forecast/worker_pool.h"
 #include "quotes/file_probe.h"
 #include "quotes/readers.h"
 #include "quotes/stock_code.h"
+#include "quotes/stock_lock.h"
 #include "ui/date_text.h"
 #include "ui/number_format.h"
 #include "ui/number_text.h"
@@ -59,33 +61,6 @@ public:
 private:
     const std::atomic<bool>& arret_;
     Fiche_IA* fiche_ = nullptr;
-};
-
-// A scratch folder under the system's temporary folder, removed with its content.
-class DossierTravail {
-public:
-    DossierTravail() {
-        static std::atomic<unsigned> serie{0};
-        std::error_code ec;
-        const auto base = std::filesystem::temp_directory_path(ec);
-        if (ec) return;
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        chemin_ = base / ("kestrane-fiabilite-" + std::to_string(stamp) + "-" + std::to_string(serie.fetch_add(1)));
-        std::filesystem::create_directories(chemin_ / "ia", ec);
-        pret_ = !ec;
-    }
-    ~DossierTravail() {
-        std::error_code ignore;
-        if (!chemin_.empty()) std::filesystem::remove_all(chemin_, ignore);
-    }
-    DossierTravail(const DossierTravail&) = delete;
-    DossierTravail& operator=(const DossierTravail&) = delete;
-    const std::filesystem::path& chemin() const { return chemin_; }
-    bool pret() const { return pret_; }
-
-private:
-    std::filesystem::path chemin_;
-    bool pret_ = false;
 };
 
 std::string date_jma(std::int32_t amj) { return ui::DateAMJ_vers_JMA(amj); }
@@ -265,9 +240,17 @@ ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& r, SuiviFiabilite* su
         resultat.message = pourquoi;
         return resultat;
     }
-    auto lues = quotes::lit_cotations_periode(r.dossier_application, r.code, 0, r.fin_amj, quotes::Ordre::Decroissant);
+    // The quotes are read whole, under the stock's lock: no writer is halfway.
+    auto lues = [&]() -> quotes::Resultat<std::vector<quotes::Cotation>> {
+        auto verrou = quotes::VerrouAction::prend(r.dossier_application, r.code);
+        if (!verrou) return verrou.erreur();
+        return quotes::lit_cotations_periode(r.dossier_application, r.code, 0, r.fin_amj, quotes::Ordre::Decroissant);
+    }();
     if (!lues) {
-        resultat.message = lues.erreur().texte;
+        resultat.message = lues.erreur().nature == quotes::ErreurBase::Nature::Verrouille
+                               ? std::string(quotes::message_action_occupee_1) + " " +
+                                     std::string(quotes::message_action_occupee_2)
+                               : lues.erreur().texte;
         return resultat;
     }
     SeriesJours series;
@@ -299,7 +282,9 @@ ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& r, SuiviFiabilite* su
     SuiviFiabilite suivi_local;
     SuiviFiabilite& s = suivi ? *suivi : suivi_local;
     s.total = static_cast<int>(jours.size());
-    // Each worker has its own scratch folder, made before any starts.
+    // Folders of runs that were killed go first; each worker then has its
+    // own scratch folder, made before any starts.
+    supprime_dossiers_travail_abandonnes();
     const unsigned travailleurs = nombre_de_fils(r.travailleurs, jours.size());
     std::vector<std::unique_ptr<DossierTravail>> dossiers;
     for (unsigned t = 0; t < travailleurs; ++t) dossiers.push_back(std::make_unique<DossierTravail>());

@@ -18,14 +18,31 @@ inline constexpr const char* kVariableDossierApplication = "KESTRANE_APP_DIR";
 // Reads one environment variable; nullptr when it is not set.
 using LectureEnvironnement = std::function<const char*(const char*)>;
 
+// Why no application folder is used.
+enum class RefusDossier {
+    OptionVide,          // --app-dir given empty (a script's empty variable)
+    VariableVide,        // KESTRANE_APP_DIR set but empty
+    DossierDuProgramme,  // the folder of the executables and delivered files
+    Inconnu,             // no option, no variable and no HOME
+};
+
+struct ChoixDossier {
+    std::filesystem::path dossier;
+    std::optional<RefusDossier> refus;
+};
+
 // The application folder: `option` (the --app-dir value) when given, else
 // KESTRANE_APP_DIR, else the per-user data folder "$XDG_DATA_HOME/kestrane",
 // "$HOME/.local/share/kestrane" when XDG_DATA_HOME is unset or not absolute.
-// Empty values count as unset. nullopt when none of them is known.
-std::optional<std::filesystem::path> dossier_application(const std::optional<std::string>& option,
-                                                         const LectureEnvironnement& environnement);
+// An empty --app-dir or KESTRANE_APP_DIR is refused, never taken as unset: a
+// script whose variable came out empty must not work on the user's real
+// data. The program's own folder `dossier_programme` is refused too (empty:
+// not checked).
+ChoixDossier dossier_application(const std::optional<std::string>& option, const LectureEnvironnement& environnement,
+                                 const std::filesystem::path& dossier_programme);
 
 // The same from the process's environment.
-std::optional<std::filesystem::path> dossier_application(const std::optional<std::string>& option);
+ChoixDossier dossier_application(const std::optional<std::string>& option,
+                                 const std::filesystem::path& dossier_programme);
 
 }  // namespace kestrane::setup

@@ -1,6 +1,7 @@
 #include "setup/provisioning.h"
 
 #include <array>
+#include <cerrno>
 #include <string>
 #include <system_error>
 
@@ -136,6 +137,14 @@ bool provisionnement_marque(const fs::path& dossier_application) {
     return ui::read_profile_string(marque, kSectionMarque, kCleMarque, "") == "1";
 }
 
+// A copy that fails is noted with its cause.
+bool copie(const fs::path& source, const fs::path& cible, std::vector<EchecProvisionnement>& echecs) {
+    errno = 0;
+    if (ui::remplace_par_copie(source, cible)) return true;
+    echecs.push_back({cible, errno == 0 ? EIO : errno});
+    return false;
+}
+
 bool meme_dossier(const fs::path& a, const fs::path& b) {
     std::error_code ec;
     return fs::equivalent(a, b, ec) && !ec;
@@ -143,7 +152,8 @@ bool meme_dossier(const fs::path& a, const fs::path& b) {
 
 // Copies the files of the tree's folders of an earlier data folder where the
 // application folder has none; the first-start marker is the new folder's own.
-int reprend_donnees(const fs::path& ancien, const fs::path& dossier_application) {
+int reprend_donnees(const fs::path& ancien, const fs::path& dossier_application,
+                    std::vector<EchecProvisionnement>& echecs) {
     int repris = 0;
     for (const auto relatif : kDossiers) {
         std::error_code ec;
@@ -157,7 +167,7 @@ int reprend_donnees(const fs::path& ancien, const fs::path& dossier_application)
             if (quotes::egal_sans_casse(relatif, "gestn") && quotes::egal_sans_casse(nom, kFichierMarque)) continue;
             const fs::path fichier = chemin_sans_casse(cible, {nom});
             if (occupee(fichier)) continue;
-            if (ui::remplace_par_copie(entree.path(), fichier)) ++repris;
+            if (copie(entree.path(), fichier, echecs)) ++repris;
         }
     }
     return repris;
@@ -172,8 +182,16 @@ BilanProvisionnement provisionner(const fs::path& dossier_application, const fs:
     fs::create_directories(dossier_application, ec);
     for (const auto relatif : kDossiers) {
         const fs::path dossier = chemin_sans_casse(dossier_application, parties_chemin(relatif));
-        if (fs::exists(fs::symlink_status(dossier, ec))) continue;
-        if (fs::create_directory(dossier, ec) && !ec) ++bilan.dossiers_crees;
+        if (fs::exists(fs::symlink_status(dossier, ec))) {
+            // A file in the folder's place keeps the folder's files out.
+            if (std::error_code verif; !fs::is_directory(dossier, verif)) bilan.echecs.push_back({dossier, ENOTDIR});
+            continue;
+        }
+        if (fs::create_directory(dossier, ec) && !ec) {
+            ++bilan.dossiers_crees;
+        } else if (std::error_code verif; !fs::is_directory(dossier, verif)) {
+            bilan.echecs.push_back({dossier, ec ? ec.value() : EIO});
+        }
     }
     // Before the first start has completed, nothing here is the user's yet:
     // files an installer left in the folder replace older copies. After it,
@@ -181,14 +199,19 @@ BilanProvisionnement provisionner(const fs::path& dossier_application, const fs:
     const bool premier = !provisionnement_marque(dossier_application);
     const bool depuis_programme = !dossier_programme.empty() && !meme_dossier(dossier_programme, dossier_application);
     if (premier && depuis_programme && provisionnement_marque(dossier_programme)) {
-        bilan.fichiers_repris = reprend_donnees(dossier_programme, dossier_application);
+        bilan.fichiers_repris = reprend_donnees(dossier_programme, dossier_application, bilan.echecs);
     }
     for (const auto liste : {fichiers_livres(), fichiers_livres_supplementaires()}) {
         for (const auto& fichier : liste) {
             const fs::path cible = destination(dossier_application, fichier);
             if (fichier_ordinaire(chemin_sans_casse(dossier_application, {fichier.nom})) &&
                 (premier || !occupee(cible))) {
-                if (Ranger_fichier(dossier_application, fichier.nom, fichier.destination)) ++bilan.fichiers_ranges;
+                errno = 0;
+                if (Ranger_fichier(dossier_application, fichier.nom, fichier.destination)) {
+                    ++bilan.fichiers_ranges;
+                } else if (fs::is_directory(cible.parent_path(), ec)) {
+                    bilan.echecs.push_back({cible, errno == 0 ? EIO : errno});
+                }
                 continue;
             }
             if (!depuis_programme || occupee(cible)) continue;
@@ -196,7 +219,7 @@ BilanProvisionnement provisionner(const fs::path& dossier_application, const fs:
             if (!fichier_ordinaire(source)) continue;
             std::error_code absent;
             if (!fs::is_directory(cible.parent_path(), absent)) continue;
-            if (ui::remplace_par_copie(source, cible)) ++bilan.fichiers_ranges;
+            if (copie(source, cible, bilan.echecs)) ++bilan.fichiers_ranges;
         }
     }
     return bilan;

@@ -2,11 +2,13 @@
 
 // The folder tree under the application folder and the move of the files an
 // installer delivers flat into that folder to where the program reads them.
-// Every step is safe to repeat; nothing here reports a failure.
+// Every step is safe to repeat; a failed step does not stop the others and is
+// listed in the result for the caller to report.
 
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kestrane::setup {
 
@@ -35,11 +37,21 @@ std::span<const FichierLivre> fichiers_livres_supplementaires();
 bool Ranger_fichier(const std::filesystem::path& dossier_application, std::string_view nom_fichier,
                     std::string_view sous_dossier);
 
+// A folder that could not be created or a file that could not be put in
+// place, with the system's error number.
+struct EchecProvisionnement {
+    std::filesystem::path chemin;
+    int erreur = 0;
+};
+
 struct BilanProvisionnement {
     int dossiers_crees = 0;
     int fichiers_ranges = 0;
     // Files of an earlier build's data carried over from the program's folder.
     int fichiers_repris = 0;
+    // What was left undone; the files of a folder that could not be created
+    // are not listed one by one.
+    std::vector<EchecProvisionnement> echecs;
 };
 
 // Creates the application folder and the folders of the tree that are

@@ -19,11 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // A file that can be opened and holds at least one byte.
+// Checked before the open: opening a named pipe would wait for a writer.
 bool fichier_non_vide(const fs::path& chemin) {
-    std::ifstream entree(chemin, std::ios::binary);
-    if (!entree) return false;
     std::error_code ec;
-    return fs::is_regular_file(chemin, ec) && fs::file_size(chemin, ec) > 0 && !ec;
+    if (!fs::is_regular_file(chemin, ec) || fs::file_size(chemin, ec) == 0 || ec) return false;
+    std::ifstream entree(chemin, std::ios::binary);
+    return static_cast<bool>(entree);
 }
 
 // A whole number in the 16-bit range, rounded as the profile reader's callers
@@ -112,8 +113,10 @@ ResultatDemarrage executer_demarrage(const fs::path& dossier_application, ui::Re
     reglages.EchelleY = echelles.EchelleY;
 
     if (premier_demarrage(dossier_application)) {
-        provisionner(dossier_application, dossier_programme);
-        marquer_provisionnement(dossier_application);
+        // Unmarked after a failed step, the next start provisions again.
+        if (provisionner(dossier_application, dossier_programme).echecs.empty()) {
+            marquer_provisionnement(dossier_application);
+        }
         resultat.provisionnement_effectue = true;
     }
     // An hour spares the temporary file of a command-line run still writing.

@@ -93,13 +93,23 @@ bool synchronise_dossier(const fs::path& dossier) {
     return ::close(fd) == 0 && ok;
 }
 
-// Fills the temporary file with `remplir`, flushes, closes and renames it.
+// The permissions of the file being replaced: a private file stays private.
+std::optional<mode_t> permissions_de(const fs::path& cible) {
+    struct stat etat {};
+    if (::stat(cible.c_str(), &etat) != 0 || !S_ISREG(etat.st_mode)) return std::nullopt;
+    return etat.st_mode & 0777;
+}
+
+// Fills the temporary file with `remplir`, gives it the permissions `finales`
+// when set (the umask applies to `creation` only), flushes, closes and
+// renames it.
 template <typename Remplir>
-bool remplace_par(const fs::path& cible, mode_t mode, Remplir&& remplir) {
+bool remplace_par(const fs::path& cible, mode_t creation, std::optional<mode_t> finales, Remplir&& remplir) {
     fs::path temp;
-    Descripteur fd(cree_temporaire(cible, temp, mode));
+    Descripteur fd(cree_temporaire(cible, temp, creation));
     if (fd.get() < 0) return false;
-    bool ok = remplir(fd.get()) && (!synchroniser || ::fsync(fd.get()) == 0);
+    bool ok = (!finales || ::fchmod(fd.get(), *finales) == 0) && remplir(fd.get()) &&
+              (!synchroniser || ::fsync(fd.get()) == 0);
     // close() can report a write-back error that write() did not.
     ok = fd.fermer() && ok;
     if (ok) ok = ::rename(temp.c_str(), cible.c_str()) == 0;
@@ -125,7 +135,8 @@ SansSynchronisation::~SansSynchronisation() { synchroniser = precedent_; }
 bool synchronisation_active() { return synchroniser; }
 
 bool remplace_fichier(const fs::path& cible, std::string_view contenu) {
-    return remplace_par(cible, 0666, [&](int fd) { return ecrit_tout(fd, contenu.data(), contenu.size()); });
+    return remplace_par(cible, 0666, permissions_de(cible),
+                        [&](int fd) { return ecrit_tout(fd, contenu.data(), contenu.size()); });
 }
 
 bool remplace_par_copie(const fs::path& source, const fs::path& cible) {
@@ -133,10 +144,9 @@ bool remplace_par_copie(const fs::path& source, const fs::path& cible) {
     if (entree.get() < 0) return false;
     struct stat etat {};
     if (::fstat(entree.get(), &etat) != 0 || !S_ISREG(etat.st_mode)) return false;
-    return remplace_par(cible, 0644, [&](int fd) {
-        // The permissions asked at creation are cut by the umask; a copy must
-        // at least be readable and writable by its owner.
-        if (::fchmod(fd, 0644) != 0) return false;
+    // A copy must at least be readable and writable by its owner.
+    const std::optional<mode_t> anciennes = permissions_de(cible);
+    return remplace_par(cible, 0644, anciennes ? (*anciennes | 0600) : 0644, [&](int fd) {
         char tampon[1 << 16];
         for (;;) {
             const ssize_t lu = ::read(entree.get(), tampon, sizeof tampon);

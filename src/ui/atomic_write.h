@@ -13,13 +13,16 @@
 
 namespace kestrane::ui {
 
-// Writes the whole content and renames it over the target. Returns false (and
+// Writes the whole content and renames it over the target, which keeps the
+// permissions of the file it replaces (a new file gets 0666 less the umask).
+// Returns false (and
 // leaves the target as it was, with no temporary file behind) when a write,
 // the flush, the close or the rename fails; errno then tells why.
 bool remplace_fichier(const std::filesystem::path& cible, std::string_view contenu);
 
 // The same for a copy of `source`; the copy gets ordinary read-write
-// permissions (files from a read-only medium arrive read-only).
+// permissions (files from a read-only medium arrive read-only): 0644, or
+// those of the file it replaces with read-write for its owner.
 bool remplace_par_copie(const std::filesystem::path& source, const std::filesystem::path& cible);
 
 // For a writer that fills a file by other means (a database engine): a new

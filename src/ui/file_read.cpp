@@ -1,14 +1,43 @@
 #include "ui/file_read.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
 namespace kestrane::ui {
 
+std::FILE* ouvre_fichier_ordinaire(const std::filesystem::path& source) {
+    // O_NONBLOCK keeps the open itself from waiting for a pipe's writer.
+    const int fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat etat {};
+    int cause = 0;
+    if (::fstat(fd, &etat) != 0) {
+        cause = errno;
+    } else if (!S_ISREG(etat.st_mode)) {
+        cause = S_ISDIR(etat.st_mode) ? EISDIR : ENODEV;
+    } else {
+        // Plain files ignore the flag; it is cleared all the same for the reads.
+        const int drapeaux = ::fcntl(fd, F_GETFL);
+        if (drapeaux >= 0) ::fcntl(fd, F_SETFL, drapeaux & ~O_NONBLOCK);
+        if (std::FILE* flux = ::fdopen(fd, "rb")) return flux;
+        cause = errno;
+    }
+    ::close(fd);
+    errno = cause;
+    return nullptr;
+}
+
 LectureEntiere lit_fichier_entier(const std::filesystem::path& source, std::string& contenu, std::uintmax_t limite) {
     contenu.clear();
     std::error_code erreur;
     const auto etat = std::filesystem::status(source, erreur);
+    // A link that loops, or a folder that cannot be searched, is no absence.
+    if (erreur && erreur != std::errc::no_such_file_or_directory) return LectureEntiere::Illisible;
     if (!std::filesystem::exists(etat)) return LectureEntiere::Absent;
     // A folder or a device in a file's place is read as nothing, not as an
     // error thrown in the middle of a read.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,13 @@ enum class LectureEntiere {
     Illisible,  // not a plain file, or a read error
     TropGrand,  // larger than the bound: nothing read
 };
+
+// Opens a plain file for binary reading without ever waiting: a named pipe,
+// a device or a folder in a file's place is refused, since opening or reading
+// a pipe would block until some other program writes to it. Returns the
+// stream to close with fclose, or nullptr with errno set (EISDIR for a
+// folder, ENODEV for anything else that is not a plain file).
+std::FILE* ouvre_fichier_ordinaire(const std::filesystem::path& source);
 
 // Reads a plain file whole, its size checked before anything is read.
 LectureEntiere lit_fichier_entier(const std::filesystem::path& source, std::string& contenu,

@@ -83,8 +83,11 @@ TEST_F(DemoCommand, RunsADemonstrationAsTheLaboratoryDoes) {
 TEST_F(DemoCommand, RefusesAnUnknownNameAndSaysWhatIsMissing) {
     EXPECT_EQ(lance("Tarot"), 2);
     EXPECT_NE(sortie.find("demo --list"), std::string::npos);
-    ASSERT_EQ(lance("Sunspot --init"), 0);
-    EXPECT_NE(sortie.find("soleil.dat"), std::string::npos) << sortie;
+    // Without its learning file nothing is learnt: a failure, not a success.
+    ASSERT_EQ(lance("Sunspot --init"), 1);
+    EXPECT_NE(sortie.find("Fichier introuvable : " + (app_ / "ia" / "soleil.dat").string()), std::string::npos)
+        << sortie;
+    EXPECT_NE(sortie.find("kestrane-cli demo: nothing learnt"), std::string::npos) << sortie;
 }
 
 }  // namespace

@@ -100,11 +100,29 @@ TEST_F(ForecastCommands, FailuresAndBadArguments) {
         {"--stock", "13000", "--rate", "-1"},
         {"--stock", "13000", "--tolerance"},
         {"--stock", "13000", "--colour", "red"},
+        // An empty value, as an unset shell variable gives it.
+        {"--stock", ""},
+        {"--stock="},
+        {"--stock", ","},
     };
     for (const auto& args : mauvais) {
         EXPECT_EQ(lance(CommandeForecast(), args), kExitUsage) << ::testing::PrintToString(args);
     }
     EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
+}
+
+TEST_F(ForecastCommands, AnUnreadableDisplayRecordIsReportedNotTakenForAPeriodWithoutQuotes) {
+    const auto param = app() / "gestn" / "param.cgd";
+    std::filesystem::create_directories(param.parent_path());
+    ASSERT_TRUE(ui::remplace_fichier(param, std::string(4096, 'x')));
+    EXPECT_EQ(lance(CommandeForecast(), {"--stock", "13000", "--to", "31/12/2001"}), kExitFailure);
+    EXPECT_NE(err_.str().find(param.string()), std::string::npos) << err_.str();
+    EXPECT_EQ(err_.str().find("no quotes"), std::string::npos) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
+    // The period given in full needs no record.
+    EXPECT_EQ(lance(CommandeForecast(), {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "0"}),
+              kExitOk)
+        << err_.str();
 }
 
 }  // namespace

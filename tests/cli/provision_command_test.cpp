@@ -74,6 +74,32 @@ TEST(ProvisionCommand, TakesTheDeliveredFilesFromTheToolsFolderAndNeverReplacesT
         << "a missing file is put back";
 }
 
+TEST(ProvisionCommand, WhatCannotBePutInPlaceIsNamedAndTheFirstStartStaysToDo) {
+    testing::TempAppFolder app;
+    app.write("graph", "a file where the chart folder goes");
+    app.write("ecr1_c.bmp", "chart background");
+    app.write("param.cgd", "settings");
+
+    const Outcome blocked = provision(app.path());
+    EXPECT_EQ(blocked.status, kExitFailure);
+    EXPECT_NE(blocked.err.find("cannot put " + (app.path() / "graph").string() + " in place: Not a directory"),
+              std::string::npos)
+        << blocked.err;
+    EXPECT_NE(blocked.err.find("1 items not put in place"), std::string::npos) << blocked.err;
+    EXPECT_EQ(app.read("gestn/param.cgd"), "settings") << "the other steps went on";
+    EXPECT_EQ(app.read("ecr1_c.bmp"), "chart background") << "a file not moved stays where it was";
+    EXPECT_FALSE(fs::exists(app.path() / "gestn/Kestrane.ini"));
+    EXPECT_TRUE(setup::premier_demarrage(app.path()));
+
+    // Once the cause is mended, the next run finishes the work.
+    fs::remove(app.path() / "graph");
+    const Outcome mended = provision(app.path());
+    EXPECT_EQ(mended.status, kExitOk) << mended.err;
+    EXPECT_EQ(mended.out, "provision: 1 folders created, 1 files moved into place\n");
+    EXPECT_EQ(app.read("graph/ecr1_c.bmp"), "chart background");
+    EXPECT_FALSE(setup::premier_demarrage(app.path()));
+}
+
 TEST(ProvisionCommand, RefusesArgumentsAndAFolderThatCannotBeMade) {
     testing::TempAppFolder app;
     const Outcome extra = provision(app.path(), {"--force"});

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "cli/train_command.h"
 #include "engine/random.h"
 #include "ui/decimal_separator.h"
@@ -138,11 +140,34 @@ TEST_F(TrainCommand, RefusesBadArgumentsWithTheUsage) {
     }
 }
 
-TEST_F(TrainCommand, AMissingFileEndsTheRunWithTheReaderMessage) {
-    EXPECT_EQ(lancer({(dossier / "absent.dat").string(), "--layers", "2,2,1"}), kExitOk);
-    EXPECT_NE(err.str().find("Fonction : bLireApprentissage"), std::string::npos);
-    const auto l = lignes(out.str());
-    ASSERT_EQ(l.size(), 1u);  // only the caption
+TEST_F(TrainCommand, ALearningFileThatCannotBeUsedIsAFailure) {
+    // A named pipe would hold a reader until some program writes to it.
+    const auto tube = dossier / "tube.dat";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    struct Cas {
+        std::filesystem::path fichier;
+        const char* raison;
+    };
+    for (const Cas& c : {Cas{dossier / "absent.dat", "Fichier introuvable"},
+                         Cas{tube, "Ce n'est pas un fichier ordinaire"}, Cas{dossier, "Le chemin désigne un dossier"}}) {
+        EXPECT_EQ(lancer({c.fichier.string(), "--layers", "2,2,1"}), kExitFailure) << c.fichier;
+        EXPECT_NE(err.str().find("Fonction : bLireApprentissage"), std::string::npos) << c.fichier;
+        EXPECT_NE(err.str().find(std::string(c.raison) + " : " + c.fichier.string()), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("kestrane-cli train: nothing learnt"), std::string::npos) << err.str();
+        EXPECT_EQ(lignes(out.str()).size(), 1u) << "only the caption";
+    }
+}
+
+TEST_F(TrainCommand, AWeightsFileThatCannotBeWrittenIsAFailure) {
+    // A folder in the weights file's place cannot be replaced.
+    const auto poids = dossier / "poids.app";
+    std::filesystem::create_directories(poids / "dedans");
+    EXPECT_EQ(lancer({fichier, "--layers", "2,2,1", "--weights", poids.string(), "--seed", "3", "--set",
+                      "bReinitialiserPoids=1", "--set", "rTauxResultatMin=0", "--set", "rTauxErreurMax=1"}),
+              kExitFailure);
+    EXPECT_NE(err.str().find("Fonction : EcrireFichierPoids"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("the weights file " + poids.string() + " could not be written"), std::string::npos)
+        << err.str();
 }
 
 }  // namespace

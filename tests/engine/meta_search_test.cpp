@@ -194,6 +194,31 @@ TEST(MetaSearch, ADamagedFileIsShownWithAResetOfferAndNeverRunsAsIs) {
     }
 }
 
+TEST(MetaSearch, ALearningFileLinkedToItselfIsDamagedNotAbsent) {
+    for (const bool accepte : {false, true}) {
+        Recherche r;
+        r.meta.lNbEssaisMax(1);
+        std::filesystem::create_symlink(r.f(".dat").filename(), r.f(".dat"));
+        r.messages.answers.push_back(accepte);
+        EXPECT_EQ(r.meta.DemoMetaRN(), accepte);
+        ASSERT_EQ(r.messages.shown.size(), 1U);
+        EXPECT_NE(r.messages.shown[0].first.find(r.f(".dat").string() + " (illisible)"), std::string::npos)
+            << r.messages.shown[0].first;
+        // Kept for the user to look at, or replaced by a fresh search.
+        EXPECT_EQ(std::filesystem::is_symlink(r.f(".dat")), !accepte);
+    }
+}
+
+TEST(MetaSearch, FailedWritesAreCountedForTheHost) {
+    Recherche r;
+    EXPECT_EQ(r.meta.lNbEchecsEcriture(), 0);
+    // A folder that cannot be removed stands where the summary goes.
+    std::filesystem::create_directories(r.f(".ini") / "dedans");
+    r.meta.ReinitialiserRecherche();
+    EXPECT_EQ(r.meta.lNbEchecsEcriture(), 4);  // ScoreMax, MeilleureConfig, NbLigneAppr, ScoreMaxAppr
+    EXPECT_TRUE(r.messages.boxes.empty()) << "INI writes stay silent";
+}
+
 TEST(MetaSearch, DrawsApplyTheSettingsToTheTargetNetwork) {
     Recherche r;
     // One hidden layer: the second and third hidden sizes are dropped.

@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "engine/perceptron.h"
 #include "engine/random.h"
@@ -155,6 +158,10 @@ TEST_F(WeightsFile, RefusedFilesLeaveTheNetworkAsItWas) {
         {"no layer", avec({{4, 0}, {5, 0}}), true},
         {"negative layer count", avec({{5, 0x80}}), true},
         {"layer of 0 neurons", avec({{10, 0}}), true},
+        // A weight that is not a finite number would make every forecast the same.
+        {"NaN first weight", avec({{12, 0x00}, {13, 0x00}, {14, 0xC0}, {15, 0x7F}}), true},
+        {"infinite last weight", avec({{44, 0x00}, {45, 0x00}, {46, 0x80}, {47, 0x7F}}), true},
+        {"minus infinity", avec({{20, 0x00}, {21, 0x00}, {22, 0x80}, {23, 0xFF}}), true},
     };
     for (const Cas& c : cas) {
         messages.boxes.clear();
@@ -177,6 +184,52 @@ TEST_F(WeightsFile, RefusedFilesLeaveTheNetworkAsItWas) {
         EXPECT_EQ(messages.boxes.size(), c.message ? 1U : 0U) << c.nom;
         EXPECT_EQ(q.iNbNeuronesCouche(2), 4) << c.nom;
         EXPECT_EQ(Acces::poids(q, 1, 1, 1), 0.5F) << c.nom;
+    }
+}
+
+TEST_F(WeightsFile, NonFiniteWeightsAreNamedAsDamageAndNeverWritten) {
+    ClsPerceptronMC modele = reseau({2, 2, 1});
+    Acces::EcrireFichierPoids(modele);
+    const Octets bon = lire(chemin);
+    Octets abime = bon;
+    abime[44] = 0x00, abime[45] = 0x00, abime[46] = 0xC0, abime[47] = 0x7F;
+    ecrire(chemin, abime);
+    ClsPerceptronMC p = reseau({2, 2, 1});
+    EXPECT_FALSE(Acces::bLireFichierPoids(p));
+    ASSERT_EQ(messages.boxes.size(), 1U);
+    EXPECT_NE(messages.boxes[0].text.find("Fichier de poids endommagé (poids 9 non fini) : " + chemin),
+              std::string::npos)
+        << messages.boxes[0].text;
+    EXPECT_FALSE(fichier_poids::Chargeable(chemin));
+
+    // A network whose training went wrong keeps the file in place.
+    ecrire(chemin, bon);
+    messages.boxes.clear();
+    Acces::poids(p, 2, 0, 1) = std::numeric_limits<float>::infinity();
+    Acces::EcrireFichierPoids(p);
+    ASSERT_EQ(messages.boxes.size(), 1U);
+    EXPECT_EQ(messages.boxes[0].title, "Fonction : EcrireFichierPoids");
+    EXPECT_EQ(p.lNbEchecsEcriture(), 1);
+    EXPECT_EQ(lire(chemin), bon);
+}
+
+TEST_F(WeightsFile, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
+    // Opening a named pipe for reading waits for a writer that never comes.
+    const auto tube = dossier.chemin() / "tube.app";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    struct Cas {
+        std::filesystem::path chemin;
+        const char* raison;
+    };
+    for (const Cas& c : {Cas{tube, "Ce n'est pas un fichier ordinaire"}, Cas{dossier.chemin(), "Le chemin désigne un dossier"}}) {
+        messages.boxes.clear();
+        ClsPerceptronMC p = reseau({2, 2, 1});
+        p.sCheminFichierPoids(c.chemin.string());
+        EXPECT_FALSE(Acces::bLireFichierPoids(p)) << c.chemin;
+        ASSERT_EQ(messages.boxes.size(), 1U) << c.chemin;
+        EXPECT_NE(messages.boxes[0].text.find(std::string(c.raison) + " : " + c.chemin.string()), std::string::npos)
+            << messages.boxes[0].text;
+        EXPECT_FALSE(fichier_poids::Chargeable(c.chemin.string()));
     }
 }
 

@@ -185,6 +185,18 @@ TEST_F(LaboratoireTest, TheSearchWithoutItsLearningFileSaysSo) {
     EXPECT_FALSE(labo->en_cours());
 }
 
+TEST_F(LaboratoireTest, ASearchBaseFileThatCannotBeWrittenSaysWhy) {
+    std::ofstream(dossier.path() / "ia" / "CAC40.dat") << "1\r\n2\r\n3\r\n";
+    // A folder stands where the search's base file goes.
+    const fs::path base = dossier.path() / "ia" / "MetaPrevision0.dat";
+    fs::create_directories(base / "dedans");
+    labo->Recherche_Click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "Impossible d'écrire le fichier :");
+    EXPECT_EQ(messages.shown[0].second, "Le chemin désigne un dossier : " + base.string());
+    EXPECT_FALSE(labo->en_cours());
+}
+
 TEST_F(LaboratoireTest, LeavingGivesTheForecastingWindowItsControlsBack) {
     labo.reset();
     EXPECT_EQ(fiche->perceptron().ControleAffichage(), &fiche->ListResultats());

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <future>
+#include <thread>
 
 #include "forecast/fiche_ia.h"
 #include "forecast/forecast_fixture.h"
+#include "quotes/stock_lock.h"
 #include "ui/decimal_separator.h"
 
 namespace kestrane::forecast {
@@ -232,6 +235,26 @@ TEST_F(ReliabilityRun, RefusedSettingsAndTooFewQuotes) {
     r = reglages();
     r.fin_amj = 20010115;  // ten days of quotes
     EXPECT_EQ(lance_fiabilite(r).issue, IssueFiabilite::SansDonnees);
+}
+
+TEST_F(ReliabilityRun, AStockInUseIsNotRead) {
+    // Another run (here a thread of this process) is writing the stock.
+    std::promise<void> pris;
+    std::promise<void> fini;
+    std::thread autre([&] {
+        auto verrou = quotes::VerrouAction::prend(app(), code_);
+        pris.set_value();
+        fini.get_future().wait();
+    });
+    pris.get_future().wait();
+    const ResultatFiabilite r = lance_fiabilite(reglages());
+    fini.set_value();
+    autre.join();
+    EXPECT_EQ(r.issue, IssueFiabilite::Refusee);
+    EXPECT_EQ(r.message, std::string(quotes::message_action_occupee_1) + " " + std::string(quotes::message_action_occupee_2));
+    EXPECT_TRUE(r.essais.empty());
+    // Free again, it runs.
+    EXPECT_EQ(lance_fiabilite(reglages()).issue, IssueFiabilite::Reussie);
 }
 
 TEST_F(ReliabilityRun, SettingsOfTheWindow) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -242,6 +243,28 @@ TEST(Provisioning, AnEarlierBuildsDataComeAlongToTheNewFolder) {
     program.write("gestn/Kestrane.ini", "");
     EXPECT_EQ(provisionner(neuf.path(), program.path()).fichiers_repris, 0);
     EXPECT_EQ(neuf.read("ctns/12007.cgd"), "delivered quotes");
+}
+
+TEST(Provisioning, WhatCannotBePutInPlaceIsListedAndTheStartStaysAFirstStart) {
+    TempAppFolder app;
+    app.write("graph", "a file where the chart folder goes");
+    app.write("ecr1_c.bmp", "chart background");
+    app.write("param.cgd", "settings");
+    const BilanProvisionnement bilan = provisionner(app.path());
+    ASSERT_EQ(bilan.echecs.size(), 1U);
+    EXPECT_EQ(bilan.echecs[0].chemin, app.path() / "graph");
+    EXPECT_EQ(bilan.echecs[0].erreur, ENOTDIR);
+    EXPECT_EQ(bilan.fichiers_ranges, 1);
+    EXPECT_EQ(app.read("ecr1_c.bmp"), "chart background");
+
+    // The start-up goes on to the home window, and tries again next time.
+    ui::ReglagesProcessus reglages;
+    executer_demarrage(app.path(), reglages, std::chrono::year{2024} / std::chrono::May / std::chrono::day{2});
+    EXPECT_TRUE(premier_demarrage(app.path()));
+    fs::remove(app.path() / "graph");
+    executer_demarrage(app.path(), reglages, std::chrono::year{2024} / std::chrono::May / std::chrono::day{2});
+    EXPECT_EQ(app.read("graph/ecr1_c.bmp"), "chart background");
+    EXPECT_FALSE(premier_demarrage(app.path()));
 }
 
 TEST(Provisioning, FirstStartMarker) {

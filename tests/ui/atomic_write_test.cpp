@@ -64,6 +64,35 @@ TEST_F(AtomicWriteTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
 
 // The window and the command-line tool may rewrite the same file at once:
 // each writer needs its own temporary file, or one renames the other's half.
+TEST_F(AtomicWriteTest, AReplacedFileKeepsItsPermissions) {
+    const fs::path file = folder_ / "prive.ini";
+    const fs::path copie = folder_ / "copie.cgd";
+    const fs::path source = folder_ / "source.cgd";
+    ASSERT_TRUE(remplace_fichier(source, "s"));
+    struct Cas {
+        fs::perms avant;
+        fs::perms apres_copie;  // a copy is always read-write for its owner
+    };
+    using P = fs::perms;
+    for (const Cas& c : {Cas{P::owner_read | P::owner_write, P::owner_read | P::owner_write},
+                         Cas{P::owner_read | P::owner_write | P::group_read, P::owner_read | P::owner_write | P::group_read},
+                         Cas{P::owner_read, P::owner_read | P::owner_write},
+                         Cas{P::owner_all | P::group_read | P::others_read, P::owner_all | P::group_read | P::others_read}}) {
+        for (const fs::path& f : {file, copie}) {
+            ASSERT_TRUE(remplace_fichier(f, "old"));
+            fs::permissions(f, c.avant);
+        }
+        ASSERT_TRUE(remplace_fichier(file, "new"));
+        EXPECT_EQ(fs::status(file).permissions(), c.avant);
+        EXPECT_EQ(read(file), "new");
+        ASSERT_TRUE(remplace_par_copie(source, copie));
+        EXPECT_EQ(fs::status(copie).permissions(), c.apres_copie);
+    }
+    // A new copy gets ordinary permissions.
+    ASSERT_TRUE(remplace_par_copie(source, folder_ / "neuve.cgd"));
+    EXPECT_EQ(fs::status(folder_ / "neuve.cgd").permissions(), P::owner_read | P::owner_write | P::group_read | P::others_read);
+}
+
 TEST_F(AtomicWriteTest, ScratchWritesSkipTheFlushOnTheirThreadOnly) {
     const fs::path file = folder_ / "scratch.dat";
     EXPECT_TRUE(synchronisation_active());

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/temp_folder.h"
 
@@ -36,6 +40,35 @@ TEST_F(FileRead, ReadsWithinTheBoundAndRefusesWhatIsNotAPlainFile) {
     fs::create_directories(folder_ / "dossier.dat" / "x");
     EXPECT_EQ(lit_fichier_entier(folder_ / "dossier.dat", content), LectureEntiere::Illisible);
     EXPECT_TRUE(content.empty());
+    // A link to itself is there but can never be read: not an absent file.
+    fs::create_symlink("boucle.dat", folder_ / "boucle.dat");
+    EXPECT_EQ(lit_fichier_entier(folder_ / "boucle.dat", content), LectureEntiere::Illisible);
+    // A named pipe is refused before anything waits for its writer.
+    ASSERT_EQ(::mkfifo((folder_ / "tube.dat").c_str(), 0600), 0);
+    EXPECT_EQ(lit_fichier_entier(folder_ / "tube.dat", content), LectureEntiere::Illisible);
+}
+
+TEST_F(FileRead, OnlyAPlainFileOpensAndNothingWaits) {
+    const fs::path file = folder_ / "a.dat";
+    std::ofstream(file, std::ios::binary) << "abc";
+    ASSERT_EQ(::mkfifo((folder_ / "tube").c_str(), 0600), 0);
+    fs::create_symlink("boucle", folder_ / "boucle");
+    std::FILE* flux = ouvre_fichier_ordinaire(file);
+    ASSERT_NE(flux, nullptr);
+    char lu[4] = {};
+    EXPECT_EQ(std::fread(lu, 1, sizeof lu, flux), 3U);
+    std::fclose(flux);
+    struct Cas {
+        const char* nom;
+        int erreur;
+    };
+    for (const Cas& c : {Cas{"tube", ENODEV}, Cas{"", EISDIR}, Cas{"absent", ENOENT}, Cas{"boucle", ELOOP}}) {
+        errno = 0;
+        EXPECT_EQ(ouvre_fichier_ordinaire(folder_ / c.nom), nullptr) << c.nom;
+        EXPECT_EQ(errno, c.erreur) << c.nom;
+    }
+    // A device is no file either.
+    EXPECT_EQ(ouvre_fichier_ordinaire("/dev/null"), nullptr);
 }
 
 TEST_F(FileRead, AHugeFileIsRefusedBeforeAnythingIsRead) {
