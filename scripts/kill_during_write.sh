@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Kills kestrane-cli with SIGKILL at random moments while it writes ("forecast",
-# "new --yes", "provision") and checks after every kill that each file of the
-# stock holds a whole content (the old one or one the program writes) and that
-# the next run works. Not part of the unit suite: it takes a few minutes.
+# "new --yes", "provision"), and at each step of the commit of a stock's model
+# (KESTRANE_ARRET_UNITE=N makes the program kill itself at step N: 1 before the
+# record of the new unit, 2 to 5 at the renames or deletes of the ".dat",
+# ".tim", ".vlm" and ".app" files, 6 at the rename of the record), and checks
+# after every kill that each file of the stock holds a whole content (the old
+# one or one the program writes) and that the next forecast prints exactly
+# what a clean run prints. Not part of the unit suite: it takes a few minutes.
 #
 #   bash scripts/kill_during_write.sh [KILLS] [SEED]
 #
@@ -27,6 +31,7 @@ horizon=5
 forecast_args=(forecast --stock "$stock" "${period[@]}" --horizon "$horizon" --rate 0 --seed 7)
 
 failures=0
+wrong=0
 kills=0
 attempts=0
 leftovers=0
@@ -35,7 +40,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-run() { "$cli" --app-dir "$app" "$@" </dev/null >/dev/null 2>"$work/last.err"; }
+run() { "$cli" --app-dir "$app" "$@" </dev/null >"$work/last.out" 2>"$work/last.err"; }
 
 now() { date +%s.%N; }
 
@@ -45,10 +50,13 @@ t0=$(now); run provision || { echo "provision failed" >&2; exit 1; }
 provision_time=$(awk -v a="$t0" -v b="$(now)" 'BEGIN{print b - a}')
 t0=$(now); run "${forecast_args[@]}" || { cat "$work/last.err" >&2; echo "forecast failed" >&2; exit 1; }
 train_time=$(awk -v a="$t0" -v b="$(now)" 'BEGIN{print b - a}')
-t0=$(now); run "${forecast_args[@]}" || { echo "second forecast failed" >&2; exit 1; }
-reuse_time=$(awk -v a="$t0" -v b="$(now)" 'BEGIN{print b - a}')
 ref=$work/ref
 mkdir -p "$ref"
+# What a clean run prints: the forecasts view.
+cp "$work/last.out" "$ref/forecast.out"
+t0=$(now); run "${forecast_args[@]}" || { echo "second forecast failed" >&2; exit 1; }
+reuse_time=$(awk -v a="$t0" -v b="$(now)" 'BEGIN{print b - a}')
+cmp -s "$work/last.out" "$ref/forecast.out" || { echo "a forecast on the model differs from the clean run" >&2; exit 1; }
 cp "$app/ia/$stock".{dat,tim,vlm,app} "$ref/"
 period_days=$(head -n 1 "$ref/$stock.vlm" | tr -d '\r')
 head -n "$period_days" "$ref/$stock.dat" >"$ref/closes"
@@ -115,6 +123,15 @@ count_leftovers() {
   find "$app" -name '*.tmp-*' -delete
 }
 
+# Runs the command with the commit's kill point set to a step; true when the
+# program killed itself there.
+kill_at_step() {
+  local step=$1
+  shift
+  KESTRANE_ARRET_UNITE=$step "$cli" --app-dir "$app" "$@" </dev/null >/dev/null 2>&1
+  [ $? -eq 137 ]
+}
+
 # Starts the command, kills it after a random delay within `limit` seconds;
 # true when the kill hit a running process.
 kill_at_random() {
@@ -132,10 +149,14 @@ kill_at_random() {
 }
 
 # --- Trials, in turn: forecast on a fresh stock (trains), forecast on a
-# trained stock, "new --yes", provisioning of an empty folder. ---
-per_op=(0 0 0 0)
+# trained stock, "new --yes", provisioning of an empty folder, at random
+# moments; then the same three writers of the stock at each step of the
+# commit of its model. ---
+per_op=(0 0 0 0 0 0 0)
+per_step=(0 0 0 0 0 0 0)
 while [ "$kills" -lt "$kills_wanted" ] && [ "$attempts" -lt $((kills_wanted * 5)) ]; do
-  op=$((attempts % 4))
+  op=$((attempts % 7))
+  step=$((attempts / 7 % 6 + 1))
   attempts=$((attempts + 1))
   rm -rf "$app"
   case $op in
@@ -159,9 +180,26 @@ while [ "$kills" -lt "$kills_wanted" ] && [ "$attempts" -lt $((kills_wanted * 5)
       kill_at_random "$(awk -v t="$provision_time" 'BEGIN{print t * 1.1}')" provision || continue
       what="provision"
       ;;
+    4)
+      cp -a "$trained" "$app"
+      rm -f "$app/ia/$stock".*
+      kill_at_step "$step" "${forecast_args[@]}" || { fail "commit step $step" "forecast (training) was not killed"; continue; }
+      what="forecast (training), commit step $step"
+      ;;
+    5)
+      cp -a "$trained" "$app"
+      kill_at_step "$step" "${forecast_args[@]}" || { fail "commit step $step" "forecast (model) was not killed"; continue; }
+      what="forecast (model), commit step $step"
+      ;;
+    6)
+      cp -a "$trained" "$app"
+      kill_at_step "$step" new --stock "$stock" --yes || { fail "commit step $step" "new was not killed"; continue; }
+      what="new, commit step $step"
+      ;;
   esac
   kills=$((kills + 1))
   per_op[$op]=$((per_op[op] + 1))
+  [ "$op" -ge 4 ] && per_step[$step]=$((per_step[step] + 1))
   count_leftovers
   if [ "$op" = 3 ]; then
     check_delivered "$what" present
@@ -175,14 +213,23 @@ while [ "$kills" -lt "$kills_wanted" ] && [ "$attempts" -lt $((kills_wanted * 5)
     run new --stock "$stock" --yes || [ ! -e "$app/ia/$stock.app" ] ||
       fail "$what" "the next new failed: $(cat "$work/last.err")"
   fi
-  run "${forecast_args[@]}" || fail "$what" "the next forecast failed: $(cat "$work/last.err")"
+  if ! run "${forecast_args[@]}"; then
+    fail "$what" "the next forecast failed: $(cat "$work/last.err")"
+  elif ! cmp -s "$work/last.out" "$ref/forecast.out"; then
+    fail "$what" "the next forecast differs from a clean run"
+    wrong=$((wrong + 1))
+  fi
   run view --stock "$stock" || fail "$what" "view failed after the next forecast"
   check_stock_files "$what, then forecast"
   [ "$(wc -l <"$app/ia/$stock.dat")" -eq $((period_days + horizon)) ] ||
     fail "$what, then forecast" "the forecasts were not all appended"
 done
 
-echo "kills: $kills (forecast training ${per_op[0]}, forecast on a model ${per_op[1]}, new ${per_op[2]}, provision ${per_op[3]}) in $attempts trials"
+echo "kills: $kills in $attempts trials"
+echo "  at random: forecast training ${per_op[0]}, forecast on a model ${per_op[1]}, new ${per_op[2]}, provision ${per_op[3]}"
+echo "  at a commit step: forecast training ${per_op[4]}, forecast on a model ${per_op[5]}, new ${per_op[6]}" \
+  "(steps 1-6: ${per_step[1]} ${per_step[2]} ${per_step[3]} ${per_step[4]} ${per_step[5]} ${per_step[6]})"
+echo "next forecasts that differ from a clean run: $wrong"
 echo "temporary files left by killed writers (removed): $leftovers"
 echo "failures: $failures"
 [ "$failures" -eq 0 ] && [ "$kills" -ge "$kills_wanted" ]

@@ -104,8 +104,10 @@ bool lit_actions(const std::vector<std::string>& args, const std::filesystem::pa
 }
 
 // One stock's "Prévision", its messages kept apart from the other stocks'.
+// With `arret`, a stop ends the run itself at its next step (one stock);
+// without, the run goes to its end (the batch stops between stocks).
 PrevisionAction prevoit(const OptionsCommande& options, const std::filesystem::path& dossier,
-                        const std::string& code, ui::ReportList* rapport) {
+                        const std::string& code, ui::ReportList* rapport, const std::atomic<bool>* arret) {
     PrevisionAction p;
     std::ostringstream out;
     std::ostringstream err;
@@ -116,6 +118,7 @@ PrevisionAction prevoit(const OptionsCommande& options, const std::filesystem::p
     contexte.dossier_application = dossier;
     contexte.messages = &messages;
     contexte.pompe = &pompe;
+    contexte.arret = arret;
     if (const auto graine = options.valeurs.find("seed"); graine != options.valeurs.end()) {
         contexte.graine_aleatoire = static_cast<std::uint64_t>(ui::valeur_entiere(graine->second));
     }
@@ -130,6 +133,12 @@ PrevisionAction prevoit(const OptionsCommande& options, const std::filesystem::p
             prevision::imprime_vue(fiche, out);
             p.statut = kExitOk;
             break;
+        case forecast::IssuePrevision::Occupee:
+            err << "kestrane-cli forecast: stock " << code << " is in use by another run; nothing changed\n";
+            break;
+        case forecast::IssuePrevision::Interrompue:
+            err << "kestrane-cli forecast: stock " << code << ": interrupted; files as they were\n";
+            break;
         case forecast::IssuePrevision::Refusee:
             err << "kestrane-cli forecast: \"Prévision\" is disabled for stock " << code
                 << " (its model fixes the horizon)\n";
@@ -143,7 +152,6 @@ PrevisionAction prevoit(const OptionsCommande& options, const std::filesystem::p
                 << code << " --yes\" discards it\n";
             break;
         case forecast::IssuePrevision::EchecApprentissage:
-        case forecast::IssuePrevision::Interrompue:
             forecast::LabelongletB_Click(fiche);
             prevision::imprime_vue(fiche, out);
             err << "kestrane-cli forecast: stock " << code << ": the training failed\n";
@@ -218,7 +226,8 @@ Command CommandeForecast() {
         const auto ancien = std::signal(SIGINT, sur_interruption_previsions);
         const std::vector<PrevisionAction> resultats =
             prevoit_actions(codes, travailleurs, arret_previsions, [&](const std::string& code) {
-                return prevoit(a, context.dossier_application, code, rapport ? &*rapport : nullptr);
+                return prevoit(a, context.dossier_application, code, rapport ? &*rapport : nullptr,
+                               codes.size() == 1 ? &arret_previsions : nullptr);
             });
         std::signal(SIGINT, ancien == SIG_ERR ? SIG_DFL : ancien);
         if (fichier_rapport.is_open()) fichier_rapport.flush();

@@ -128,6 +128,10 @@ Command CommandeNew() {
         forecast::affiche_parametre(fiche);
         switch (forecast::Command3_Click(fiche)) {
             case forecast::IssueNouveau::Effectue: return kExitOk;
+            case forecast::IssueNouveau::Occupee:
+                context.err << "kestrane-cli new: stock " << a.valeurs["stock"]
+                            << " is in use by another run; nothing deleted\n";
+                return kExitFailure;
             case forecast::IssueNouveau::NonConfirme:
                 context.err << "kestrane-cli new: nothing deleted\n";
                 return kExitFailure;

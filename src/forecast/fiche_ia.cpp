@@ -55,6 +55,20 @@ public:
     void text(double, double, const std::string&, ui::Colour) override {}
 };
 
+// The host's event pump, and at each yield the outside stop handed on to the
+// network, which reads bStop at its next check.
+class Fiche_IA::PompeSurveillee : public ui::EventPump {
+public:
+    explicit PompeSurveillee(Fiche_IA& fiche) : fiche_(fiche) {}
+    void yield() override {
+        if (fiche_.contexte_.pompe) fiche_.contexte_.pompe->yield();
+        if (fiche_.arret_demande() && fiche_.perceptron_) fiche_.perceptron_->bStop(true);
+    }
+
+private:
+    Fiche_IA& fiche_;
+};
+
 std::string compte_borne(std::string_view texte, long max) {
     return std::to_string(std::clamp(ui::valeur_entiere(texte), 1L, max));
 }
@@ -123,6 +137,7 @@ Fiche_IA::Fiche_IA(ContexteFiche contexte)
                      Controle(*this, Champ::CoursPrevision, 8, "Aucune")},
       contexte_(std::move(contexte)),
       liste_cachee_(std::make_unique<ListeCachee>()),
+      pompe_surveillee_(std::make_unique<PompeSurveillee>(*this)),
       etiquette_(std::make_unique<EtiquetteAvancement>(LblAvancement)),
       canevas_cache_(std::make_unique<CanevasCache>()),
       liste_(liste_cachee_.get()),
@@ -208,6 +223,11 @@ void Fiche_IA::set_bPrevisionEnCours(bool valeur) {
     notifie(Champ::CalculEnCours);
 }
 
+std::optional<FichiersAction> Fiche_IA::fichiers() const {
+    if (fichiers_travail_) return fichiers_travail_;
+    return fichiers_action(contexte_.dossier_application, txtCodeSicovam.texte());
+}
+
 void Fiche_IA::txtNbrNeuronesEntree_LostFocus() {
     if (ui::valeur_nombre(txtNbrNeuronesEntree.texte()) >= kNbNeuronesEntreeMax) {
         txtNbrNeuronesEntree.set_texte(std::to_string(kNbNeuronesEntreeMax));
@@ -241,7 +261,7 @@ void Fiche_IA::relie_perceptron(ui::ReportList& liste, ui::ProgressLabel& avance
     rn.ControleAvancement(&avancement);
     rn.ControleGraphique(&graphique);
     rn.ServiceMessages(contexte_.messages);
-    rn.PompeEvenements(contexte_.pompe);
+    rn.PompeEvenements(contexte_.arret ? pompe_surveillee_.get() : contexte_.pompe);
 }
 
 std::span<const std::string_view> Fiche_IA::ListDemo() const {

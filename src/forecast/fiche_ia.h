@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/forecast_window_fields.h"
+#include "forecast/stock_files.h"
 #include "forecast/trading_days.h"
 #include "ui/canvas.h"
 #include "ui/message_service.h"
@@ -99,6 +101,9 @@ struct ContexteFiche {
     // A fixed seed for the window's network, so its trainings repeat exactly
     // (tests, reliability runs); none = seeded from the clock.
     std::optional<std::uint64_t> graine_aleatoire;
+    // A stop asked from outside the window (Ctrl-C on the command line): the
+    // run ends at the next step, or sooner at the training's next report line.
+    const std::atomic<bool>* arret = nullptr;
 };
 
 // The forecasting window without a toolkit: its controls, its option groups,
@@ -188,11 +193,21 @@ public:
     bool bPrevisionEnCours() const { return prevision_en_cours_; }
     void set_bPrevisionEnCours(bool valeur);
 
+    // The files of the current stock that the workflow reads and writes: the
+    // new unit being prepared while a "Prévision" runs, the stock's own files
+    // otherwise; nothing for a code that is not a file name.
+    std::optional<FichiersAction> fichiers() const;
+    // Set by a "Prévision" for its duration, then cleared (nullopt).
+    void travaille_sur(std::optional<FichiersAction> fichiers) { fichiers_travail_ = std::move(fichiers); }
+
     // txtNbrNeuronesEntree losing the focus: the sliding window is at most 10 wide.
     void txtNbrNeuronesEntree_LostFocus();
 
     // Clears a masked date box: mask removed, text emptied, mask restored.
     void vide_boite_date(Controle& boite);
+
+    // True once a stop was asked from outside (ContexteFiche::arret).
+    bool arret_demande() const { return contexte_.arret != nullptr && contexte_.arret->load(); }
 
     // The trading-day arrays of the current build or read.
     SeriesJours& series() { return series_; }
@@ -243,6 +258,7 @@ private:
     Champ focus_ = Champ::txtCodeSicovam;
     bool calcul_en_cours_ = false;
     bool prevision_en_cours_ = false;
+    std::optional<FichiersAction> fichiers_travail_;
     SeriesJours series_;
     std::unique_ptr<engine::ClsPerceptronMC> perceptron_;
     int demo_choisie_ = -1;
@@ -250,7 +266,9 @@ private:
     class ListeCachee;
     class EtiquetteAvancement;
     class CanevasCache;
+    class PompeSurveillee;
     std::unique_ptr<ListeCachee> liste_cachee_;
+    std::unique_ptr<PompeSurveillee> pompe_surveillee_;
     std::unique_ptr<EtiquetteAvancement> etiquette_;
     std::unique_ptr<CanevasCache> canevas_cache_;
     ui::ReportList* liste_ = nullptr;

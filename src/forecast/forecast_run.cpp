@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "engine/perceptron.h"
 #include "engine/system_error_text.h"
 #include "engine/weights_file.h"
 #include "forecast/learning_data_builder.h"
+#include "forecast/model_check.h"
+#include "forecast/model_unit.h"
 #include "forecast/parameter_file.h"
 #include "forecast/stock_files.h"
 #include "quotes/file_probe.h"
 #include "quotes/stock_code.h"
+#include "quotes/stock_lock.h"
 #include "ui/number_text.h"
 
 namespace kestrane::forecast {
@@ -40,27 +44,56 @@ private:
     void (Fiche_IA::*pose_)(bool);
 };
 
+void erreur_fichier(Fiche_IA& fiche, const std::string& texte, const char* fonction) {
+    if (auto* messages = fiche.contexte().messages) {
+        messages->message_box(texte, std::string("Fonction : ") + fonction, ui::BoxIcon::Error);
+    }
+}
+
+// The stock's lock for the whole of a change of its files. Nothing when
+// another run holds it (the user is told, `occupee` set) or when the lock
+// file cannot be made (an error box says why).
+std::optional<quotes::VerrouAction> prend_verrou(Fiche_IA& fiche, const std::string& code, const char* fonction,
+                                                 bool& occupee) {
+    auto verrou = quotes::VerrouAction::prend(fiche.contexte().dossier_application, code);
+    if (verrou) return std::optional<quotes::VerrouAction>(std::move(verrou).valeur());
+    occupee = verrou.erreur().nature == quotes::ErreurBase::Nature::Verrouille;
+    if (occupee) {
+        message(fiche, std::string(quotes::message_action_occupee_1), std::string(quotes::message_action_occupee_2));
+    } else {
+        erreur_fichier(fiche, verrou.erreur().texte, fonction);
+    }
+    return std::nullopt;
+}
+
+enum class ModeleAbime { Non, Refait, Garde };
+
 // A weights file cut short by a crash (or emptied) is not dropped in silence,
-// nor trained over: the user decides. True when the run may go on, the
-// damaged model then forgotten as "Nouveau" would.
-bool accepte_modele_endommage(Fiche_IA& fiche) {
-    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
-    if (!fichiers || !modele_enregistre(*fichiers) || engine::fichier_poids::Chargeable(fichiers->poids.string())) {
-        return true;
+// nor trained over: the user decides whether the model is made again.
+ModeleAbime modele_abime(Fiche_IA& fiche, const FichiersAction& fichiers) {
+    if (!modele_enregistre(fichiers) || engine::fichier_poids::Chargeable(fichiers.poids.string())) {
+        return ModeleAbime::Non;
     }
     auto* messages = fiche.contexte().messages;
     if (!messages ||
         !messages->demande_confirmation("Le modèle enregistré de cette action est endommagé",
                                         "Faut-il le refaire à partir des cours ?")) {
-        return false;
+        return ModeleAbime::Garde;
     }
-    for (const auto* chemin : {&fichiers->poids, &fichiers->parametres}) {
-        std::error_code ignore;
-        std::filesystem::remove(*chemin, ignore);
-    }
-    fiche.passe_etat_modele(EtatModele::Non);
-    return true;
+    return ModeleAbime::Refait;
 }
+
+// Clears the window's working files on every way out of a run.
+class TravailSur {
+public:
+    TravailSur(Fiche_IA& fiche, const FichiersAction& fichiers) : fiche_(fiche) { fiche_.travaille_sur(fichiers); }
+    ~TravailSur() { fiche_.travaille_sur(std::nullopt); }
+    TravailSur(const TravailSur&) = delete;
+    TravailSur& operator=(const TravailSur&) = delete;
+
+private:
+    Fiche_IA& fiche_;
+};
 
 }  // namespace
 
@@ -71,7 +104,7 @@ bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t
         if (fiche.a_un_perceptron()) fiche.perceptron().bStop(true);
         return false;
     }
-    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
+    const auto fichiers = fiche.fichiers();
     if (!fichiers) return false;
 
     fiche.poui.set_visible(true);
@@ -119,16 +152,23 @@ namespace {
 
 void message_echec(Fiche_IA& fiche) { message(fiche, "La phase d'apprentissage a échoué", "Changez vos paramêtres"); }
 
-// The run itself, once the stock's code is known to name its files.
+// The run itself, on the prepared files of the stock's new unit.
 IssuePrevision prevision(Fiche_IA& fiche, const FichiersAction& fichiers) {
-    if (!accepte_modele_endommage(fiche)) return IssuePrevision::ModeleEndommage;
-
     // A learning file without a model is the leftover of a failed training:
     // it is built again, so the period the user changed after the failure
     // message is the one learnt.
     const bool modele_existant = Purge_le_fichier_dat(fiche);
     long n = renvoi_le_nombre_de_cours_dans_fichier(fiche);
-    if (!modele_existant) n = 0;
+    if (!modele_existant) {
+        n = 0;
+        // Weights without parameters, or parameters without weights, belong
+        // to no model: the new learning data are trained anew and get their
+        // own period, never those of another one.
+        std::error_code ignore;
+        std::filesystem::remove(fichiers.poids, ignore);
+        std::filesystem::remove(fichiers.parametres, ignore);
+    }
+    if (fiche.arret_demande()) return IssuePrevision::Interrompue;
     if (n > 0) {
         Affiche_dernier_cour(fiche);
     } else {
@@ -150,13 +190,13 @@ IssuePrevision prevision(Fiche_IA& fiche, const FichiersAction& fichiers) {
     const long h = std::clamp<long>(ui::valeur_entiere(fiche.txtNbrejourPeriode.texte()), 0, 32767);
     bool modele = true;
     for (long i = 1; i <= h; ++i) {
+        if (fiche.arret_demande()) return IssuePrevision::Interrompue;
         fiche.set_Gauge1(1);
         renvoi_le_nombre_de_cours_dans_fichier(fiche);
         Affiche_dernier_cour(fiche);
         const bool lance = Apprentissage(fiche, en_16_bits(ui::valeur_entiere(fiche.txtNbrNeuronesEntree.texte())),
                                          en_16_bits(n), en_16_bits(i));
-        // A stopped run appends nothing more: the learning file keeps the
-        // forecasts of the finished steps, and the next run cuts them off.
+        // A stopped run ends here; its unit is thrown away.
         if (fiche.a_un_perceptron() && fiche.perceptron().bStop()) {
             fiche.set_Gauge1(800);
             return IssuePrevision::Interrompue;
@@ -201,6 +241,52 @@ IssuePrevision prevision(Fiche_IA& fiche, const FichiersAction& fichiers) {
 
 }  // namespace
 
+namespace {
+
+// The run with the stock's lock held: a unit that a kill left half done is
+// finished or thrown away, the stored model is checked, and the run works on
+// a prepared copy that replaces the stock's files only once it has ended.
+IssuePrevision prevision_unite(Fiche_IA& fiche, const std::string& code, const FichiersAction& fichiers) {
+    std::string erreur;
+    if (!recupere_unite(fichiers, erreur)) {
+        erreur_fichier(fiche, erreur, "Command1_Click");
+        return IssuePrevision::EchecFichier;
+    }
+    const ModeleAbime abime = modele_abime(fiche, fichiers);
+    if (abime == ModeleAbime::Garde) return IssuePrevision::ModeleEndommage;
+    bool refait = abime == ModeleAbime::Refait;
+    if (!refait) {
+        if (const auto ecart = ecart_modele(fiche.contexte().dossier_application, code, fichiers)) {
+            message(fiche, std::string(kFichiersEndommages), *ecart + " ; refaits à partir des cours");
+            refait = true;
+        }
+    }
+    // A model made again is forgotten as "Nouveau" would: the period in the
+    // boxes is learnt from the quotes.
+    if (refait) fiche.passe_etat_modele(EtatModele::Non);
+
+    auto unite = UnitePreparee::prepare(fichiers, refait, erreur);
+    if (!unite) {
+        erreur_fichier(fiche, erreur, "Command1_Click");
+        return IssuePrevision::EchecFichier;
+    }
+    IssuePrevision issue;
+    {
+        const TravailSur travail(fiche, unite->fichiers());
+        issue = prevision(fiche, unite->fichiers());
+    }
+    // A run stopped, short of memory or of a file, or that found no data,
+    // leaves the stock's files as they were.
+    if (issue != IssuePrevision::Reussie && issue != IssuePrevision::EchecApprentissage) return issue;
+    if (!unite->valide(erreur)) {
+        erreur_fichier(fiche, erreur, "Command1_Click");
+        return IssuePrevision::EchecFichier;
+    }
+    return issue;
+}
+
+}  // namespace
+
 IssuePrevision Command1_Click(Fiche_IA& fiche) {
     if (fiche.bCalculEnCours() || fiche.bPrevisionEnCours() || !fiche.Command1.actif()) {
         return IssuePrevision::Refusee;
@@ -216,22 +302,23 @@ IssuePrevision Command1_Click(Fiche_IA& fiche) {
         return IssuePrevision::Refusee;
     }
     DrapeauTenu en_cours(fiche, &Fiche_IA::set_bPrevisionEnCours);
+    bool occupee = false;
+    const auto verrou = prend_verrou(fiche, code, "Command1_Click", occupee);
+    if (!verrou) return occupee ? IssuePrevision::Occupee : IssuePrevision::EchecFichier;
     try {
-        return prevision(fiche, *fichiers);
+        return prevision_unite(fiche, code, *fichiers);
     } catch (const std::bad_alloc&) {
         // Settings or files asking for more memory than there is end the run,
         // not the program.
-        if (auto* messages = fiche.contexte().messages) {
-            messages->message_box("Mémoire insuffisante pour cette prévision", "Fonction : Command1_Click",
-                                  ui::BoxIcon::Error);
-        }
+        erreur_fichier(fiche, "Mémoire insuffisante pour cette prévision", "Command1_Click");
         return IssuePrevision::EchecFichier;
     }
 }
 
 IssueNouveau Command3_Click(Fiche_IA& fiche) {
     if (fiche.bCalculEnCours() || fiche.bPrevisionEnCours()) return IssueNouveau::Refuse;
-    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
+    const std::string code = sans_blancs(fiche.txtCodeSicovam.texte());
+    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, code);
     // A weights file without its parameter file shows no model, yet it is
     // the only way to discard a damaged one that "Prévision" was told to keep.
     if (fiche.pnon.visible() && !(fichiers && modele_enregistre(*fichiers))) {
@@ -243,27 +330,41 @@ IssueNouveau Command3_Click(Fiche_IA& fiche) {
         return IssueNouveau::NonConfirme;
     }
     if (!fichiers) {
-        quotes::verifie_code_action(sans_blancs(fiche.txtCodeSicovam.texte()), *messages);
+        quotes::verifie_code_action(code, *messages);
         return IssueNouveau::Refuse;
     }
+    bool occupee = false;
+    const auto verrou = prend_verrou(fiche, code, "Command3_Click", occupee);
+    if (!verrou) return occupee ? IssueNouveau::Occupee : IssueNouveau::Echec;
+    std::string texte;
+    if (!recupere_unite(*fichiers, texte)) {
+        erreur_fichier(fiche, texte, "Command3_Click");
+        return IssueNouveau::Echec;
+    }
 
-    // The weights go first: while they stay, the stock keeps its model and
-    // nothing else is touched, so a later run can never reuse a model whose
-    // other files are gone.
     std::error_code erreur;
-    if (!std::filesystem::remove(fichiers->poids, erreur) && erreur) {
-        messages->message_box(engine::description_erreur_fichier(erreur.value(), fichiers->poids.string()),
-                              "Fonction : Command3_Click", ui::BoxIcon::Error);
+    auto effacement = EffacementUnite::commence(*fichiers, erreur);
+    if (!effacement) {
+        erreur_fichier(fiche, engine::description_erreur_fichier(erreur.value(), chemin_prepare(fichiers->unite).string()),
+                       "Command3_Click");
+        return IssueNouveau::Echec;
+    }
+    // The weights go first: while they stay, the stock keeps its model and
+    // nothing else is touched.
+    if (!effacement->efface(fichiers->poids, erreur)) {
+        erreur_fichier(fiche, engine::description_erreur_fichier(erreur.value(), fichiers->poids.string()),
+                       "Command3_Click");
         return IssueNouveau::Echec;
     }
     bool tout_efface = true;
     for (const auto* chemin : {&fichiers->parametres, &fichiers->apprentissage, &fichiers->dates}) {
-        if (!std::filesystem::remove(*chemin, erreur) && erreur) {
+        if (!effacement->efface(*chemin, erreur)) {
             tout_efface = false;
-            messages->message_box(engine::description_erreur_fichier(erreur.value(), chemin->string()),
-                                  "Fonction : Command3_Click", ui::BoxIcon::Error);
+            erreur_fichier(fiche, engine::description_erreur_fichier(erreur.value(), chemin->string()),
+                           "Command3_Click");
         }
     }
+    effacement->termine();
 
     fiche.Command1.set_actif(true);
     for (Controle* c : {&fiche.txtDernierCours, &fiche.txtValeurpredite, &fiche.txtTauxpredit, &fiche.txtResultat,

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "forecast/text_lines.h"
+#include "forecast/model_check.h"
+#include "forecast/model_unit.h"
 #include "forecast/stock_files.h"
+#include "forecast/text_lines.h"
 #include "quotes/file_probe.h"
+#include "quotes/stock_lock.h"
 #include "ui/date_text.h"
 #include "ui/number_text.h"
 #include "ui/rounding.h"
@@ -49,30 +52,46 @@ void LabelongletB_Click(Fiche_IA& fiche) {
     for (auto& label : fiche.CoursPrevision) label.set_texte("Aucune");
     montre_onglet(fiche, 1);
 
-    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
+    const auto& dossier = fiche.contexte().dossier_application;
+    const std::string code = sans_blancs(fiche.txtCodeSicovam.texte());
+    const auto fichiers = fichiers_action(dossier, code);
     if (!fichiers || !quotes::Fichier_present(fichiers->parametres)) return;
     auto* messages = fiche.contexte().messages;
-    const auto parametres = lit_lignes(fichiers->parametres, messages);
     if (!quotes::Fichier_present(fichiers->apprentissage) || !quotes::Fichier_present(fichiers->dates)) return;
-    affiche_previsions(fiche, parametres, lit_lignes(fichiers->dates, messages),
-                       lit_lignes(fichiers->apprentissage, messages), fichiers->dates.filename().string());
+    // A commit that a kill cut short is finished first: the view must show
+    // the old model or the new one, never a mix of both.
+    if (commit_en_suspens(*fichiers)) {
+        if (auto verrou = quotes::VerrouAction::prend(dossier, code)) {
+            std::string ignore;
+            recupere_unite(*fichiers, ignore);
+        }
+    }
+    if (const auto ecart = ecart_modele(dossier, code, *fichiers)) {
+        if (messages) messages->affiche_message(std::string(kFichiersEndommages), *ecart);
+        return;
+    }
+    affiche_previsions(fiche, lit_lignes(fichiers->parametres, messages), lit_lignes(fichiers->dates, messages),
+                       lit_lignes(fichiers->apprentissage, messages), code);
 }
 
-void affiche_previsions(Fiche_IA& fiche, const std::vector<std::string>& parametres,
+bool affiche_previsions(Fiche_IA& fiche, const std::vector<std::string>& parametres,
                         const std::vector<std::string>& lignes_dates,
-                        const std::vector<std::string>& lignes_apprentissage, const std::string& nom_dates) {
-    auto* messages = fiche.contexte().messages;
-    long n = parametres.empty() ? 0 : ui::valeur_entiere(parametres.front());
+                        const std::vector<std::string>& lignes_apprentissage, std::string_view code) {
+    // Files that disagree show no figure at all: a cut dates file would pass
+    // closes off as forecasts, a cut learning file forecasts as closes.
+    if (const auto ecart = ecart_fichiers_prevision(parametres, lignes_dates, lignes_apprentissage, code)) {
+        if (auto* messages = fiche.contexte().messages) {
+            messages->affiche_message(std::string(kFichiersEndommages), *ecart);
+        }
+        return false;
+    }
+    const long n = ui::valeur_entiere(parametres.front());
     const std::vector<double> dates = valeurs(lignes_dates);
     const std::vector<double> cours = valeurs(lignes_apprentissage);
-    // Files edited or cut by hand may disagree with the count of the
-    // parameter file: show only the days that all three describe.
-    n = std::min<long>({n, static_cast<long>(dates.size()), static_cast<long>(cours.size())});
-    if (n <= 0) return;
     const long m = static_cast<long>(cours.size());
 
     SeriesJours& series = fiche.series();
-    series.Serie_dates.assign(static_cast<std::size_t>(std::max(m, n)) + 1, 0.0);
+    series.Serie_dates.assign(static_cast<std::size_t>(m) + 1, 0.0);
     series.Serie_dernier.assign(static_cast<std::size_t>(m) + 1, 0.0);
     for (long l = 1; l <= n; ++l) series.Serie_dates[static_cast<std::size_t>(l)] = dates[static_cast<std::size_t>(l - 1)];
     for (long l = 1; l <= m; ++l) series.Serie_dernier[static_cast<std::size_t>(l)] = cours[static_cast<std::size_t>(l - 1)];
@@ -83,28 +102,17 @@ void affiche_previsions(Fiche_IA& fiche, const std::vector<std::string>& paramet
 
     std::vector<LigneGrille> grille(static_cast<std::size_t>(m));
     auto rangee = [&](long l) -> LigneGrille& { return grille[static_cast<std::size_t>(m - l)]; };
-    // A line of the dates file that is not a date shows no date.
-    bool dates_illisibles = false;
     for (long l = 1; l <= n; ++l) {
         LigneGrille& r = rangee(l);
-        if (const auto date = ui::DateAMJ_de(series.Serie_dates[static_cast<std::size_t>(l)])) {
-            r[0] = date_jma(*date);
-        } else {
-            dates_illisibles = true;
-        }
+        r[0] = date_jma(ui::DateAMJ_de(series.Serie_dates[static_cast<std::size_t>(l)]).value_or(0));
         r[1] = texte(valeur(l));
         if (l > 1) r[2] = texte(variation(valeur(l - 1), valeur(l)));
     }
-    if (dates_illisibles) {
-        if (messages) messages->affiche_message("Fichier des dates endommagé", nom_dates);
-    }
-    // Each forecast is dated the weekday after the one before; a date that is
-    // not a calendar date leaves the forecast dates empty.
+    // Each forecast is dated the weekday after the one before.
     std::int32_t date_prevue = ui::DateAMJ_de(series.Serie_dates[static_cast<std::size_t>(n)]).value_or(0);
     for (long l = n + 1; l <= m; ++l) {
         LigneGrille& r = rangee(l);
-        const auto suivante = date_prevue > 0 ? ui::Jour_ouvre_suivant(date_prevue) : std::nullopt;
-        date_prevue = suivante.value_or(0);
+        date_prevue = ui::Jour_ouvre_suivant(date_prevue).value_or(0);
         if (date_prevue > 0) r[0] = date_jma(date_prevue);
         r[3] = texte(valeur(l));
         r[4] = texte(variation(valeur(l - 1), valeur(l)));
@@ -135,6 +143,7 @@ void affiche_previsions(Fiche_IA& fiche, const std::vector<std::string>& paramet
         if (h.image) tendance(*h.image, change);
     }
     fiche.set_Prevision_de_courbe(true);
+    return true;
 }
 
 }  // namespace kestrane::forecast

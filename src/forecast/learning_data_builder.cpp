@@ -37,9 +37,7 @@ void erreur_fichier(Fiche_IA& fiche, const std::string& texte, const std::string
     }
 }
 
-std::optional<FichiersAction> fichiers_de(Fiche_IA& fiche) {
-    return fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
-}
+std::optional<FichiersAction> fichiers_de(const Fiche_IA& fiche) { return fiche.fichiers(); }
 
 // Positions 1..n of a series, each as number text, one per line.
 std::string texte_serie(const std::vector<double>& serie, std::size_t n, bool arrondir) {

@@ -47,7 +47,7 @@ std::vector<std::string> lit_parametres(const Fiche_IA& fiche) {
 }
 
 bool Enregistre_parametre(Fiche_IA& fiche) {
-    const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
+    const auto fichiers = fiche.fichiers();
     if (!fichiers || !quotes::Fichier_present(fichiers->poids)) return false;
     // A weights file that does not load is no model: the period must not be
     // locked on it.

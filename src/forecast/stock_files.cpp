@@ -26,6 +26,7 @@ std::optional<FichiersAction> fichiers_action(const std::filesystem::path& dossi
     f.poids = *chemin(".app");
     f.diffusion = *chemin(".nro");
     f.intermediaire = *chemin(".nr1");
+    f.unite = *chemin(".unt");
     return f;
 }
 

@@ -16,6 +16,7 @@ struct FichiersAction {
     std::filesystem::path poids;          // ".app": the trained network
     std::filesystem::path diffusion;      // ".nro": scrambled copy
     std::filesystem::path intermediaire;  // ".nr1": plain text of the copy, while it is made
+    std::filesystem::path unite;          // ".unt": record of the four model files that belong together
 };
 
 // The files of a code, blanks around it removed; nullopt when the code is not

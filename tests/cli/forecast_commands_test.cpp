@@ -2,10 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <future>
+#include <map>
 #include <sstream>
+#include <thread>
 
 #include "forecast/forecast_fixture.h"
+#include "forecast/model_check.h"
+#include "quotes/stock_lock.h"
 
 namespace kestrane::cli {
 namespace {
@@ -123,6 +134,78 @@ TEST_F(ForecastCommands, AnUnreadableDisplayRecordIsReportedNotTakenForAPeriodWi
     EXPECT_EQ(lance(CommandeForecast(), {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "0"}),
               kExitOk)
         << err_.str();
+}
+
+// Ctrl-C used to do nothing for minutes on one stock: only the batch form
+// stopped, and only between stocks. The run now stops at its next step and
+// the stock's files stay as they were.
+TEST_F(ForecastCommands, CtrlCStopsAOneStockForecastWithItsFilesAsTheyWere) {
+    // The test's own handler while the command's is not installed.
+    const auto precedent = std::signal(SIGINT, [](int) {});
+    std::atomic<bool> fini{false};
+    std::thread ctrl_c([&] {
+        // As soon as the run has begun to write the stock's data.
+        while (!fini.load() && !std::filesystem::exists(ia(".dat.nouv")) && !std::filesystem::exists(ia(".dat"))) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!fini.load()) ::kill(::getpid(), SIGINT);
+    });
+    // A training that never reaches its objective: three whole attempts at
+    // each of thirty steps, minutes of work.
+    const int statut = lance(CommandeForecast(), {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001",
+                                                  "--horizon", "30", "--rate", "101"});
+    fini.store(true);
+    ctrl_c.join();
+    std::signal(SIGINT, precedent);
+    EXPECT_EQ(statut, kExitFailure);
+    EXPECT_NE(err_.str().find("stock 13000: interrupted; files as they were"), std::string::npos) << err_.str();
+    for (const char* ext : {".dat", ".tim", ".vlm", ".app", ".unt", ".dat.nouv", ".tim.nouv", ".unt.nouv"}) {
+        EXPECT_FALSE(std::filesystem::exists(ia(ext))) << ext;
+    }
+}
+
+TEST_F(ForecastCommands, AStockInUseIsNamedAndLeftAsItIs) {
+    const std::vector<std::string> prevision = {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001",
+                                                "--rate", "0", "--seed", "7"};
+    ASSERT_EQ(lance(CommandeForecast(), prevision), kExitOk) << err_.str();
+    const std::string table = out_.str();
+    std::map<std::string, std::string> avant;
+    for (const char* ext : {".dat", ".tim", ".vlm", ".app"}) {
+        ASSERT_TRUE(forecast::lit_fichier(ia(ext), avant[ext])) << ext;
+    }
+
+    std::promise<void> pris;
+    std::promise<void> fin;
+    std::thread autre_run([&] {
+        auto verrou = quotes::VerrouAction::prend(app(), "13000");
+        pris.set_value();
+        fin.get_future().wait();
+    });
+    pris.get_future().wait();
+    EXPECT_EQ(lance(CommandeForecast(), prevision), kExitFailure);
+    EXPECT_NE(err_.str().find("stock 13000 is in use by another run"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find(quotes::message_action_occupee_1), std::string::npos) << err_.str();
+    EXPECT_EQ(lance(CommandeNew(), {"--stock", "13000", "--yes"}), kExitFailure);
+    EXPECT_NE(err_.str().find("stock 13000 is in use by another run; nothing deleted"), std::string::npos)
+        << err_.str();
+    fin.set_value();
+    autre_run.join();
+    for (const auto& [ext, contenu] : avant) {
+        std::string apres;
+        EXPECT_TRUE(forecast::lit_fichier(ia(ext), apres)) << ext;
+        EXPECT_EQ(apres, contenu) << ext;
+    }
+
+    // A dates file cut short: the view refuses it, the next forecast makes
+    // the files again and prints what the clean run printed.
+    const auto dates = lignes(".tim");
+    ecrit(".tim", {dates.begin(), dates.begin() + 40});
+    EXPECT_EQ(lance(CommandeView(), {"--stock", "13000"}), kExitFailure);
+    EXPECT_NE(err_.str().find(forecast::kFichiersEndommages), std::string::npos) << err_.str();
+    EXPECT_NE(out_.str().find("Dernier cour    Aucune"), std::string::npos) << out_.str();
+    ASSERT_EQ(lance(CommandeForecast(), prevision), kExitOk) << err_.str();
+    EXPECT_NE(err_.str().find(forecast::kFichiersEndommages), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), table);
 }
 
 }  // namespace

@@ -3,17 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <csignal>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/perceptron.h"
 #include "engine/random.h"
 #include "forecast/forecasts_view.h"
+#include "forecast/model_check.h"
 #include "forecast/parameter_file.h"
 #include "forecast/stock_files.h"
 #include "forecast_fixture.h"
+#include "quotes/stock_lock.h"
 #include "ui/atomic_write.h"
 #include "ui/number_text.h"
 #include "ui/rounding.h"
@@ -308,10 +315,10 @@ TEST_F(ForecastRun, ClosingDuringATrainingStopsItAndKeepsTheWindow) {
     EXPECT_EQ(seconde, IssuePrevision::Refusee);
     EXPECT_FALSE(ferme);
     EXPECT_FALSE(fenetre_pompe.bCalculEnCours());
-    // The stopped step appended nothing; every file is whole.
-    EXPECT_EQ(lignes(".dat").size(), kJours);
-    EXPECT_EQ(lignes(".tim").size(), kJours);
-    EXPECT_FALSE(std::filesystem::exists(ia(".vlm")));
+    // The stopped run changed no file of the stock, and left nothing behind.
+    for (const char* ext : {".dat", ".tim", ".vlm", ".app", ".unt", ".dat.nouv", ".app.nouv"}) {
+        EXPECT_FALSE(std::filesystem::exists(ia(ext))) << ext;
+    }
     EXPECT_TRUE(fenetre_pompe.Form_Unload());
     EXPECT_FALSE(fenetre_pompe.a_un_perceptron());
 }
@@ -441,16 +448,155 @@ TEST_F(ForecastRun, AForecastThatCannotBeAppendedEndsTheRun) {
     PompeAvecClic pompe;
     const auto fenetre_avec_pompe = autre_fenetre("5", &pompe);
     Fiche_IA& f = *fenetre_avec_pompe;
-    // While the first step trains, the learning file turns into a folder:
-    // the append of its forecast cannot be written.
+    // While the first step trains, the learning file the run prepares turns
+    // into a folder: the append of its forecast cannot be written.
     pompe.clic = [&] {
-        std::filesystem::remove(ia(".dat"));
-        std::filesystem::create_directories(ia(".dat") / "bloque");
+        std::filesystem::remove(ia(".dat.nouv"));
+        std::filesystem::create_directories(ia(".dat.nouv") / "bloque");
     };
     EXPECT_EQ(Command1_Click(f), IssuePrevision::EchecFichier);
     ASSERT_FALSE(messages_.boxes.empty());
     EXPECT_EQ(messages_.boxes.back().title, "Fonction : Rajoute_cours_dans_fichier_dat");
     EXPECT_EQ(f.perceptron().iNbLignesAPredire(), 1);
+    // The stock's own files are as they were: none.
+    EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
+    EXPECT_FALSE(std::filesystem::exists(ia(".app")));
+}
+
+// Damaged files used to give a plausible wrong view, and runs on them kept
+// appending forecasts that the next took for closes. Files that disagree with
+// each other, with their record or with the quotes are said so and made again
+// from the quotes: the run then gives what a clean run gives.
+TEST_F(ForecastRun, DamagedFilesAreReportedAndMadeAgainFromTheQuotes) {
+    ASSERT_EQ(Command1_Click(*autre_fenetre("5")), IssuePrevision::Reussie);
+    std::map<std::string, std::string> propre;
+    for (const char* ext : {".dat", ".tim", ".vlm", ".app"}) propre[ext] = octets(ext);
+    const auto dates = lignes(".tim");
+    const auto cours = lignes(".dat");
+
+    struct Cas {
+        const char* nom;
+        std::function<void()> abime;
+    };
+    const Cas cas[] = {
+        {"dates file cut to 1000 bytes", [&] { ASSERT_TRUE(ui::remplace_fichier(ia(".tim"), propre[".tim"].substr(0, 1000))); }},
+        {"garbage dates file", [&] { ecrit(".tim", std::vector<std::string>(dates.size(), "\x01\x02garbage")); }},
+        {"learning file cut to 73 lines", [&] { ecrit(".dat", {cours.begin(), cours.begin() + 73}); }},
+        {"dates of other days", [&] {
+             // Well-formed, in order and within the period, but a Saturday
+             // in place of the Monday quoted.
+             auto decalees = dates;
+             ASSERT_EQ(decalees[4], "20010108");
+             decalees[4] = "20010106";
+             ecrit(".tim", decalees);
+         }},
+        {"a close changed", [&] {
+             auto changes = cours;
+             changes[10] = "99.99";
+             ecrit(".dat", changes);
+         }},
+    };
+    for (const bool avec_enregistrement : {true, false}) {
+        for (const Cas& c : cas) {
+            // "a close changed" is only seen through the record of the unit.
+            if (!avec_enregistrement && std::string(c.nom) == "a close changed") continue;
+            const std::string nom = std::string(c.nom) + (avec_enregistrement ? "" : ", no record");
+            for (const auto& [ext, contenu] : propre) ASSERT_TRUE(ui::remplace_fichier(ia(ext), contenu));
+            if (avec_enregistrement) {
+                ASSERT_EQ(Command1_Click(*autre_fenetre("5")), IssuePrevision::Reussie) << nom;
+            } else {
+                std::filesystem::remove(ia(".unt"));
+            }
+            c.abime();
+
+            messages_.shown.clear();
+            const auto vue = autre_fenetre("5");
+            LabelongletB_Click(*vue);
+            EXPECT_TRUE(vue->Grid1().empty()) << nom;
+            for (const auto& label : vue->CoursPrevision) EXPECT_EQ(label.texte(), "Aucune") << nom;
+            ASSERT_EQ(messages_.shown.size(), 1u) << nom;
+            EXPECT_EQ(messages_.shown[0].first, kFichiersEndommages) << nom;
+
+            messages_.shown.clear();
+            const auto fenetre_suivante = autre_fenetre("5");
+            affiche_parametre(*fenetre_suivante);
+            EXPECT_EQ(Command1_Click(*fenetre_suivante), IssuePrevision::Reussie) << nom;
+            ASSERT_EQ(messages_.shown.size(), 1u) << nom;
+            EXPECT_EQ(messages_.shown[0].first, kFichiersEndommages) << nom;
+            for (const auto& [ext, contenu] : propre) EXPECT_EQ(octets(ext), contenu) << nom << " " << ext;
+        }
+    }
+}
+
+// Another run (the other window, the command line) holds the stock: after the
+// lock's wait, "in use" is said and nothing changes.
+TEST_F(ForecastRun, AStockInUseIsLeftAsItIs) {
+    ASSERT_EQ(Command1_Click(*autre_fenetre("1")), IssuePrevision::Reussie);
+    std::map<std::string, std::string> avant;
+    for (const char* ext : {".dat", ".tim", ".vlm", ".app", ".unt"}) avant[ext] = octets(ext);
+
+    std::promise<void> pris;
+    std::promise<void> fin;
+    std::thread autre_run([&] {
+        auto verrou = quotes::VerrouAction::prend(app(), code_);
+        pris.set_value();
+        fin.get_future().wait();
+    });
+    pris.get_future().wait();
+
+    messages_.shown.clear();
+    Fiche_IA& f = fenetre("5");
+    affiche_parametre(f);
+    EXPECT_EQ(Command1_Click(f), IssuePrevision::Occupee);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].first, quotes::message_action_occupee_1);
+    EXPECT_EQ(messages_.shown[0].second, quotes::message_action_occupee_2);
+    EXPECT_FALSE(f.bPrevisionEnCours());
+
+    messages_.answers = {true};
+    EXPECT_EQ(Command3_Click(f), IssueNouveau::Occupee);
+    EXPECT_EQ(messages_.shown.back().first, quotes::message_action_occupee_1);
+    EXPECT_TRUE(f.poui.visible());
+    fin.set_value();
+    autre_run.join();
+    for (const auto& [ext, contenu] : avant) EXPECT_EQ(octets(ext), contenu) << ext;
+}
+
+// Killed as the parameter file was put in place after a run on one period, a
+// later run on another period used to reuse that model in silence. After any
+// kill the next run sees the old unit or the new one, whole.
+TEST_F(ForecastRun, AKillDuringTheCommitNeverTiesTheModelToAnotherPeriod) {
+    // What clean runs give on each period.
+    std::map<std::string, std::map<std::string, std::string>> propre;
+    for (const char* debut : {"01/03/2001", "01/01/2001"}) {
+        const auto f = autre_fenetre("5");
+        f->txtdate1.set_texte(debut);
+        ASSERT_EQ(Command1_Click(*f), IssuePrevision::Reussie) << debut;
+        for (const char* ext : {".dat", ".tim", ".vlm", ".app"}) propre[debut][ext] = octets(ext);
+        for (const char* ext : {".dat", ".tim", ".vlm", ".app", ".unt"}) std::filesystem::remove(ia(ext));
+    }
+    for (int etape = 1; etape <= 6; ++etape) {
+        const std::string pas = std::to_string(etape);
+        EXPECT_EXIT(
+            {
+                ::setenv("KESTRANE_ARRET_UNITE", pas.c_str(), 1);
+                const auto f = autre_fenetre("5");
+                f->txtdate1.set_texte("01/03/2001");
+                Command1_Click(*f);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGKILL), "")
+            << "step " << etape;
+        // The next run asks for another period, as the command line does.
+        const auto suivante = autre_fenetre("5");
+        affiche_parametre(*suivante);
+        EXPECT_EQ(Command1_Click(*suivante), IssuePrevision::Reussie) << "step " << etape;
+        // Killed before its commit the first run left nothing; after it, its
+        // model, whose period wins over the one asked.
+        const auto& attendu = propre[etape == 1 ? "01/01/2001" : "01/03/2001"];
+        for (const auto& [ext, contenu] : attendu) EXPECT_EQ(octets(ext), contenu) << "step " << etape << " " << ext;
+        for (const char* ext : {".dat", ".tim", ".vlm", ".app", ".unt"}) std::filesystem::remove(ia(ext));
+    }
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "forecast/model_check.h"
 #include "forecast_fixture.h"
+#include "ui/date_text.h"
 
 namespace kestrane::forecast {
 namespace {
@@ -11,9 +15,11 @@ using testing::ForecastFixture;
 
 class ForecastsView : public ForecastFixture {
 protected:
-    // n real closes ending on `dernier_jour`, then the given forecasts.
+    // The closes of the given days, then the forecasts; the period recorded
+    // runs from the first day to the last.
     void stocke(const std::vector<std::string>& dates, const std::vector<std::string>& cours) {
-        ecrit(".vlm", {std::to_string(dates.size()), "a", "b", "15", "70", "15", "0", "0", "1"});
+        ecrit(".vlm", {std::to_string(dates.size()), ui::DateAMJ_vers_JMA(dates.front()),
+                       ui::DateAMJ_vers_JMA(dates.back()), "15", "70", "15", "0", "0", "1"});
         ecrit(".tim", dates);
         ecrit(".dat", cours);
     }
@@ -74,29 +80,55 @@ TEST_F(ForecastsView, ThirtyForecastsFillEveryHorizonAndBothTrends) {
     EXPECT_EQ(std::filesystem::path(f.ImVariation3.texte()), app() / "mod" / "bas.bmp");
 }
 
-TEST_F(ForecastsView, FilesShorterThanTheRecordedCountShowWhatTheyHold) {
-    stocke({"20050103", "20050104"}, {"5"});
-    ecrit(".vlm", {"120"});
-    LabelongletB_Click(fiche());
-    ASSERT_EQ(fiche().Grid1().size(), 1u);
-    EXPECT_EQ(fiche().Grid1()[0][0], "03/01/2005");
-    EXPECT_EQ(fiche().CoursPrevision[8].texte(), "5");
-}
+// A dates file cut short used to shift the closes under made-up dates, a cut
+// learning file to show no forecast and the wrong last close, a garbage dates
+// file to show every figure anyway. Files that disagree show no figure.
+TEST_F(ForecastsView, FilesThatDisagreeShowNoFigureAndAreReported) {
+    const std::vector<std::string> dates = {"20041227", "20041228", "20041229", "20041230", "20041231"};
+    const std::vector<std::string> cours = {"10", "11", "12", "13", "14", "15", "16"};
+    struct Cas {
+        const char* nom;
+        const char* fichier;
+        std::function<void()> abime;
+    };
+    const Cas cas[] = {
+        {"dates file cut short", "13000.tim", [&] { ecrit(".tim", {dates.begin(), dates.begin() + 3}); }},
+        {"a line of the dates file cut in the middle", "13000.tim",
+         [&] { ecrit(".tim", {"20041227", "20041228", "20041229", "20041230", "2004"}); }},
+        {"dates that are no dates", "13000.tim",
+         [&] { ecrit(".tim", {"20041227", "1e300", "nan", "20040231", "20041231"}); }},
+        {"dates out of order", "13000.tim",
+         [&] { ecrit(".tim", {"20041227", "20041229", "20041228", "20041230", "20041231"}); }},
+        {"dates outside the recorded period", "13000.tim",
+         [&] { ecrit(".tim", {"20041220", "20041221", "20041222", "20041223", "20041224"}); }},
+        {"learning file cut short", "13000.dat", [&] { ecrit(".dat", {"10", "11", "12"}); }},
+        {"a close that is no number", "13000.dat", [&] { ecrit(".dat", {"10", "11", "x", "13", "14", "15"}); }},
+        {"a count that is no number", "13000.vlm",
+         [&] { ecrit(".vlm", {"cinq", "27/12/2004", "31/12/2004", "15", "70", "15", "0", "0", "1"}); }},
+        {"a count of more days than the dates", "13000.tim",
+         [&] { ecrit(".vlm", {"6", "27/12/2004", "31/12/2004", "15", "70", "15", "0", "0", "1"}); }},
+    };
+    for (const Cas& c : cas) {
+        stocke(dates, cours);
+        c.abime();
+        messages_.shown.clear();
+        Fiche_IA& f = fiche();
+        f.set_Grid1({LigneGrille{"x", "", "", "", ""}});
+        LabelongletB_Click(f);
+        EXPECT_TRUE(f.Grid1().empty()) << c.nom;
+        EXPECT_EQ(captions(), std::vector<std::string>(9, "Aucune")) << c.nom;
+        EXPECT_FALSE(f.ImVariation2.visible()) << c.nom;
+        ASSERT_EQ(messages_.shown.size(), 1u) << c.nom;
+        EXPECT_EQ(messages_.shown[0].first, kFichiersEndommages) << c.nom;
+        EXPECT_EQ(messages_.shown[0].second.rfind(c.fichier, 0), 0u) << c.nom << ": " << messages_.shown[0].second;
+    }
 
-TEST_F(ForecastsView, DamagedDatesShowNoDateAndAreReported) {
-    // Lines that are no yyyymmdd date: a number no integer holds, not a
-    // number, a day that does not exist.
-    stocke({"20041229", "1e300", "nan", "20040231", "20041231"}, {"10", "11", "12", "13", "14", "15"});
-    Fiche_IA& f = fiche();
-    LabelongletB_Click(f);
-    ASSERT_EQ(f.Grid1().size(), 6u);
-    EXPECT_EQ(f.Grid1()[0][0], "03/01/2005");  // the forecast follows the last good day
-    EXPECT_EQ(f.Grid1()[1][0], "31/12/2004");
-    for (std::size_t r = 2; r <= 4; ++r) EXPECT_EQ(f.Grid1()[r][0], "") << r;
-    EXPECT_EQ(f.Grid1()[5][0], "29/12/2004");
-    ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].first, "Fichier des dates endommagé");
-    EXPECT_EQ(messages_.shown[0].second, "13000.tim");
+    // Whole files again: the view shows them.
+    stocke(dates, cours);
+    messages_.shown.clear();
+    LabelongletB_Click(fiche());
+    EXPECT_EQ(fiche().Grid1().size(), cours.size());
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(ForecastsView, OtherTabsShowTheirPanel) {
