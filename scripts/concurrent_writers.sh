@@ -57,6 +57,7 @@ fi
 
 right=0
 in_use=0
+nothing_to_discard=0
 wrong=0
 failures=0
 pairs=(forecasts forecast_new)
@@ -86,12 +87,16 @@ judge_forecast() {
   fi
 }
 
+# The other writer: done, told the stock is in use, or ("new" before any
+# model was committed) told there is nothing to discard.
 judge_other() {
   local trial=$1 pair=$2 status=$3 err=$4
   if [ "$status" -eq 0 ]; then
     right=$((right + 1))
   elif [ "$status" -eq 1 ] && grep -q "is in use by another run" "$err"; then
     in_use=$((in_use + 1))
+  elif [ "$status" -eq 1 ] && [ "$pair" = forecast_new ] && grep -q "aucune prévision n'a été" "$err"; then
+    nothing_to_discard=$((nothing_to_discard + 1))
   else
     fail "$trial" "$pair" "second writer exit $status: $(tr '\n' ' ' <"$err")"
   fi
@@ -140,6 +145,7 @@ for p in "${pairs[@]}"; do summary+=" $p ${per_pair[$p]:-0}"; done
 echo "trials: $trials ($summary )"
 echo "writers with the right result: $right"
 echo "writers told the stock is in use (exit 1): $in_use"
+echo "\"new\" with no model yet to discard (exit 1): $nothing_to_discard"
 echo "wrong forecasts: $wrong"
 echo "failures: $failures"
 [ "$failures" -eq 0 ]

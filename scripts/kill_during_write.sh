@@ -64,7 +64,8 @@ app_size=$(stat -c %s "$ref/$stock.app")
 head -c 12 "$ref/$stock.app" >"$ref/app_head"
 sed -n '1,6p;9p' "$ref/$stock.vlm" >"$ref/vlm_fixed"
 # The provisioned tree: every delivered file and where it went.
-(cd "$app" && find . -type f ! -path './ia/*' ! -name 'Kestrane.ini' | sort) >"$ref/tree"
+# The stocks' lock files are made by the runs, not delivered.
+(cd "$app" && find . -type f ! -path './ia/*' ! -name 'Kestrane.ini' ! -name '*.lck' | sort) >"$ref/tree"
 trained=$work/trained
 cp -a "$app" "$trained"
 echo "reference: provision ${provision_time}s, training forecast ${train_time}s, forecast on a model ${reuse_time}s"
@@ -128,7 +129,11 @@ count_leftovers() {
 kill_at_step() {
   local step=$1
   shift
-  KESTRANE_ARRET_UNITE=$step "$cli" --app-dir "$app" "$@" </dev/null >/dev/null 2>&1
+  # In a subshell of its own, whose report of the kill goes nowhere.
+  (
+    KESTRANE_ARRET_UNITE=$step "$cli" --app-dir "$app" "$@" </dev/null >/dev/null 2>&1
+    exit $?
+  ) 2>/dev/null
   [ $? -eq 137 ]
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "forecast/model_check.h"
+#include "forecast/stock_files.h"
 #include "forecast/text_lines.h"
 #include "quotes/file_probe.h"
 #include "quotes/readers.h"
@@ -55,6 +57,14 @@ std::optional<SeancesPeriode> SourceFichiers::seances(std::string_view code, lon
 std::optional<std::vector<std::string>> SourceFichiers::lignes_apprentissage(std::string_view code) {
     const auto chemin = quotes::chemin_ia(dossier_, code, ".dat");
     if (!chemin || !quotes::Fichier_present(*chemin)) return std::nullopt;
+    // A model whose files disagree draws no forecast: its closes and dates
+    // could be shifted against each other.
+    if (const auto fichiers = forecast::fichiers_action(dossier_, code)) {
+        if (const auto ecart = forecast::ecart_modele(dossier_, sans_blancs(code), *fichiers)) {
+            messages_.affiche_message(std::string(forecast::kFichiersEndommages), *ecart);
+            return std::nullopt;
+        }
+    }
     return forecast::lit_lignes_existantes(*chemin, &messages_);
 }
 

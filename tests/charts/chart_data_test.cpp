@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "forecast/model_check.h"
 #include "quotes/quote_writer.h"
 #include "quotes/schema.h"
 #include "support/recording.h"
@@ -299,6 +300,16 @@ TEST(ChartData, ReadsTheStockFiles) {
     EXPECT_EQ(seances->volumes, (std::vector<double>{200, 200, 200, 100}));
     EXPECT_EQ(source.lignes_apprentissage("13000")->size(), 5u);
     EXPECT_EQ(source.dates("13000").size(), 4u);
+
+    // A model whose dates file was cut short draws nothing from its files.
+    dossier.ecrit("13000.vlm", "4\r\n06/01/2003\r\n09/01/2003\r\n15\r\n70\r\n15\r\n0\r\n0\r\n1\r\n");
+    EXPECT_EQ(source.lignes_apprentissage("13000")->size(), 5u);
+    EXPECT_TRUE(messages.shown.empty());
+    dossier.ecrit("13000.tim", "20030106\r\n20030107\r\n");
+    EXPECT_FALSE(source.lignes_apprentissage("13000").has_value());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, forecast::kFichiersEndommages);
+    messages.shown.clear();
 
     // Missing files, and an empty learning file that the probe removes.
     EXPECT_FALSE(source.seances("99999", 20030101, 20031231).has_value());
