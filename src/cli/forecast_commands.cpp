@@ -104,7 +104,7 @@ Command CommandeView() {
         forecast::LabelongletB_Click(fiche);
         prevision::imprime_vue(fiche, context.out);
         if (fiche.Grid1().empty()) {
-            context.err << "kestrane-cli view: no forecast stored for stock " << a.valeurs["stock"] << '\n';
+            context.err << "kestrane-cli view: no forecast to show for stock " << a.valeurs["stock"] << '\n';
             return kExitFailure;
         }
         return kExitOk;

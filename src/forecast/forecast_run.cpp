@@ -262,8 +262,14 @@ IssuePrevision prevision_unite(Fiche_IA& fiche, const std::string& code, const F
         }
     }
     // A model made again is forgotten as "Nouveau" would: the period in the
-    // boxes is learnt from the quotes.
-    if (refait) fiche.passe_etat_modele(EtatModele::Non);
+    // boxes is learnt from the quotes. Otherwise the window follows the
+    // stock's files as they are now: another run may have changed them since
+    // the stock was chosen.
+    if (refait) {
+        fiche.passe_etat_modele(EtatModele::Non);
+    } else {
+        affiche_parametre(fiche);
+    }
 
     auto unite = UnitePreparee::prepare(fichiers, refait, erreur);
     if (!unite) {
