@@ -4,7 +4,8 @@
 # a wrong forecast:
 #   - two "forecast" runs;
 #   - "forecast" and "new --yes";
-#   - "forecast" and "import" (see IMPORT_TAKES_LOCK below).
+#   - "forecast" and "import" (a merge of the stock's own quotes, which
+#     changes no close: the forecast stays the clean one).
 # A forecast that exits 0 must print exactly what a single clean run prints
 # with the same seed; one that exits 1 must say the stock is in use. After
 # every trial a forecast run alone must again print the clean result.
@@ -20,11 +21,6 @@ cd "$(dirname "$0")/.."
 trials=${1:-50}
 cli=$(pwd)/build/dist/kestrane-cli
 [ -x "$cli" ] || { echo "build first: $cli is missing" >&2; exit 2; }
-
-# Slot for the import pair: set IMPORT_TAKES_LOCK=1 once "import" takes the
-# stock's lock; until then an import may rewrite the quotes under a forecast
-# and the pair is left out.
-IMPORT_TAKES_LOCK=${IMPORT_TAKES_LOCK:-0}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrane-concurrent.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -48,20 +44,17 @@ run "${forecast_args[@]}" >"$work/again" 2>/dev/null && cmp -s "$work/reference"
   exit 1
 }
 cp -a "$app/ia" "$work/trained_ia"
-if [ "$IMPORT_TAKES_LOCK" = 1 ]; then
-  run export --stock "$stock" --format csv --out "$work/quotes.csv" >/dev/null 2>&1 || {
-    echo "export failed" >&2
-    exit 1
-  }
-fi
+run export --stock "$stock" --format csv --out "$work/quotes.csv" >/dev/null 2>&1 || {
+  echo "export failed" >&2
+  exit 1
+}
 
 right=0
 in_use=0
 nothing_to_discard=0
 wrong=0
 failures=0
-pairs=(forecasts forecast_new)
-[ "$IMPORT_TAKES_LOCK" = 1 ] && pairs+=(forecast_import)
+pairs=(forecasts forecast_new forecast_import)
 declare -A per_pair=()
 
 fail() {
@@ -93,7 +86,7 @@ judge_other() {
   local trial=$1 pair=$2 status=$3 err=$4
   if [ "$status" -eq 0 ]; then
     right=$((right + 1))
-  elif [ "$status" -eq 1 ] && grep -q "is in use by another run" "$err"; then
+  elif [ "$status" -eq 1 ] && grep -q "is in use by another run\|en cours d'utilisation" "$err"; then
     in_use=$((in_use + 1))
   elif [ "$status" -eq 1 ] && [ "$pair" = forecast_new ] && grep -q "aucune prévision n'a été" "$err"; then
     nothing_to_discard=$((nothing_to_discard + 1))
@@ -141,7 +134,6 @@ done
 
 summary=""
 for p in "${pairs[@]}"; do summary+=" $p ${per_pair[$p]:-0}"; done
-[ "$IMPORT_TAKES_LOCK" = 1 ] || summary+=" (forecast_import left out: IMPORT_TAKES_LOCK=0)"
 echo "trials: $trials ($summary )"
 echo "writers with the right result: $right"
 echo "writers told the stock is in use (exit 1): $in_use"
