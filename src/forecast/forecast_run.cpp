@@ -1,6 +1,7 @@
 #include "forecast/forecast_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -271,6 +272,17 @@ IssuePrevision prevision_unite(Fiche_IA& fiche, const std::string& code, const F
         affiche_parametre(fiche);
     }
 
+    // A file of the unit that is no plain file (a pipe, a folder) is no
+    // model: said so, and left out of the new unit.
+    for (const auto* chemin : {&fichiers.poids, &fichiers.parametres, &fichiers.apprentissage, &fichiers.dates}) {
+        std::error_code ec;
+        const auto etat = std::filesystem::symlink_status(*chemin, ec);
+        if (ec || !std::filesystem::exists(etat) || std::filesystem::is_regular_file(etat)) continue;
+        erreur_fichier(fiche,
+                       engine::description_erreur_fichier(std::filesystem::is_directory(etat) ? EISDIR : ENODEV,
+                                                          chemin->string()),
+                       "Command1_Click");
+    }
     auto unite = UnitePreparee::prepare(fichiers, refait, erreur);
     if (!unite) {
         erreur_fichier(fiche, erreur, "Command1_Click");

@@ -221,7 +221,8 @@ std::optional<UnitePreparee> UnitePreparee::prepare(const FichiersAction& actuel
             erreur = raison(cible, ec.value());
             return std::nullopt;
         }
-        if (vide || !fs::exists(source, ec)) continue;
+        // Only plain files are copied: reading a named pipe would wait forever.
+        if (vide || !fs::is_regular_file(fs::symlink_status(source, ec))) continue;
         if (!ui::remplace_par_copie(source, cible)) {
             erreur = raison(source, errno);
             return std::nullopt;

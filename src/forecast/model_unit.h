@@ -43,8 +43,8 @@ bool commit_en_suspens(const FichiersAction& fichiers);
 class UnitePreparee {
 public:
     // Starts from a copy of the current files, or from no file at all when
-    // `vide` (the unit is then made again from the quotes). Nothing, with the
-    // reason, when a copy fails.
+    // `vide` (the unit is then made again from the quotes); what is not a
+    // plain file is not copied. Nothing, with the reason, when a copy fails.
     static std::optional<UnitePreparee> prepare(const FichiersAction& actuels, bool vide, std::string& erreur);
 
     UnitePreparee(UnitePreparee&& autre) noexcept;
