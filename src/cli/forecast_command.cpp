@@ -159,7 +159,7 @@ PrevisionAction prevoit(const OptionsCommande& options, const std::filesystem::p
         case forecast::IssuePrevision::EchecFichier:
             forecast::LabelongletB_Click(fiche);
             prevision::imprime_vue(fiche, out);
-            err << "kestrane-cli forecast: stock " << code << ": a file could not be written\n";
+            err << "kestrane-cli forecast: stock " << code << ": a file could not be read or written (see above)\n";
             break;
     }
     p.sortie = out.str();

@@ -179,7 +179,9 @@ IssuePrevision prevision(Fiche_IA& fiche, const FichiersAction& fichiers) {
         const IssueConstruction construction = construit_donnees_apprentissage(fiche);
         if (construction != IssueConstruction::Construite && construction != IssueConstruction::TropPeuDeJours) {
             message_echec(fiche);
-            return IssuePrevision::SansDonnees;
+            // A file that could not be read or written is not a period without quotes.
+            return construction == IssueConstruction::EchecFichier ? IssuePrevision::EchecFichier
+                                                                   : IssuePrevision::SansDonnees;
         }
         n = renvoi_le_nombre_de_cours_dans_fichier(fiche);
     }

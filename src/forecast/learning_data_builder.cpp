@@ -1,5 +1,7 @@
 #include "forecast/learning_data_builder.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/system_error_text.h"
 #include "forecast/text_lines.h"
 #include "ui/atomic_write.h"
 #include "forecast/data_key.h"
@@ -29,6 +32,12 @@ constexpr std::size_t kLignesDiffusionMax = 800;
 
 void message(Fiche_IA& fiche, const std::string& ligne1, const std::string& ligne2) {
     if (auto* messages = fiche.contexte().messages) messages->affiche_message(ligne1, ligne2);
+}
+
+// "Impossible d'écrire le fichier X : <the system's reason>", errno read at once.
+std::string ecriture_impossible(const std::filesystem::path& fichier) {
+    const int cause = errno;
+    return "Impossible d'écrire le fichier " + fichier.string() + " : " + engine::description_erreur_systeme(cause);
 }
 
 void erreur_fichier(Fiche_IA& fiche, const std::string& texte, const std::string& fonction) {
@@ -180,16 +189,16 @@ IssueConstruction construit_donnees_apprentissage(Fiche_IA& fiche) {
     remplit_series_jours(cotations, s);
 
     if (!ui::remplace_fichier(fichiers->apprentissage, texte_serie(s.Serie_dernier, n, true))) {
-        erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->apprentissage.string(), "Creer_fichier_Dat");
+        erreur_fichier(fiche, ecriture_impossible(fichiers->apprentissage), "Creer_fichier_Dat");
         return IssueConstruction::EchecFichier;
     }
     fiche.txtNbreCour.set_texte(std::to_string(n));
     if (!ui::remplace_fichier(fichiers->dates, texte_serie(s.Serie_dates, n, false))) {
-        erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->dates.string(), "Creer_fichier_Dat");
+        erreur_fichier(fiche, ecriture_impossible(fichiers->dates), "Creer_fichier_Dat");
         return IssueConstruction::EchecFichier;
     }
     if (ui::reglages_processus().sModeDiffusion == "oui" && !ecrit_copie_diffusion(*fichiers)) {
-        erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->diffusion.string(), "Creer_fichier_Dat");
+        erreur_fichier(fiche, ecriture_impossible(fichiers->diffusion), "Creer_fichier_Dat");
     }
 
     if (n > 10) {
@@ -236,7 +245,7 @@ bool Purge_le_fichier_dat(Fiche_IA& fiche) {
     }
     const std::size_t garde = std::min(*m, static_cast<std::size_t>(n));
     if (!ui::remplace_fichier(fichiers->apprentissage, texte_serie(fiche.series().Serie_dernier, garde, false))) {
-        erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->apprentissage.string(),
+        erreur_fichier(fiche, ecriture_impossible(fichiers->apprentissage),
                        "Purge_le_fichier_dat");
         return false;
     }
@@ -273,7 +282,7 @@ bool Rajoute_cours_dans_fichier_dat(Fiche_IA& fiche) {
     auto& dernier = fiche.series().Serie_dernier;
     dernier.push_back(ui::Arrondi_deux_decimales(ui::valeur_nombre(fiche.txtValeurpredite.texte())));
     if (!ui::remplace_fichier(fichiers->apprentissage, texte_serie(dernier, m + 1, false))) {
-        erreur_fichier(fiche, "Impossible d'écrire le fichier " + fichiers->apprentissage.string(),
+        erreur_fichier(fiche, ecriture_impossible(fichiers->apprentissage),
                        "Rajoute_cours_dans_fichier_dat");
         return false;
     }

@@ -1,5 +1,8 @@
 #include "forecast/parameter_file.h"
 
+#include <cerrno>
+
+#include "engine/system_error_text.h"
 #include "engine/weights_file.h"
 #include "forecast/text_lines.h"
 #include "ui/atomic_write.h"
@@ -63,8 +66,10 @@ bool Enregistre_parametre(Fiche_IA& fiche) {
         sans_blancs(fiche.txtNbrNeuronesEntree.texte()),
     };
     if (!ui::remplace_fichier(fichiers->parametres, joint_lignes_crlf(lignes))) {
+        const int cause = errno;
         if (auto* messages = fiche.contexte().messages) {
-            messages->message_box("Impossible d'écrire le fichier " + fichiers->parametres.string(),
+            messages->message_box("Impossible d'écrire le fichier " + fichiers->parametres.string() + " : " +
+                                      engine::description_erreur_systeme(cause),
                                   "Fonction : Enregistre_parametre", ui::BoxIcon::Error);
         }
         return false;

@@ -136,6 +136,14 @@ TEST_F(ForecastCommands, AnUnreadableDisplayRecordIsReportedNotTakenForAPeriodWi
         << err_.str();
 }
 
+TEST_F(ForecastCommands, AQuoteBaseThatCannotBeReadIsAFileFailureNotAPeriodWithoutQuotes) {
+    const auto base = app() / "ctns" / "13000.cgd";
+    ASSERT_TRUE(ui::remplace_fichier(base, std::string(4096, 'x')));
+    EXPECT_EQ(lance(CommandeForecast(), {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001"}), kExitFailure);
+    EXPECT_EQ(err_.str().find("no quotes"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("could not be read or written"), std::string::npos) << err_.str();
+}
+
 // Ctrl-C used to do nothing for minutes on one stock: only the batch form
 // stopped, and only between stocks. The run now stops at its next step and
 // the stock's files stay as they were.
