@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kestrane::quotes {
@@ -14,6 +15,16 @@ inline bool egal_sans_casse(std::string_view a, std::string_view b) {
         if (x != y) return false;
     }
     return true;
+}
+
+// The text with its ASCII capitals made small: one spelling for a name that
+// compares without regard to case.
+inline std::string minuscules_ascii(std::string_view texte) {
+    std::string petit(texte);
+    for (char& c : petit) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return petit;
 }
 
 }  // namespace kestrane::quotes

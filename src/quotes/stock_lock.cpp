@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "quotes/app_paths.h"
+#include "quotes/ascii_case.h"
 #include "quotes/stock_code.h"
 
 namespace kestrane::quotes {
@@ -38,14 +39,6 @@ std::map<std::string, Tenu>& verrous_tenus() {
     return tenus;
 }
 
-std::string minuscules(std::string_view code) {
-    std::string cle(code);
-    for (char& c : cle) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return cle;
-}
-
 ErreurBase erreur_systeme(const fs::path& fichier, int numero) {
     return {ErreurBase::Nature::Autre,
             "Impossible de verrouiller " + fichier.string() + " : " + std::strerror(numero)};
@@ -58,7 +51,7 @@ Resultat<VerrouAction> VerrouAction::prend(const fs::path& dossier_application, 
     if (!code_action_valide(code)) {
         return ErreurBase{ErreurBase::Nature::CodeRefuse, "Code d'action non valide : « " + std::string(code) + " »"};
     }
-    std::string cle = minuscules(code);
+    std::string cle = minuscules_ascii(code);
     {
         std::lock_guard garde(verrous_mutex());
         auto it = verrous_tenus().find(cle);

@@ -4,13 +4,13 @@
 #include <SQLiteCpp/Exception.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "quotes/database.h"
+#include "quotes/ascii_case.h"
 #include "quotes/quote_writer.h"
 #include "quotes/schema.h"
 #include "setup/provisioning.h"
@@ -20,12 +20,6 @@ namespace kestrane::setup {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string minuscules(std::string texte) {
-    std::transform(texte.begin(), texte.end(), texte.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return texte;
-}
 
 std::vector<std::string> decoupe(const std::string& ligne, char separateur) {
     std::vector<std::string> champs;
@@ -149,26 +143,26 @@ bool fabriquer_fichiers_livres(const fs::path& donnees, const fs::path& distribu
         fs::path source = donnees / "reference" / nom.stem();
         source += ".tsv";
         ok = fais_base_reference(r, source, distribution / nom, type) && ok;
-        faits.insert(minuscules(nom.string()));
+        faits.insert(quotes::minuscules_ascii(nom.string()));
     }
 
     for (const auto& entree : fs::directory_iterator(donnees / "quotes", ec)) {
         if (entree.path().extension() != ".txt") continue;
         const std::string nom = entree.path().stem().string() + ".cgd";
         ok = fais_base_cotations(r, entree.path(), distribution / nom) && ok;
-        faits.insert(minuscules(nom));
+        faits.insert(quotes::minuscules_ascii(nom));
     }
     if (ec) ok = r.echec("cannot list " + (donnees / "quotes").string());
 
     for (const char* modele : {"coursa.cgd", "coursB.cgd"}) {
         if (!efface(r, distribution / modele)) ok = false;
         if (auto s = quotes::cree_modele_cotations(distribution / modele); !s) ok = r.echec(s.erreur().texte);
-        faits.insert(minuscules(modele));
+        faits.insert(quotes::minuscules_ascii(modele));
     }
 
     for (const auto& fichier : fichiers_livres()) {
         const std::string nom(fichier.nom);
-        const std::string minuscule = minuscules(nom);
+        const std::string minuscule = quotes::minuscules_ascii(nom);
         if (minuscule.ends_with(".cgd") && !faits.contains(minuscule)) {
             ok = fais_base_vide(r, distribution / nom) && ok;
             faits.insert(minuscule);
