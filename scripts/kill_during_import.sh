@@ -34,6 +34,8 @@ fail() {
 }
 run() { "$cli" --app-dir "$app" "$@" </dev/null >/dev/null 2>"$work/last.err"; }
 now() { date +%s.%N; }
+# shellcheck source=scripts/kill_helpers.sh
+. scripts/kill_helpers.sh
 dump() { "$cli" --app-dir "$app" export --stock "$stock" --values stored 2>/dev/null; }
 integrity() {
   python3 - "$1" <<'PY'
@@ -75,20 +77,6 @@ expected merge merge_cmd
 expected replace replace_cmd
 expected text text_cmd
 echo "reference: merge $(cat "$work/merge.time")s, replace $(cat "$work/replace.time")s, text import $(cat "$work/text.time")s"
-
-kill_at_random() {
-  local limit=$1
-  shift
-  local delay
-  delay=$(awk -v s="$RANDOM$RANDOM" -v t="$limit" 'BEGIN{srand(s); printf "%.4f", rand() * t}')
-  "$cli" --app-dir "$app" "$@" </dev/null >/dev/null 2>&1 &
-  local pid=$!
-  sleep "$delay"
-  local hit=1
-  kill -KILL "$pid" 2>/dev/null && hit=0
-  wait "$pid" 2>/dev/null
-  return $hit
-}
 
 names=(merge replace text)
 per_op=(0 0 0)
