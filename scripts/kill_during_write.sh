@@ -43,6 +43,8 @@ fail() {
 run() { "$cli" --app-dir "$app" "$@" </dev/null >"$work/last.out" 2>"$work/last.err"; }
 
 now() { date +%s.%N; }
+# shellcheck source=scripts/kill_helpers.sh
+. scripts/kill_helpers.sh
 
 # --- Known-good contents, from runs that are never interrupted. ---
 rm -rf "$app"
@@ -119,6 +121,8 @@ check_delivered() {
 
 count_leftovers() {
   local n
+  # A provision killed at once leaves no folder at all.
+  [ -d "$app" ] || return 0
   n=$(find "$app" -name '*.tmp-*' | wc -l)
   leftovers=$((leftovers + n))
   find "$app" -name '*.tmp-*' -delete
@@ -135,22 +139,6 @@ kill_at_step() {
     exit $?
   ) 2>/dev/null
   [ $? -eq 137 ]
-}
-
-# Starts the command, kills it after a random delay within `limit` seconds;
-# true when the kill hit a running process.
-kill_at_random() {
-  local limit=$1
-  shift
-  local delay
-  delay=$(awk -v s="$RANDOM$RANDOM" -v t="$limit" 'BEGIN{srand(s); printf "%.4f", rand() * t}')
-  "$cli" --app-dir "$app" "$@" </dev/null >/dev/null 2>&1 &
-  local pid=$!
-  sleep "$delay"
-  local hit=1
-  kill -KILL "$pid" 2>/dev/null && hit=0
-  wait "$pid" 2>/dev/null
-  return $hit
 }
 
 # --- Trials, in turn: forecast on a fresh stock (trains), forecast on a
