@@ -28,10 +28,6 @@ failures=0
 kills=0
 attempts=0
 leftovers=0
-fail() {
-  echo "FAIL (trial $attempts, $1): $2" >&2
-  failures=$((failures + 1))
-}
 run() { "$cli" --app-dir "$app" "$@" </dev/null >/dev/null 2>"$work/last.err"; }
 now() { date +%s.%N; }
 # shellcheck source=scripts/kill_helpers.sh

@@ -35,10 +35,6 @@ wrong=0
 kills=0
 attempts=0
 leftovers=0
-fail() {
-  echo "FAIL (trial $attempts, $1): $2" >&2
-  failures=$((failures + 1))
-}
 
 run() { "$cli" --app-dir "$app" "$@" </dev/null >"$work/last.out" 2>"$work/last.err"; }
 

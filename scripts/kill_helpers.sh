@@ -1,4 +1,11 @@
-# Shared by the kill scripts (sourced, not run): they set `cli` and `app`.
+# Shared by the kill scripts (sourced, not run): they set `cli`, `app`,
+# `attempts` and `failures`.
+
+# Reports a failed check of the trial under way.
+fail() {
+  echo "FAIL (trial $attempts, $1): $2" >&2
+  failures=$((failures + 1))
+}
 
 # Starts the command, kills it after a random delay within `limit` seconds;
 # true when the kill hit a running process.
