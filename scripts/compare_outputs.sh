@@ -22,24 +22,30 @@ if [ "${1:-}" = --compare ]; then
 fi
 
 out=${1:?usage: $0 OUT_DIR [CLI]}
+mkdir -p "$out"
+out=$(realpath "$out")
 cli=$(realpath "${2:-build/dist/kestrane-cli}")
 [ -x "$cli" ] || { echo "no tool at $cli" >&2; exit 2; }
-mkdir -p "$out"
 app=$(mktemp -d "${TMPDIR:-/tmp}/kestrane-outputs.XXXXXX")
 trap 'rm -rf "$app"' EXIT
 
-# Each command's output and exit status, with the folder's name taken out.
+# Each command's output and exit status, with the folders' names and the
+# measured times taken out: they differ from one run to the next.
 record() {
   local name=$1
   shift
   "$cli" --app-dir "$app" "$@" >"$out/$name.out" 2>"$out/$name.err" </dev/null
   echo "exit $?" >>"$out/$name.out"
-  sed -i "s|$app|APP|g" "$out/$name.out" "$out/$name.err"
+  sed -i -e "s|$app|APP|g" -e "s|$out|OUT|g" \
+      -e "s|^\(Temps de calcul[^:]*: \).*|\1TIME|" "$out/$name.out" "$out/$name.err"
 }
 
 "$cli" --app-dir "$app" provision >/dev/null
-period=(--from 01/06/2001 --to 27/09/2001)
-for stock in 12007 12040 12592 13000 350000; do
+# Each stock over a period its quotes cover.
+for entry in 12007:01/06/2000:29/12/2000 12040:01/06/2001:27/09/2001 12592:01/06/2001:27/09/2001 \
+             13000:01/06/2001:27/09/2001 350000:01/01/1998:14/08/1998; do
+  IFS=: read -r stock from to <<<"$entry"
+  period=(--from "$from" --to "$to")
   record "forecast-$stock" forecast --stock "$stock" "${period[@]}" --horizon 5 --seed 7
   record "view-$stock" view --stock "$stock"
   record "chart-$stock" chart --stock "$stock" --png "$out/chart-$stock.png" --size 800x600
