@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "forecast/learning_data_builder.h"
 #include "forecast/model_check.h"
 #include "forecast/stock_files.h"
 #include "forecast/text_lines.h"
@@ -11,7 +12,6 @@
 #include "quotes/stock_code.h"
 #include "ui/date_text.h"
 #include "ui/number_text.h"
-#include "ui/price_conversion.h"
 #include "ui/rounding.h"
 
 namespace kestrane::charts {
@@ -36,22 +36,7 @@ std::optional<SeancesPeriode> SourceFichiers::seances(std::string_view code, lon
         messages_.message_box(lues.erreur().texte, "Fonction : Calcul_Click", ui::BoxIcon::Error);
         return std::nullopt;
     }
-    const auto& cotations = lues.valeur();
-    SeancesPeriode seances;
-    seances.nombre = static_cast<int>(cotations.size());
-    seances.volumes.assign(cotations.size(), 0.0);
-    // Newest first, with the split factor of the learning data: a division
-    // multiplies the volumes of its day and of every older day.
-    std::int64_t facteur = 1;
-    for (std::size_t k = 0; k < cotations.size(); ++k) {
-        const auto& c = cotations[k];
-        double& volume = seances.volumes[cotations.size() - 1 - k];
-        if (c.Volume == 0) continue;
-        if (c.Division >= 2) facteur = std::min<std::int64_t>(facteur * c.Division, 2147483647);
-        if (c.Volume == quotes::kVolumeInconnu) continue;
-        volume = ui::Volume_ajuste(static_cast<double>(c.Volume), c.DateAMJ, static_cast<std::int32_t>(facteur));
-    }
-    return seances;
+    return SeancesPeriode{static_cast<int>(lues.valeur().size())};
 }
 
 std::optional<std::vector<std::string>> SourceFichiers::lignes_apprentissage(std::string_view code) {
@@ -83,6 +68,40 @@ std::vector<double> SourceFichiers::dates(std::string_view code) {
     }
     if (illisible) messages_.affiche_message("Fichier des dates endommagé", chemin->filename().string());
     return dates;
+}
+
+std::vector<double> SourceFichiers::volumes(std::string_view code, const std::vector<double>& dates) {
+    std::vector<double> volumes(dates.size(), 0.0);
+    // The learned period is the span of the dates file; a day the file could
+    // not read (0) bounds nothing.
+    double debut = 0;
+    double fin = 0;
+    for (const double date : dates) {
+        if (date <= 0) continue;
+        debut = debut == 0 ? date : std::min(debut, date);
+        fin = std::max(fin, date);
+    }
+    if (fin == 0) return volumes;
+    const auto chemin = quotes::chemin_cotations(dossier_, sans_blancs(code));
+    if (!chemin || !quotes::Fichier_present(*chemin)) return volumes;
+    const auto lues = quotes::lit_cotations_periode(dossier_, sans_blancs(code), static_cast<std::int32_t>(debut),
+                                                    static_cast<std::int32_t>(fin), quotes::Ordre::Decroissant);
+    if (!lues) {
+        messages_.message_box(lues.erreur().texte, "Fonction : Calcul_Click", ui::BoxIcon::Error);
+        return volumes;
+    }
+    // Adjusted as the learning file was built: the division factor counts back
+    // from the newest learned day, whatever period the chart shows.
+    forecast::SeriesJours jours;
+    forecast::remplit_series_jours(lues.valeur(), jours);
+    const auto premier = jours.Serie_dates.begin() + 1;
+    for (std::size_t k = 0; k < dates.size(); ++k) {
+        const auto trouve = std::lower_bound(premier, jours.Serie_dates.end(), dates[k]);
+        if (trouve != jours.Serie_dates.end() && *trouve == dates[k]) {
+            volumes[k] = jours.Serie_volume[static_cast<std::size_t>(trouve - jours.Serie_dates.begin())];
+        }
+    }
+    return volumes;
 }
 
 void prepare_graphe2(const ChartSettings& reglages, DaySeries& jours, IndicatorSeries& s, int r) {
@@ -210,9 +229,11 @@ AffichageResultat prepare_affichage(const AffichageEntrees& e, ChartSettings& re
     for (int n = 1; n <= l; ++n) {
         jours.Serie_dates[n] = static_cast<std::size_t>(n) <= dates.size() ? dates[n - 1] : 0;
     }
+    // The volumes follow the closes day for day; forecast days have none.
+    const auto volumes = source.volumes(code, dates);
     for (int n = 1; n <= r; ++n) {
         const auto k = static_cast<std::size_t>(n - 1);
-        jours.Serie_volume[n] = k < seances->volumes.size() ? seances->volumes[k] : 0;
+        jours.Serie_volume[n] = k < volumes.size() ? volumes[k] : 0;
     }
     prepare_graphe2(reglages, jours, indicateurs, r);
     resultat.pret = true;

@@ -16,8 +16,7 @@ namespace kestrane::charts {
 
 // The trading days of a stock over a period, as the chart counts them.
 struct SeancesPeriode {
-    int nombre = 0;              // R: rows of the period
-    std::vector<double> volumes;  // adjusted volume of each day, oldest first
+    int nombre = 0;  // R: rows of the period
 };
 
 // Where the chart's data come from: the stock's quote file and its learning
@@ -33,6 +32,10 @@ public:
     virtual std::optional<std::vector<std::string>> lignes_apprentissage(std::string_view code) = 0;
     // The dates (yyyymmdd) of the dates file, oldest first; empty when missing.
     virtual std::vector<double> dates(std::string_view code) = 0;
+    // The volume of each learned day of `dates` (the dates file), in the same
+    // order, adjusted with the division factor that adjusted the learning
+    // file's closes; 0 for a day the quote file no longer holds.
+    virtual std::vector<double> volumes(std::string_view code, const std::vector<double>& dates) = 0;
 };
 
 // The files below an application folder.
@@ -43,6 +46,7 @@ public:
     std::optional<SeancesPeriode> seances(std::string_view code, long debut_amj, long fin_amj) override;
     std::optional<std::vector<std::string>> lignes_apprentissage(std::string_view code) override;
     std::vector<double> dates(std::string_view code) override;
+    std::vector<double> volumes(std::string_view code, const std::vector<double>& dates) override;
 
 private:
     std::filesystem::path dossier_;

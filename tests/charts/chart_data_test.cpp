@@ -30,6 +30,8 @@ public:
     std::optional<SeancesPeriode> periode;
     std::optional<std::vector<std::string>> lignes;
     std::vector<double> dates_fichier;
+    std::vector<double> volumes_jours;   // one per day of the dates file
+    std::vector<double> dates_volumes;   // the days whose volumes were asked for
     std::string code_compte;
 
     std::optional<SeancesPeriode> seances(std::string_view code, long, long) override {
@@ -38,6 +40,10 @@ public:
     }
     std::optional<std::vector<std::string>> lignes_apprentissage(std::string_view) override { return lignes; }
     std::vector<double> dates(std::string_view) override { return dates_fichier; }
+    std::vector<double> volumes(std::string_view, const std::vector<double>& dates) override {
+        dates_volumes = dates;
+        return volumes_jours;
+    }
 };
 
 struct Affichage {
@@ -57,7 +63,8 @@ struct Affichage {
     }
     // R days in the period, L lines in the learning file (closes 50, 51, ...).
     void donnees(int r, int l) {
-        source.periode = SeancesPeriode{r, std::vector<double>(static_cast<std::size_t>(r), 1000)};
+        source.periode = SeancesPeriode{r};
+        source.volumes_jours.assign(static_cast<std::size_t>(r), 1000);
         std::vector<std::string> lignes;
         for (int i = 0; i < l; ++i) lignes.push_back(ui::texte_nombre(50 + (i % 13) * 0.25));
         source.lignes = lignes;
@@ -163,9 +170,10 @@ TEST(ChartData, DailyChangeDatesAndVolume) {
     Affichage a;
     a.donnees(3, 4);
     a.source.lignes = std::vector<std::string>{"20", "25", "20", "21"};
-    a.source.periode->volumes = {100, 200, 300};
+    a.source.volumes_jours = {100, 200, 300};
     a.source.dates_fichier = {20030102, 20030103, 20030106};
     ASSERT_TRUE(a.prepare().pret);
+    EXPECT_EQ(a.source.dates_volumes, a.source.dates_fichier);
     EXPECT_DOUBLE_EQ(a.jours->Serie_variation[2], 25);
     EXPECT_DOUBLE_EQ(a.jours->Serie_variation[3], -20);
     EXPECT_DOUBLE_EQ(a.jours->Serie_dates[3], 20030106);
@@ -269,6 +277,11 @@ public:
     void ecrit(const std::string& nom, const std::string& texte) const {
         std::ofstream(chemin_ / "ia" / nom, std::ios::binary) << texte;
     }
+    void ecrit_cotations(const std::string& code, const std::vector<quotes::Cotation>& cotations) const {
+        const auto base = chemin_ / "ctns" / (code + ".cgd");
+        ASSERT_TRUE(quotes::cree_modele_cotations(base).ok());
+        ASSERT_TRUE(quotes::ecrit_cotations(base, cotations).ok());
+    }
 
 private:
     std::filesystem::path chemin_;
@@ -297,7 +310,7 @@ TEST(ChartData, ReadsTheStockFiles) {
     const auto seances = source.seances("13000", 20030101, 20031231);
     ASSERT_TRUE(seances.has_value());
     EXPECT_EQ(seances->nombre, 4);
-    EXPECT_EQ(seances->volumes, (std::vector<double>{200, 200, 200, 100}));
+    EXPECT_EQ(source.volumes("13000", source.dates("13000")), (std::vector<double>{200, 200, 200, 100}));
     EXPECT_EQ(source.lignes_apprentissage("13000")->size(), 5u);
     EXPECT_EQ(source.dates("13000").size(), 4u);
 
@@ -318,6 +331,68 @@ TEST(ChartData, ReadsTheStockFiles) {
     EXPECT_FALSE(std::filesystem::exists(dossier.chemin() / "ia" / "77.dat"));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(messages.boxes.empty());
+}
+
+quotes::Cotation jour(std::int32_t amj, double cloture, std::int64_t volume, std::int32_t division = 1) {
+    const std::string t = std::to_string(amj);
+    quotes::Cotation c;
+    c.DateAMJ = amj;
+    c.DateJMA = t.substr(6, 2) + "/" + t.substr(4, 2) + "/" + t.substr(0, 4);
+    c.dernierCours = c.PremierCours = c.PlusHaut = c.PlusBas = cloture;
+    c.Volume = volume;
+    c.Division = division;
+    return c;
+}
+
+// A stock learned over 1995-2001, with divisions inside the learned period
+// (3 in 1996, 2 in 1997, 2 in 2000) and one after it (5 in 2003). Whatever the
+// period charted, day n of the second graph is the volume of the learned day
+// n, multiplied by the factor that divided that day's close.
+TEST(ChartData, VolumesFollowTheLearnedDaysWhateverThePeriodCharted) {
+    DossierApplication dossier;
+    dossier.ecrit_cotations("13000", {jour(19950103, 120, 2423132), jour(19960603, 150, 1000, 3),
+                                      jour(19970602, 60, 1000, 2), jour(19980615, 35, 500),
+                                      jour(20000605, 40, 100, 2), jour(20011231, 22, 700),
+                                      jour(20030602, 30, 900, 5)});
+    // Closes of the six learned days, divided by 12, 12, 4, 2, 2 and 1 (and
+    // turned from francs before 1999), then one forecast.
+    dossier.ecrit("13000.dat", "1.52\r\n1.91\r\n2.29\r\n2.67\r\n20\r\n22\r\n22.4\r\n");
+    dossier.ecrit("13000.tim", "19950103\r\n19960603\r\n19970602\r\n19980615\r\n20000605\r\n20011231\r\n");
+
+    struct Cas {
+        std::string nom, du, au;
+        int r;
+        std::vector<double> volumes;  // days 1..R
+    };
+    const double premier_jour = 2423132.0 * 12;  // 29,077,584
+    const std::vector<Cas> cas = {
+        {"ends in 1998, before the 2000 division", "02/01/1995", "30/06/1998", 4, {premier_jour, 12000, 4000, 1000}},
+        {"starts in 1997, after two divisions", "01/01/1997", "31/12/2001", 4, {premier_jour, 12000, 4000, 1000}},
+        {"runs past the 2003 division", "02/01/1994", "31/12/2004", 7,
+         {premier_jour, 12000, 4000, 1000, 200, 700, 0}},
+    };
+    for (const auto& c : cas) {
+        RecordingMessageService messages;
+        SourceFichiers source(dossier.chemin(), messages);
+        AffichageEntrees e;
+        e.Prevision_de_courbe = true;
+        e.txtCodeSicovamGraph = e.TxtCodeSicovam = "13000";
+        e.txtdate1 = c.du;
+        e.txtDate2 = c.au;
+        ChartSettings reglages;
+        auto jours = std::make_unique<DaySeries>();
+        auto indicateurs = std::make_unique<IndicatorSeries>();
+        const auto r = prepare_affichage(e, reglages, *jours, *indicateurs, source, messages);
+        ASSERT_TRUE(r.pret) << c.nom;
+        EXPECT_EQ(r.L, 7) << c.nom;
+        ASSERT_EQ(r.R, c.r) << c.nom;
+        for (int n = 1; n <= c.r; ++n) {
+            EXPECT_DOUBLE_EQ(jours->Serie_volume[n], c.volumes[static_cast<std::size_t>(n - 1)]) << c.nom << ", day " << n;
+            EXPECT_DOUBLE_EQ(jours->Serie_graphe2_a[n], jours->Serie_volume[n]) << c.nom << ", day " << n;
+        }
+        EXPECT_TRUE(messages.shown.empty()) << c.nom;
+        EXPECT_TRUE(messages.boxes.empty()) << c.nom;
+    }
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ public:
     std::optional<SeancesPeriode> seances(std::string_view, long, long) override { return periode; }
     std::optional<std::vector<std::string>> lignes_apprentissage(std::string_view) override { return lignes; }
     std::vector<double> dates(std::string_view) override { return dates_fichier; }
+    std::vector<double> volumes(std::string_view, const std::vector<double>& dates) override {
+        return std::vector<double>(dates.size(), 1000.0);
+    }
 };
 
 }  // namespace
@@ -67,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     source.lignes = kestrane::forecast::decoupe_lignes(e.texte());
     if (source.lignes->empty()) source.lignes.reset();
-    source.periode = SeancesPeriode{jours_periode, std::vector<double>(jours_periode, 1000.0)};
+    source.periode = SeancesPeriode{jours_periode};
 
     AffichageEntrees entrees;
     entrees.Prevision_de_courbe = true;
