@@ -31,26 +31,31 @@ void ferme_collateur(void* contexte) {
     if (contexte != nullptr) ucol_close(static_cast<UCollator*>(contexte));
 }
 
-}  // namespace
-
-bool enregistre_collation_francaise(sqlite3* base) {
+// Registers `nom` over a French collator of the given strength.
+bool enregistre(sqlite3* base, const char* nom, UColAttributeValue force) {
     UErrorCode statut = U_ZERO_ERROR;
     UCollator* collateur = ucol_open("fr_FR", &statut);
     if (U_FAILURE(statut)) {
         // Without the locale's data the names are still compared, byte by byte.
         collateur = nullptr;
     } else {
-        // Base letters only: neither case nor accents tell two names apart.
-        ucol_setStrength(collateur, UCOL_PRIMARY);
+        ucol_setStrength(collateur, force);
     }
-    const int rc =
-        sqlite3_create_collation_v2(base, kCollationFrancaise, SQLITE_UTF8, collateur, compare_francais, ferme_collateur);
+    const int rc = sqlite3_create_collation_v2(base, nom, SQLITE_UTF8, collateur, compare_francais, ferme_collateur);
     if (rc != SQLITE_OK) {
         // SQLite calls the destructor itself only on success.
         ferme_collateur(collateur);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool enregistre_collation_francaise(sqlite3* base) {
+    // Base letters order the lists; base letters and accents find a name.
+    return enregistre(base, kCollationFrancaise, UCOL_PRIMARY) &&
+           enregistre(base, kCollationFrancaiseEgalite, UCOL_SECONDARY);
 }
 
 }  // namespace kestrane::quotes

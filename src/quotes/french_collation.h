@@ -4,13 +4,18 @@ struct sqlite3;
 
 namespace kestrane::quotes {
 
-// The collation that the queries name to compare and sort the names of
-// stocks, markets, sectors, selections and currencies as a French reader
-// does: case and accents folded ("SOCIÉTÉ" equals "société", "Éramet"
-// sorts among the E). The files keep their own column collations.
+// The collation that the queries name to sort the names of stocks, markets,
+// sectors, selections and currencies as a French reader does: case and
+// accents folded ("Éramet" sorts among the E). The files keep their own
+// column collations.
 inline constexpr const char* kCollationFrancaise = "FRANCAIS";
 
-// Registers it on an open connection; false when SQLite refuses it.
+// The collation that the queries name to find a row by its name: case folded,
+// accents kept ("SOCIÉTÉ" finds "Société" but not "Societe"), so two names
+// that differ only by their accents stay two names.
+inline constexpr const char* kCollationFrancaiseEgalite = "FRANCAIS_EGAL";
+
+// Registers both on an open connection; false when SQLite refuses one.
 bool enregistre_collation_francaise(sqlite3* base);
 
 }  // namespace kestrane::quotes

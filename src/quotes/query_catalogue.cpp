@@ -29,14 +29,14 @@ std::string_view texte_requete(Requete requete) {
         case Requete::NomsActionsDuMarche:
             return "SELECT * FROM ListesActions WHERE [CodeMarche] = ?1 ORDER BY [NomAction] COLLATE FRANCAIS";
         case Requete::ActionsDuSecteur:
-            return "SELECT CodeSicoVam,NomAction FROM ListesActions WHERE [Secteur]= ?1 COLLATE FRANCAIS "
+            return "SELECT CodeSicoVam,NomAction FROM ListesActions WHERE [Secteur]= ?1 COLLATE FRANCAIS_EGAL "
                    "GROUP BY [CodeSicoVam],[NomAction] ORDER BY [NomAction] COLLATE FRANCAIS";
         case Requete::ActionParNom:
-            return "SELECT * FROM ListesActions WHERE [NomAction]= ?1 COLLATE FRANCAIS ORDER BY [NomAction] COLLATE FRANCAIS";
+            return "SELECT * FROM ListesActions WHERE [NomAction]= ?1 COLLATE FRANCAIS_EGAL ORDER BY [NomAction] COLLATE FRANCAIS";
         case Requete::CodeDeLAction:
-            return "SELECT * FROM ListesActions WHERE [NomAction] = ?1 COLLATE FRANCAIS";
+            return "SELECT * FROM ListesActions WHERE [NomAction] = ?1 COLLATE FRANCAIS_EGAL";
         case Requete::ActionsDeLaSelection:
-            return "SELECT * FROM Listeselection WHERE [Nom]= ?1 COLLATE FRANCAIS ORDER BY [NomAction] COLLATE FRANCAIS";
+            return "SELECT * FROM Listeselection WHERE [Nom]= ?1 COLLATE FRANCAIS_EGAL ORDER BY [NomAction] COLLATE FRANCAIS";
         case Requete::ActionsSelectionnees:
             return "SELECT * FROM Listeselection ORDER BY [NomAction] COLLATE FRANCAIS";
         case Requete::Selections:
@@ -44,13 +44,13 @@ std::string_view texte_requete(Requete requete) {
         case Requete::Marches:
             return "SELECT * FROM TypeMarche ORDER BY [nom] COLLATE FRANCAIS";
         case Requete::CodeDuMarche:
-            return "SELECT * FROM TypeMarche WHERE [Nom] = ?1 COLLATE FRANCAIS";
+            return "SELECT * FROM TypeMarche WHERE [Nom] = ?1 COLLATE FRANCAIS_EGAL";
         case Requete::Secteurs:
             return "SELECT * FROM TypeSecteur ORDER BY [nom] COLLATE FRANCAIS";
         case Requete::Monnaies:
             return "SELECT * FROM Monnaie ORDER BY [Nom] COLLATE FRANCAIS";
         case Requete::MonnaieParNom:
-            return "SELECT * FROM Monnaie WHERE [Nom] = ?1 COLLATE FRANCAIS";
+            return "SELECT * FROM Monnaie WHERE [Nom] = ?1 COLLATE FRANCAIS_EGAL";
         case Requete::ParametresAffichage:
             return "SELECT * FROM Parametres WHERE [Nom]= 'PARAMETRES'";
         case Requete::CotationSuppressionParDate:

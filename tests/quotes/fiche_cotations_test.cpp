@@ -162,6 +162,43 @@ TEST_F(FicheCotationsTest, FirstQuoteOfAStockCreatesItsFileFromTheTemplate) {
     EXPECT_TRUE(modele->empty());
 }
 
+// Two stocks whose names differ only by their accents: each name shows and
+// saves the quotes of its own stock.
+TEST_F(FicheCotationsTest, NamesThatDifferOnlyByAccentsKeepTheirOwnQuotes) {
+    ajoute_lignes(chemin_base_reference(app(), TypeBase::ListesActions), "ListesActions",
+                  {{{"CodeSicoVam", "13001"}, {"NomAction", "Société Générale"}, {"CodeMarche", "RM"}},
+                   {{"CodeSicoVam", "13002"}, {"NomAction", "Societe Generale"}, {"CodeMarche", "RM"}}});
+    struct Cas {
+        std::string nom, code;
+        double cloture;
+        std::string affichee, saisie;
+        double enregistree;
+    };
+    const Cas cas[] = {{"Société Générale", "13001", 40.5, "40,5", "41,25", 41.25},
+                       {"Societe Generale", "13002", 4.5, "4,5", "4,25", 4.25}};
+    for (const auto& c : cas) {
+        const auto fichier = *chemin_cotations(app(), c.code);
+        ASSERT_TRUE(cree_modele_cotations(fichier).ok());
+        const std::vector<Cotation> jour{testing::cotation(20030305, 1, 1, 1, c.cloture, 100)};
+        ASSERT_TRUE(ecrit_cotations(fichier, jour).ok());
+    }
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        choisit(c.nom);
+        EXPECT_EQ(fiche.txtCodeSicoVam, c.code);
+        ASSERT_EQ(fiche.DBGrid1().size(), 1u);
+        EXPECT_EQ(fiche.txtdernierCours, c.affichee);
+        saisit("06/03/2003", "1", "1", "1", c.saisie, "10", "");
+        ASSERT_TRUE(fiche.Bouton_Enregistrer_Click());
+    }
+    for (const auto& c : cas) {
+        const auto lus = jours(c.code);
+        ASSERT_EQ(lus.size(), 2u) << c.nom;
+        EXPECT_DOUBLE_EQ(lus.front().dernierCours, c.cloture) << c.nom;
+        EXPECT_DOUBLE_EQ(lus.back().dernierCours, c.enregistree) << c.nom;
+    }
+}
+
 TEST_F(FicheCotationsTest, RefusedSavesShowTheirMessageAndWriteNothing) {
     struct Cas {
         std::string nom_action, code_marche, date, ouverture, haut, volume;

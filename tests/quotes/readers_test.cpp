@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "quotes/readers.h"
 #include "store_fixture.h"
 
@@ -167,7 +172,8 @@ TEST_F(Lecteurs, ParametresSansLaLigne) {
     EXPECT_FALSE(parametres->has_value());
 }
 
-// Names sort and match as a French reader expects: accents and case folded.
+// Names sort as a French reader expects, accents and case folded; they match
+// with case folded and accents kept.
 TEST_F(Lecteurs, NomsALaFrancaise) {
     ajoute_lignes(chemin_base_reference(app(), TypeBase::ListesActions), "ListesActions",
                   {{{"CodeSicoVam", "20001"}, {"NomAction", "Zodiac"}, {"CodeMarche", "RM"}, {"Secteur", "Équipement"}},
@@ -191,16 +197,77 @@ TEST_F(Lecteurs, NomsALaFrancaise) {
     ASSERT_TRUE(selections.ok());
     EXPECT_EQ(*selections, (std::vector<std::string>{"Autres", "Favoris", "SOCIÉTÉ"}));
 
-    auto secteur = lit_actions_du_secteur(app(), "equipement");
+    auto secteur = lit_actions_du_secteur(app(), "ÉQUIPEMENT");
     ASSERT_TRUE(secteur.ok());
     ASSERT_EQ(secteur->size(), 1u);
     EXPECT_EQ(secteur->front().NomAction, "Zodiac");
-    auto code = lit_code_action(app(), "ERAMET");
+    auto code = lit_code_action(app(), "ÉRAMET");
     ASSERT_TRUE(code.ok());
     EXPECT_EQ(code->value_or(""), "20002");
-    auto marche_accentue = lit_code_marche(app(), "SECOND MARCHE");
+    auto marche_accentue = lit_code_marche(app(), "SECOND MARCHÉ");
     ASSERT_TRUE(marche_accentue.ok());
     EXPECT_EQ(marche_accentue->value_or(""), "SM");
+}
+
+// Two names that differ only by their accents are two names: every look-up
+// by name finds its own row, in any case, and never the other.
+TEST_F(Lecteurs, NomsQuiNeDifferentQueParLesAccents) {
+    const auto gestn = [&](TypeBase t) { return chemin_base_reference(app(), t); };
+    ajoute_lignes(gestn(TypeBase::ListesActions), "ListesActions",
+                  {{{"CodeSicoVam", "13001"}, {"NomAction", "Société Générale"}, {"CodeMarche", "ML1"}, {"Secteur", "Crédit"}},
+                   {{"CodeSicoVam", "13002"}, {"NomAction", "Societe Generale"}, {"CodeMarche", "ML2"}, {"Secteur", "Credit"}}});
+    ajoute_lignes(gestn(TypeBase::ListeSelection), "Listeselection",
+                  {{{"Nom", "Sélection"}, {"NomAction", "Société Générale"}, {"CodeSicoVam", "13001"}},
+                   {{"Nom", "Selection"}, {"NomAction", "Societe Generale"}, {"CodeSicoVam", "13002"}}});
+    ajoute_lignes(gestn(TypeBase::TypeMarche), "TypeMarche",
+                  {{{"Nom", "Marché libre"}, {"CodeMarche", "ML1"}}, {{"Nom", "Marche libre"}, {"CodeMarche", "ML2"}}});
+    ajoute_lignes(gestn(TypeBase::Monnaie), "Monnaie",
+                  {{{"Nom", "Écu"}, {"Cours", 6.5}, {"CodeMonnaie", "XEU"}},
+                   {{"Nom", "Ecu"}, {"Cours", 1.5}, {"CodeMonnaie", "ECU"}}});
+
+    // Each look-up gives the codes of the rows it found.
+    using Codes = std::vector<std::string>;
+    using Lecture = std::function<Codes(std::string_view)>;
+    const auto codes_actions = [](const auto& lu) {
+        Codes codes;
+        if (!lu) return codes;
+        for (const auto& a : *lu) codes.push_back(a.CodeSicoVam);
+        return codes;
+    };
+    const auto un_code = [](const auto& lu) { return lu && lu->has_value() ? Codes{**lu} : Codes{}; };
+    const Lecture par_nom = [&](std::string_view n) { return codes_actions(lit_actions_par_nom(app(), n)); };
+    const Lecture code_action = [&](std::string_view n) { return un_code(lit_code_action(app(), n)); };
+    const Lecture secteur = [&](std::string_view n) { return codes_actions(lit_actions_du_secteur(app(), n)); };
+    const Lecture selection = [&](std::string_view n) { return codes_actions(lit_actions_de_la_selection(app(), n)); };
+    const Lecture marche = [&](std::string_view n) { return un_code(lit_code_marche(app(), n)); };
+    const Lecture monnaie = [&](std::string_view n) {
+        const auto lu = lit_monnaie(app(), n);
+        return lu && lu->has_value() ? Codes{(*lu)->CodeMonnaie} : Codes{};
+    };
+    struct Cas {
+        const char* requete;
+        Lecture lit;
+        std::string nom;
+        Codes attendu;
+    };
+    const Cas cas[] = {
+        {"stock by name (10)", par_nom, "Société Générale", {"13001"}},
+        {"stock by name (10)", par_nom, "Societe Generale", {"13002"}},
+        {"stock by name (10)", par_nom, "SOCIÉTÉ GÉNÉRALE", {"13001"}},
+        {"stock by name (10)", par_nom, "Société Generale", {}},
+        {"stock code (11)", code_action, "Société Générale", {"13001"}},
+        {"stock code (11)", code_action, "Societe Generale", {"13002"}},
+        {"stock code (11)", code_action, "societe generale", {"13002"}},
+        {"sector (9)", secteur, "Crédit", {"13001"}},
+        {"sector (9)", secteur, "CREDIT", {"13002"}},
+        {"selection (12)", selection, "Sélection", {"13001"}},
+        {"selection (12)", selection, "selection", {"13002"}},
+        {"market code (16)", marche, "MARCHÉ LIBRE", {"ML1"}},
+        {"market code (16)", marche, "Marche libre", {"ML2"}},
+        {"currency (19)", monnaie, "Écu", {"XEU"}},
+        {"currency (19)", monnaie, "ecu", {"ECU"}},
+    };
+    for (const auto& c : cas) EXPECT_EQ(c.lit(c.nom), c.attendu) << c.requete << ": " << c.nom;
 }
 
 // Names of tables, columns and files in another case are the same names.
