@@ -260,10 +260,10 @@ namespace {
 
 // SQLite reads a file lazily: reading the schema at once refuses a file that
 // is not a database when it is opened.
-// The list queries name the French collation: every connection gets it.
+// The list queries name the French collations: every connection gets them.
 void lit_schema(SQLite::Database& base) {
     if (!enregistre_collation_francaise(base.getHandle())) {
-        throw SQLite::Exception("collation FRANCAIS refusée", SQLITE_ERROR);
+        throw SQLite::Exception("collations françaises refusées", SQLITE_ERROR);
     }
     SQLite::Statement essai(base, std::string(texte_requete(Requete::ListeTables)));
     while (essai.executeStep()) {
