@@ -12,6 +12,7 @@
 #include "charts/day_series.h"
 #include "charts/price_chart.h"
 #include "ui/canvas.h"
+#include "charts/chart_colours.h"
 
 namespace {
 
@@ -45,20 +46,20 @@ public:
     double height() const override { return 4575; }
     void set_user_scale(double, double, double, double) override {}
     void clear() override { ++appels; }
-    void set_background(ui::Colour) override {}
-    void line(double x1, double y1, double x2, double y2, ui::Colour) override {
+    void set_background(base::Colour) override {}
+    void line(double x1, double y1, double x2, double y2, base::Colour) override {
         ++appels;
         somme += x1 + y1 + x2 + y2;
     }
-    void rectangle(double x1, double y1, double x2, double y2, ui::Colour, bool) override {
+    void rectangle(double x1, double y1, double x2, double y2, base::Colour, bool) override {
         ++appels;
         somme += x1 + y1 + x2 + y2;
     }
-    void circle(double cx, double cy, double r, ui::Colour) override {
+    void circle(double cx, double cy, double r, base::Colour) override {
         ++appels;
         somme += cx + cy + r;
     }
-    void text(double x, double y, const std::string& t, ui::Colour) override {
+    void text(double x, double y, const std::string& t, base::Colour) override {
         ++appels;
         somme += x + y + static_cast<double>(t.size());
     }
@@ -122,7 +123,7 @@ void BM_AllEightIndicators(benchmark::State& s) {
 // Dessinetablo1 over 5000 days for each chart type, with both grids.
 void BM_ChartDrawing(benchmark::State& state) {
     const auto jours = series_5000();
-    const charts::ChartColours couleurs;
+    const base::ParametresAffichage couleurs = charts::couleurs_par_defaut();
     const auto type = static_cast<charts::TypeGraphique>(state.range(0));
     std::size_t appels = 0;
     for (auto _ : state) {

@@ -19,7 +19,7 @@
 #include "quotes/quote_row.h"
 #include "support/generated_stock.h"
 #include "ui/message_service.h"
-#include "ui/process_settings.h"
+#include "base/process_settings.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ class MessagesMuets : public ui::MessageService {
 public:
     void affiche_message(const std::string&, const std::string&) override {}
     bool demande_confirmation(const std::string&, const std::string&) override { return true; }
-    void message_box(const std::string&, const std::string&, ui::BoxIcon) override {}
+    void affiche_boite_message(const std::string&, const std::string&, ui::IconeBoite) override {}
 };
 
 // An application folder holding stock 13000: a wandering close from 1998 on

@@ -61,7 +61,7 @@ void compteurs(benchmark::State& state, double nb_connexions) {
 
 // Random weights in -0.5..0.5 through a weights file, as a trained network
 // would be loaded.
-void charger_poids_aleatoires(ClsPerceptronMC& p, const std::vector<int>& t) {
+void charge_poids_aleatoires(ClsPerceptronMC& p, const std::vector<int>& t) {
     const std::filesystem::path chemin = std::filesystem::temp_directory_path() / "kestrane_bench_poids.app";
     std::vector<unsigned char> octets;
     kestrane::engine::fichier_poids::EcrireFloat(octets, kestrane::engine::fichier_poids::kMarque);
@@ -85,7 +85,7 @@ void BM_PasApprentissage(benchmark::State& state) {
     ClsPerceptronMC p;
     if (state.range(1) >= 0) p.Variante(static_cast<kestrane::engine::VarianteCalcul>(state.range(1)));
     p.InitialiserPerceptron();
-    charger_poids_aleatoires(p, t);
+    charge_poids_aleatoires(p, t);
     const Motifs m = motifs(t.front(), t.back());
     std::vector<float> sortie(static_cast<std::size_t>(t.back()) + 1);
     std::int16_t succes = 0;

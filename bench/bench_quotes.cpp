@@ -25,7 +25,7 @@ class SilentMessages : public kestrane::ui::MessageService {
 public:
     void affiche_message(const std::string&, const std::string&) override {}
     bool demande_confirmation(const std::string&, const std::string&) override { return true; }
-    void message_box(const std::string&, const std::string&, kestrane::ui::BoxIcon) override {}
+    void affiche_boite_message(const std::string&, const std::string&, kestrane::ui::IconeBoite) override {}
 };
 
 std::vector<Cotation> trading_days(int count) {

@@ -12,7 +12,7 @@
 
 #include "engine/perceptron.h"
 #include "engine/random.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
 #include "ui/report_list.h"
 
 namespace {
@@ -46,7 +46,7 @@ std::string fichier_clotures() {
         for (int i = 0; i < 1000; ++i) {
             graine = graine * 1103515245U + 12345U;
             prix = std::max(5.0, prix + (static_cast<double>((graine >> 16) % 200) - 99.5) / 80);
-            f << ui::texte_nombre(std::round(prix * 100) / 100) << "\n";
+            f << base::texte_nombre(std::round(prix * 100) / 100) << "\n";
         }
         return p.string();
     }();

@@ -26,7 +26,7 @@ function(kestrane_tests name)
   add_executable(${target} ${sources})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} kestrane_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # Where the tests find the sources and the distribution folder (see support/test_paths.h).
   target_compile_definitions(${target} PRIVATE
     "KESTRANE_TEST_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\""

@@ -8,7 +8,7 @@ motif='\b(std::)?(strto(d|f|ld|l|ul|ll|ull|imax|umax)|ato(f|i|l|ll)|sto(d|f|ld|i
 motif+='|\.to(Double|Float)[[:space:]]*\('
 motif+='|printf[[:space:]]*\([^;]*%[-+ #0-9.*]*[fFeEgGaA]'
 motif+='|\bimbue[[:space:]]*\('
-trouves=$(grep -rnE --include='*.cpp' --include='*.h' "$motif" "$src")
+trouves=$(grep -rnE --include='*.cpp' --include='*.h' --include='*.inc' "$motif" "$src")
 if [[ -n "$trouves" ]]; then
   echo "Locale-dependent number calls in src/ (use ui::valeur_nombre / ui::texte_nombre):"
   echo "$trouves"

@@ -8,7 +8,7 @@
 
 #include "quotes/quote_writer.h"
 #include "quotes/schema.h"
-#include "ui/date_text.h"
+#include "base/date_text.h"
 
 namespace kestrane::bench {
 
@@ -27,14 +27,14 @@ DossierActionGenere::DossierActionGenere(const std::string& nom, const MarcheAle
         prix = std::max(marche.plancher, prix * (1 + pas));
         quotes::Cotation c;
         c.DateAMJ = jour;
-        c.DateJMA = ui::DateAMJ_vers_JMA(jour);
+        c.DateJMA = base::DateAMJ_vers_JMA(jour);
         c.PremierCours = c.PlusHaut = c.PlusBas = c.dernierCours = std::round(prix * 100) / 100;
         c.Volume = 1000;
         c.Division = 1;
         if (marche.retouche) marche.retouche(i, c);
         cotations.push_back(c);
         jours_.push_back(jour);
-        jour = ui::Jour_ouvre_suivant(jour).value_or(0);
+        jour = base::Jour_ouvre_suivant(jour).value_or(0);
     }
     const auto base = dossier_ / "ctns" / "13000.cgd";
     quotes::cree_modele_cotations(base);

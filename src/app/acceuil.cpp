@@ -8,9 +8,9 @@
 #include "quotes/readers.h"
 #include "setup/display_parameters.h"
 #include "setup/startup_configuration.h"
-#include "ui/date_text.h"
-#include "ui/number_text.h"
-#include "ui/process_settings.h"
+#include "base/date_text.h"
+#include "base/number_text.h"
+#include "base/process_settings.h"
 
 namespace kestrane::app {
 
@@ -131,8 +131,10 @@ Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages,
     pub->setStyleSheet(QStringLiteral("#pub { background: rgb(245, 247, 252); border: 1px solid rgb(90, 104, 160); }"));
     placer(pub, 9600 - 2500, 760, 2280, 760);
     Label3 = new QLabel(QStringLiteral("Version 2.0"), pub);
+    Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setAlignment(Qt::AlignCenter);
     heure = new QLabel(QStringLiteral("00:00:00"), pub);
+    heure->setObjectName(QStringLiteral("heure"));
     heure->setAlignment(Qt::AlignCenter);
     QFont police_heure = font();
     police_heure.setBold(true);
@@ -142,6 +144,7 @@ Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages,
     pub->hide();
 
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &Acceuil::Timer1_Timer);
 
@@ -156,7 +159,7 @@ Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages,
 }
 
 void Acceuil::Form_Load() {
-    auto& globaux = ui::reglages_processus();
+    auto& globaux = base::reglages_processus();
     setup::Lire_parametres_affichage(reglages().dossier_application, globaux, setup::date_systeme());
     txtDateDebut->set_texte(globaux.DateDebut);
     txtDateJour->set_texte(globaux.DateDuJour);
@@ -186,7 +189,7 @@ void Acceuil::Remplir_monnaies() {
 void Acceuil::txtNomMonnaie_Click() {
     const auto monnaie = quotes::lit_monnaie(reglages().dossier_application, txtNomMonnaie->currentText().toStdString());
     if (!monnaie || !monnaie->has_value()) return;
-    QString cours = QString::fromStdString(ui::texte_nombre((*monnaie)->Cours));
+    QString cours = QString::fromStdString(base::texte_nombre((*monnaie)->Cours));
     cours.replace(QLatin1Char('\''), QChar(0x2019));
     cours.replace(QLatin1Char(','), QLatin1Char('.'));
     txtCours->setText(cours);
@@ -194,7 +197,7 @@ void Acceuil::txtNomMonnaie_Click() {
 }
 
 void Acceuil::stocke_periode() {
-    auto& globaux = ui::reglages_processus();
+    auto& globaux = base::reglages_processus();
     globaux.DateDebut = txtDateDebut->texte();
     globaux.DateDuJour = txtDateJour->texte();
 }
@@ -204,15 +207,15 @@ void Acceuil::Suivant_Click() {
     // Without any currency the rate stays as it was (1 at start-up) instead of
     // turning every price into 0.
     if (!txtCours->text().isEmpty()) {
-        ui::reglages_processus().TauxMonnaie = ui::valeur_nombre(txtCours->text().toStdString());
+        base::reglages_processus().TauxMonnaie = base::valeur_nombre(txtCours->text().toStdString());
     }
-    if (txtDateDebut->jour() != 0 && !ui::Date_valide(txtDateDebut->texte())) {
+    if (txtDateDebut->jour() != 0 && !base::Date_valide(txtDateDebut->texte())) {
         messages_.affiche_message("La date de debut n'est pas correct", "");
         txtDateDebut->vider();
         txtDateDebut->setFocus();
         return;
     }
-    if (txtDateJour->jour() != 0 && !ui::Date_valide(txtDateJour->texte())) {
+    if (txtDateJour->jour() != 0 && !base::Date_valide(txtDateJour->texte())) {
         messages_.affiche_message("La date de fin n'est pas correct", "");
         txtDateJour->vider();
         txtDateJour->setFocus();

@@ -42,6 +42,14 @@ public:
     void ImageCotations_Click();
     void Timer1_Timer();
 
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    // The home window lives until the program ends: closing it ends the program.
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    // Widgets: tests find them by object name.
     RefillingComboBox* txtNomMonnaie;
     QLineEdit* txtCours;
     QLineEdit* txtCodemonnaie;
@@ -58,13 +66,6 @@ public:
     QLabel* heure;
     QTimer* Timer1;
 
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    // The home window lives until the program ends: closing it ends the program.
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* objet, QEvent* event) override;
-
-private:
     void stocke_periode();
 
     ui::MessageService& messages_;

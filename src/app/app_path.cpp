@@ -2,15 +2,16 @@
 
 #include <vector>
 
+#include "base/case_blind_path.h"
 #include "quotes/app_paths.h"
 
 namespace kestrane::app {
 
 std::filesystem::path chemin_application(const std::filesystem::path& dossier, std::string_view relatif) {
-    std::vector<std::string_view> parties = quotes::parties_chemin(relatif);
+    std::vector<std::string_view> parties = base::parties_chemin(relatif);
     // "." and ".." are dropped so a path never leaves the application folder.
     std::erase_if(parties, [](std::string_view partie) { return partie == "." || partie == ".."; });
-    return quotes::chemin_sans_casse(dossier, parties);
+    return base::chemin_sans_casse(dossier, parties);
 }
 
 }  // namespace kestrane::app

@@ -1,6 +1,6 @@
 #include "app/date_box.h"
 
-#include "ui/number_text.h"
+#include "base/number_text.h"
 
 namespace kestrane::app {
 
@@ -23,7 +23,7 @@ void DateBox::set_texte(const std::string& jma) {
 }
 
 int DateBox::jour() const {
-    return static_cast<int>(ui::valeur_entiere(texte().substr(0, 2)));
+    return static_cast<int>(base::valeur_entiere(texte().substr(0, 2)));
 }
 
 void DateBox::vider() {

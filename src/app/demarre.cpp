@@ -3,7 +3,7 @@
 #include "app/fiche_cotations_window.h"
 #include "app/fiche_ia_window.h"
 #include "setup/startup_configuration.h"
-#include "ui/process_settings.h"
+#include "base/process_settings.h"
 
 namespace kestrane::app {
 
@@ -18,6 +18,7 @@ Demarre::Demarre(std::filesystem::path dossier_application, std::filesystem::pat
     setAttribute(Qt::WA_StyledBackground);
     setEnabled(false);
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &Demarre::Timer1_Timer);
@@ -26,13 +27,13 @@ Demarre::Demarre(std::filesystem::path dossier_application, std::filesystem::pat
 Demarre::~Demarre() = default;
 
 ReglagesFenetres Demarre::reglages_fenetres() const {
-    const auto& globaux = ui::reglages_processus();
+    const auto& globaux = base::reglages_processus();
     return ReglagesFenetres{dossier_, globaux.AvecBarreWindows, globaux.EchelleX, globaux.EchelleY};
 }
 
 void Demarre::Form_Load() {
     const auto resultat =
-        setup::executer_demarrage(dossier_, ui::reglages_processus(), setup::date_systeme(), dossier_programme_);
+        setup::execute_demarrage(dossier_, base::reglages_processus(), setup::date_systeme(), dossier_programme_);
     maximisee_ = resultat.fenetre_maximisee;
     messages_ = std::make_unique<WindowMessageService>(reglages_fenetres());
     if (maximisee_) {

@@ -37,12 +37,13 @@ public:
     // The window settings as the start-up left them.
     ReglagesFenetres reglages_fenetres() const;
 
-    QTimer* Timer1;
-
 signals:
     void acceuilOuvert(Acceuil* acceuil);
 
 private:
+    // Widgets: tests find them by object name.
+    QTimer* Timer1;
+
     std::filesystem::path dossier_;
     std::filesystem::path dossier_programme_;
     bool maximisee_ = false;

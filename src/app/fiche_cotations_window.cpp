@@ -5,7 +5,7 @@
 
 #include "app/drop_down_view.h"
 #include "app/window_parts.h"
-#include "ui/process_settings.h"
+#include "base/process_settings.h"
 
 namespace kestrane::app {
 
@@ -25,6 +25,7 @@ FicheCotationsWindow::FicheCotationsWindow(const ReglagesFenetres& reglages, ui:
 
     for (std::size_t k = 0; k < Label.size(); ++k) {
         Label[k] = new QLabel(q(std::string(quotes::Fiche_Cotations::libelles[k])), this);
+        Label[k]->setObjectName(QStringLiteral("Label(%1)").arg(k));
         QFont police = Label[k]->font();
         police.setPointSize(10);
         police.setBold(true);
@@ -91,7 +92,7 @@ FicheCotationsWindow::FicheCotationsWindow(const ReglagesFenetres& reglages, ui:
         placer(l, gauche + 550, 2420, 1500, 300);
         return b;
     };
-    const auto& prefixes = ui::reglages_processus().prefixes;
+    const auto& prefixes = base::reglages_processus().prefixes;
     Bouton_Nouveau = bouton(prefixes.Nouveau, "Bouton_Nouveau", QStringLiteral("Nouveau"), 300);
     Bouton_Enregistrer = bouton(prefixes.Enregistrer, "Bouton_Enregistrer", QStringLiteral("Enregistrer"), 2500);
     Bouton_Supprimer = bouton(prefixes.Supprimer, "Bouton_Supprimer", QStringLiteral("Supprimer"), 4700);
@@ -131,9 +132,9 @@ FicheCotationsWindow::FicheCotationsWindow(const ReglagesFenetres& reglages, ui:
 }
 
 void FicheCotationsWindow::Prepare_fiche_cotations() {
-    charger_curseur_perso();
+    charge_curseur_perso();
     taille_et_position();
-    charger_fond(q(ui::reglages_processus().FondCotations));
+    charge_fond(q(base::reglages_processus().FondCotations));
 }
 
 void FicheCotationsWindow::Form_Load() {
@@ -220,7 +221,7 @@ bool FicheCotationsWindow::filtre_touche(QObject* objet, QKeyEvent* event) {
         return false;
     }
     // The longest text a user may type; longer stored values are shown whole.
-    const int longueur = volume ? F::longueur_volume : F::longueur_prix;
+    const int longueur = volume ? F::kLongueurVolume : F::kLongueurPrix;
     return boite->text().size() - boite->selectedText().size() >= longueur;
 }
 

@@ -26,6 +26,11 @@ public:
     // Load: the model's load, then the window set-up and the grid widths.
     void Form_Load();
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    // Widgets: tests find them by object name.
     RefillingComboBox* txtMarche;
     RefillingComboBox* txtNomAction;
     QLineEdit* txtCodeSicoVam;
@@ -43,10 +48,6 @@ public:
     ImageButton* Bouton_Supprimer;
     ImageButton* Bouton_quitter;
 
-protected:
-    bool eventFilter(QObject* objet, QEvent* event) override;
-
-private:
     // Size, place, pointer, background and label captions.
     void Prepare_fiche_cotations();
     // Runs a command of the model between reading and showing the boxes.

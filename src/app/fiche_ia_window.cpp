@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_path.h"
-#include "app/fiabilite_panel.h"
+#include "app/reliability_panel_view.h"
 #include "app/laboratoire_window.h"
 #include "app/period_check.h"
 #include "app/picture_loader.h"
@@ -22,11 +22,11 @@
 #include "quotes/app_paths.h"
 #include "quotes/database.h"
 #include "quotes/readers.h"
-#include "ui/process_settings.h"
+#include "base/process_settings.h"
 
 namespace kestrane::app {
 
-using forecast::Champ;
+using forecast::ControleFiche;
 
 namespace {
 
@@ -44,9 +44,9 @@ QLabel* etiquette(QWidget* parent, const QString& texte, bool gras = false) {
 
 QLabel* valeur(QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("valeur"));
-    label->setStyleSheet(QStringLiteral(
-        "QLabel#valeur { background: white; border: 1px solid rgb(150, 160, 190); padding: 0 4px; }"));
+    // The label's own sheet: its object name stays free for the control's name.
+    label->setStyleSheet(
+        QStringLiteral("QLabel { background: white; border: 1px solid rgb(150, 160, 190); padding: 0 4px; }"));
     return label;
 }
 
@@ -118,8 +118,11 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
         return bouton;
     };
     LabelongletA = onglet(QStringLiteral("Paramètres"), 300);
+    LabelongletA->setObjectName(QStringLiteral("LabelongletA"));
     LabelongletB = onglet(QStringLiteral("Prévisions"), 2050);
+    LabelongletB->setObjectName(QStringLiteral("LabelongletB"));
     LabelongletC = onglet(QStringLiteral("Graphique"), 3800);
+    LabelongletC->setObjectName(QStringLiteral("LabelongletC"));
     LabelongletA->setChecked(true);
     Bouton_quitter = bouton_retour_accueil(*this);
     placer(Bouton_quitter, 8850, 380, 450, 450);
@@ -139,6 +142,7 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     // "Paramètres": the pickers on the left.
     placer(etiquette(PanneauA, QStringLiteral("Choix d'une action"), true), 150, 100, 4000, 300);
     onglets_choix = new QTabWidget(PanneauA);
+    onglets_choix->setObjectName(QStringLiteral("onglets_choix"));
     placer(onglets_choix, 150, 450, 4100, 5150);
     auto page = [this](const QString& titre, RefillingComboBox*& combo, QTableWidget*& grille,
                        std::initializer_list<QWidget*> extras) {
@@ -156,11 +160,15 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
         return p;
     };
     Panneau1 = page(QStringLiteral("Marché"), txtMarche, DBGrid1, {});
+    Panneau1->setObjectName(QStringLiteral("Panneau1"));
     Command9 = new QPushButton(QStringLiteral("Tous"));
+    Command9->setObjectName(QStringLiteral("Command9"));
     Petitselect = new QPushButton(QStringLiteral("- - -"));
     Petitselect->setObjectName(QStringLiteral("Petitselect"));
     Panneau2 = page(QStringLiteral("Sélection"), txtNomSelection, DBGrid4, {Command9, Petitselect});
+    Panneau2->setObjectName(QStringLiteral("Panneau2"));
     Panneau3 = page(QStringLiteral("Secteur"), txtSecteur, DBGrid3, {});
+    Panneau3->setObjectName(QStringLiteral("Panneau3"));
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
     DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
@@ -173,31 +181,43 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
         return boite;
     };
     txtCodeSico2 = cachee();
+    txtCodeSico2->setObjectName(QStringLiteral("txtCodeSico2"));
     txtNomAction2 = cachee();
+    txtNomAction2->setObjectName(QStringLiteral("txtNomAction2"));
     txtCodeSico3 = cachee();
+    txtCodeSico3->setObjectName(QStringLiteral("txtCodeSico3"));
     txtNomAction3 = cachee();
+    txtNomAction3->setObjectName(QStringLiteral("txtNomAction3"));
     txtCodeSico4 = cachee();
+    txtCodeSico4->setObjectName(QStringLiteral("txtCodeSico4"));
     txtNomAction4 = cachee();
+    txtNomAction4->setObjectName(QStringLiteral("txtNomAction4"));
 
     // The chosen stock and the settings on the right.
     const double x = 4500, xv = 7450;
     placer(etiquette(PanneauA, QStringLiteral("Nom de l'action :")), x, 100, 1700, 300);
     lblNomAction = etiquette(PanneauA, QString(), true);
+    lblNomAction->setObjectName(QStringLiteral("lblNomAction"));
     placer(lblNomAction, 6200, 100, 2700, 300);
     placer(etiquette(PanneauA, QStringLiteral("Code sicovam :")), x, 420, 1700, 300);
     lblCodeSico = etiquette(PanneauA, QString(), true);
+    lblCodeSico->setObjectName(QStringLiteral("lblCodeSico"));
     placer(lblCodeSico, 6200, 420, 2700, 300);
 
     placer(etiquette(PanneauA, QStringLiteral("Période d'apprentissage"), true), x, 840, 4000, 300);
     placer(etiquette(PanneauA, QStringLiteral("du :")), x, 1200, 400, 300);
     txtdate1 = new DateBox(PanneauA);
+    txtdate1->setObjectName(QStringLiteral("txtdate1"));
     placer(txtdate1, 4900, 1170, 1350, 330);
     Command4 = new QPushButton(QStringLiteral("--"), PanneauA);
+    Command4->setObjectName(QStringLiteral("Command4"));
     placer(Command4, 6280, 1170, 330, 330);
     placer(etiquette(PanneauA, QStringLiteral("au :")), 6750, 1200, 400, 300);
     txtDate2 = new DateBox(PanneauA);
+    txtDate2->setObjectName(QStringLiteral("txtDate2"));
     placer(txtDate2, 7150, 1170, 1350, 330);
     Command2 = new QPushButton(QStringLiteral("--"), PanneauA);
+    Command2->setObjectName(QStringLiteral("Command2"));
     placer(Command2, 8530, 1170, 330, 330);
 
     auto ligne = [&](const QString& libelle, double haut, QWidget* champ, const QString& unite = QString()) {
@@ -206,14 +226,19 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
         if (!unite.isEmpty()) placer(etiquette(PanneauA, unite), xv + 950, haut + 30, 400, 300);
     };
     txtNbreCour = valeur(PanneauA);
+    txtNbreCour->setObjectName(QStringLiteral("txtNbreCour"));
     ligne(QStringLiteral("Nbre de jour sur la période :"), 1600, txtNbreCour);
     txtNbrNeuronesEntree = new QLineEdit(PanneauA);
+    txtNbrNeuronesEntree->setObjectName(QStringLiteral("txtNbrNeuronesEntree"));
     ligne(QStringLiteral("Nombre de neurones en entrée :"), 2000, txtNbrNeuronesEntree);
     txtNbrNeurones = new QLineEdit(PanneauA);
+    txtNbrNeurones->setObjectName(QStringLiteral("txtNbrNeurones"));
     ligne(QStringLiteral("Nombre de neurones intermédiaire :"), 2400, txtNbrNeurones);
     txtTauxresultatMin = new QLineEdit(PanneauA);
+    txtTauxresultatMin->setObjectName(QStringLiteral("txtTauxresultatMin"));
     ligne(QStringLiteral("Taux de résultat minimum :"), 2800, txtTauxresultatMin, QStringLiteral("%"));
     txtToleranceErr = new QLineEdit(PanneauA);
+    txtToleranceErr->setObjectName(QStringLiteral("txtToleranceErr"));
     ligne(QStringLiteral("Tolérance d'erreur :"), 3200, txtToleranceErr, QStringLiteral("%"));
     for (QLineEdit* boite : {txtNbrNeuronesEntree, txtNbrNeurones, txtTauxresultatMin, txtToleranceErr})
         boite->setAlignment(Qt::AlignRight);
@@ -221,9 +246,13 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     placer(etiquette(PanneauA, QStringLiteral("Horizon de prévision :")), x, 3650, 2900, 300);
     auto* horizons = new QButtonGroup(this);
     J1 = new QRadioButton(QStringLiteral("1 jour"), PanneauA);
+    J1->setObjectName(QStringLiteral("J1"));
     J5 = new QRadioButton(QStringLiteral("5 jours"), PanneauA);
+    J5->setObjectName(QStringLiteral("J5"));
     J15 = new QRadioButton(QStringLiteral("15 jours"), PanneauA);
+    J15->setObjectName(QStringLiteral("J15"));
     J30 = new QRadioButton(QStringLiteral("30 jours"), PanneauA);
+    J30->setObjectName(QStringLiteral("J30"));
     double gauche = x;
     for (QRadioButton* option : {J1, J5, J15, J30}) {
         horizons->addButton(option);
@@ -251,26 +280,34 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
         return p;
     };
     poui = panneau_modele(QStringLiteral("Modèle d'apprentissage  disponible : oui"), QStringLiteral("rgb(40, 140, 80)"));
+    poui->setObjectName(QStringLiteral("poui"));
     pnon = panneau_modele(QStringLiteral("Modèle d'apprentissage  disponible : non"), QStringLiteral("rgb(120, 126, 150)"));
+    pnon->setObjectName(QStringLiteral("pnon"));
 
     placer(etiquette(PanneauA, QStringLiteral("Performance :")), x, 5370, 1400, 300);
     txtResultat = valeur(PanneauA);
+    txtResultat->setObjectName(QStringLiteral("txtResultat"));
     placer(txtResultat, 5900, 5350, 900, 300);
     placer(etiquette(PanneauA, QStringLiteral("Echec :")), 7000, 5370, 800, 300);
     txtErreur = valeur(PanneauA);
+    txtErreur->setObjectName(QStringLiteral("txtErreur"));
     placer(txtErreur, 7800, 5350, 900, 300);
 
     // Below the panels: the run's progress.
     Gauge1 = new QProgressBar(this);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setRange(0, 800);
     Gauge1->setTextVisible(false);
     placer(Gauge1, 300, 6760, 3000, 220);
     LblAvancement = new QtProgressLabel(this);
+    LblAvancement->setObjectName(QStringLiteral("LblAvancement"));
     placer(LblAvancement, 3450, 6730, 5850, 280);
     // Handed to the network; the window keeps them out of sight.
     ListResultats = new QtReportList(this);
+    ListResultats->setObjectName(QStringLiteral("ListResultats"));
     ListResultats->hide();
     PicboxGraphique = new PictureBox(this);
+    PicboxGraphique->setObjectName(QStringLiteral("PicboxGraphique"));
     PicboxGraphique->resize(300, 200);
     PicboxGraphique->hide();
 
@@ -285,7 +322,10 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     const QString libelles[] = {QStringLiteral("Sur 1 jour :"), QStringLiteral("Sur 5 jours :"),
                                 QStringLiteral("Sur 15 jours :"), QStringLiteral("Sur 30 jours :")};
     CoursPrevision.resize(9);
-    for (auto& label : CoursPrevision) label = valeur(PanneauB);
+    for (std::size_t i = 0; i < CoursPrevision.size(); ++i) {
+        CoursPrevision[i] = valeur(PanneauB);
+        CoursPrevision[i]->setObjectName(QStringLiteral("CoursPrevision(%1)").arg(i));
+    }
     placer(etiquette(PanneauB, QStringLiteral("Dernier cours :")), 5600, 560, 1500, 300);
     placer(CoursPrevision[8], 7000, 540, 1000, 300);
     for (int h = 0; h < 4; ++h) {
@@ -297,13 +337,15 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     placer(etiquette(PanneauB, QStringLiteral("Tendances"), true), 5600, 2800, 3200, 300);
     placer(etiquette(PanneauB, QStringLiteral("Sur 5 jours :")), 5600, 3230, 1500, 300);
     ImVariation2 = new QLabel(PanneauB);
+    ImVariation2->setObjectName(QStringLiteral("ImVariation2"));
     placer(ImVariation2, 7000, 3180, 360, 360);
     placer(etiquette(PanneauB, QStringLiteral("Sur 15 jours :")), 5600, 3690, 1500, 300);
     ImVariation3 = new QLabel(PanneauB);
+    ImVariation3->setObjectName(QStringLiteral("ImVariation3"));
     placer(ImVariation3, 7000, 3640, 360, 360);
     for (QLabel* image : {ImVariation2, ImVariation3}) image->setScaledContents(true);
     // How the forecast would have done, under the grid.
-    Fiabilite = new FiabilitePanel(*this, *modele_, PanneauB);
+    Fiabilite = new VuePanneauFiabilite(*this, *modele_, PanneauB);
     placer(Fiabilite, 150, 3750, 5200, 1850);
 
     // "Graphique": the chart tab fills its panel.
@@ -421,7 +463,7 @@ void FicheIAWindow::montre_image(QLabel* image, const forecast::Controle& contro
     std::filesystem::path chemin(controle.texte());
     if (!controle.texte().empty() && (controle.texte()[0] == '\\' || chemin.is_relative()))
         chemin = chemin_application(reglages().dossier_application, controle.texte());
-    const QImage picture = charger_image(chemin);
+    const QImage picture = charge_image(chemin);
     // A missing picture leaves the control empty.
     image->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
 }
@@ -456,14 +498,14 @@ void FicheIAWindow::montre_horizon() {
     }
 }
 
-void FicheIAWindow::champ_modifie(Champ champ, int index) {
+void FicheIAWindow::champ_modifie(ControleFiche champ, int index) {
     switch (champ) {
-        case Champ::Gauge1: Gauge1->setValue(std::clamp(modele_->Gauge1(), 0, 800)); return;
-        case Champ::Horizon: montre_horizon(); return;
-        case Champ::Grid1: montre_grille_previsions(); return;
-        case Champ::ImVariation2: montre_image(ImVariation2, modele_->ImVariation2); return;
-        case Champ::ImVariation3: montre_image(ImVariation3, modele_->ImVariation3); return;
-        case Champ::CalculEnCours:
+        case ControleFiche::Gauge1: Gauge1->setValue(std::clamp(modele_->Gauge1(), 0, 800)); return;
+        case ControleFiche::Horizon: montre_horizon(); return;
+        case ControleFiche::Grid1: montre_grille_previsions(); return;
+        case ControleFiche::ImVariation2: montre_image(ImVariation2, modele_->ImVariation2); return;
+        case ControleFiche::ImVariation3: montre_image(ImVariation3, modele_->ImVariation3); return;
+        case ControleFiche::CalculEnCours:
             if (modele_->bCalculEnCours()) {
                 setCursor(Qt::BusyCursor);
             } else {
@@ -472,23 +514,23 @@ void FicheIAWindow::champ_modifie(Champ champ, int index) {
             // The pickers rest while a forecast works on the chosen stock.
             onglets_choix->setEnabled(!modele_->bPrevisionEnCours() && !modele_->bCalculEnCours());
             return;
-        case Champ::Focus:
+        case ControleFiche::Focus:
             for (const Lien& lien : liens_) {
-                if (lien.controle == &modele_->txtdate1 && modele_->focus() == Champ::txtdate1) lien.widget->setFocus();
-                if (lien.controle == &modele_->txtDate2 && modele_->focus() == Champ::txtDate2) lien.widget->setFocus();
+                if (lien.controle == &modele_->txtdate1 && modele_->focus() == ControleFiche::txtdate1) lien.widget->setFocus();
+                if (lien.controle == &modele_->txtDate2 && modele_->focus() == ControleFiche::txtDate2) lien.widget->setFocus();
             }
             return;
         default: break;
     }
     for (const Lien& lien : liens_) {
-        if (champ == Champ::CoursPrevision) {
+        if (champ == ControleFiche::CoursPrevision) {
             if (lien.controle == &modele_->CoursPrevision[static_cast<std::size_t>(index)]) montre(lien);
         } else if (lien.widget != nullptr && lien.controle != nullptr) {
             // Controls are few: refreshing the ones of that field is cheap.
             montre(lien);
         }
     }
-    if (champ == Champ::PanneauA || champ == Champ::PanneauB || champ == Champ::PanneauC) {
+    if (champ == ControleFiche::PanneauA || champ == ControleFiche::PanneauB || champ == ControleFiche::PanneauC) {
         LabelongletA->setChecked(modele_->PanneauA.visible());
         LabelongletB->setChecked(modele_->PanneauB.visible());
         LabelongletC->setChecked(modele_->PanneauC.visible());
@@ -501,8 +543,8 @@ void FicheIAWindow::Form_Load() {
     if (auto selection = quotes::lit_actions_selectionnees(reglages().dossier_application))
         remplit_grille(DBGrid4, en_actions(*selection));
     modele_->passe_etat_modele(forecast::EtatModele::Non);
-    modele_->txtdate1.set_texte(ui::reglages_processus().DateDebut);
-    modele_->txtDate2.set_texte(ui::reglages_processus().DateDuJour);
+    modele_->txtdate1.set_texte(base::reglages_processus().DateDebut);
+    modele_->txtDate2.set_texte(base::reglages_processus().DateDuJour);
     modele_->remplace_ListResultats(ListResultats);
     modele_->remplace_PicboxGraphique(PicboxGraphique);
     modele_->remplit_ListDemo();
@@ -574,7 +616,7 @@ void FicheIAWindow::suit_ligne_courante(QTableWidget* grille) {
 void FicheIAWindow::montre_panneau_choix(int index) {
     PanneauPeau* panneau = index == 1 ? Panneau2 : index == 2 ? Panneau3 : nullptr;
     if (panneau == nullptr) return;
-    panneau->set_peau(charger_image(chemin_application(reglages().dossier_application, "\\inters\\pan1.cd")));
+    panneau->set_peau(charge_image(chemin_application(reglages().dossier_application, "\\inters\\pan1.cd")));
 }
 
 void FicheIAWindow::txtMarche_DropDown() {
@@ -669,7 +711,7 @@ void FicheIAWindow::date_perdue(DateBox* boite) {
     }
     modele_->vide_boite_date(controle);
     boite->vider();
-    modele_->donne_focus(debut ? Champ::txtdate1 : Champ::txtDate2);
+    modele_->donne_focus(debut ? ControleFiche::txtdate1 : ControleFiche::txtDate2);
     boite->setFocus();
 }
 

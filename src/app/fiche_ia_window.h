@@ -26,12 +26,12 @@
 
 namespace kestrane::app {
 
-class FiabilitePanel;
+class VuePanneauFiabilite;
 
 // The forecasting window on screen: a thin view over the forecasting
 // workflow's window model, with the three stock pickers, the learning period,
 // the network settings, the "Prévisions" grid and the chart tab.
-class FicheIAWindow : public VelmoraWindow, public forecast::FicheIAObserver {
+class FicheIAWindow : public VelmoraWindow, public forecast::ObservateurFicheIA {
     Q_OBJECT
 public:
     // `iterations`: of each training (the window trains with 2000; tests run shorter).
@@ -62,7 +62,15 @@ public:
     // A learning-period box losing the focus.
     void date_perdue(DateBox* boite);
 
-    void champ_modifie(forecast::Champ champ, int index) override;
+    void champ_modifie(forecast::ControleFiche champ, int index) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* objet, QEvent* event) override;
+
+private:
+    // Widgets: tests find them by object name.
 
     // Tabs.
     QPushButton* LabelongletA;
@@ -72,6 +80,7 @@ public:
     QFrame* PanneauB;
     QFrame* PanneauC;
     ImageButton* Bouton_quitter;
+
     // Opens the "Laboratoire" window: the demonstrations and the settings search.
     QPushButton* BoutonLaboratoire;
 
@@ -85,10 +94,12 @@ public:
     QTableWidget* DBGrid1;
     QTableWidget* DBGrid4;
     QTableWidget* DBGrid3;
+
     // The picker panels; "Sélection" and "Secteur" take their skin when shown.
     PanneauPeau* Panneau1;
     PanneauPeau* Panneau2;
     PanneauPeau* Panneau3;
+
     // The hidden boxes bound to each grid's current row (code, name).
     QLineEdit* txtCodeSico2;
     QLineEdit* txtNomAction2;
@@ -129,17 +140,11 @@ public:
     std::vector<QLabel*> CoursPrevision;
     QLabel* ImVariation2;
     QLabel* ImVariation3;
-    FiabilitePanel* Fiabilite;
+    VuePanneauFiabilite* Fiabilite;
 
     // "Graphique": the chart, its settings and the cursor read-out.
     GraphiqueTab* graphique;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* objet, QEvent* event) override;
-
-private:
     struct Lien {
         forecast::Controle* controle;
         QWidget* widget;

@@ -32,6 +32,11 @@ public:
     // The file, as if chosen in the file dialog.
     void choisit_fichier(const std::filesystem::path& fichier);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Widgets: tests find them by object name.
     QLineEdit* txtFichier;
     QPushButton* btFichier;
     QLabel* lblDetection;
@@ -53,10 +58,6 @@ public:
     QPushButton* btAnnuler;
     ImageButton* Bouton_quitter;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     template <class Commande>
     void commande(Commande&& action);
     void lit();

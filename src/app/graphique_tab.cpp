@@ -11,19 +11,19 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/chart_file.h"
 #include "app/image_canvas.h"
 #include "charts/chart_colours.h"
 #include "charts/chart_picture.h"
 #include "charts/cursor_readout.h"
+#include "drawing/chart_file.h"
 #include "quotes/readers.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
 
 namespace kestrane::app {
 
 namespace {
 
-QString rgb(ui::Colour c) { return QStringLiteral("rgb(%1, %2, %3)").arg(c.r).arg(c.g).arg(c.b); }
+QString rgb(base::Colour c) { return QStringLiteral("rgb(%1, %2, %3)").arg(c.r).arg(c.g).arg(c.b); }
 
 QLabel* libelle(const QString& texte, QWidget* parent) {
     auto* l = new QLabel(texte, parent);
@@ -47,7 +47,7 @@ QComboBox* liste(const char* nom, const auto& items, QWidget* parent) {
     return c;
 }
 
-QString texte_reglage(double valeur) { return QString::fromStdString(ui::texte_nombre(valeur)); }
+QString texte_reglage(double valeur) { return QString::fromStdString(base::texte_nombre(valeur)); }
 
 // The chart drawn when the tab opens runs the checks of "Affichage" without a
 // word: a period being typed is no reason to interrupt the user.
@@ -55,7 +55,7 @@ class MessagesMuets : public ui::MessageService {
 public:
     void affiche_message(const std::string&, const std::string&) override {}
     bool demande_confirmation(const std::string&, const std::string&) override { return false; }
-    void message_box(const std::string&, const std::string&, ui::BoxIcon) override {}
+    void affiche_boite_message(const std::string&, const std::string&, ui::IconeBoite) override {}
 };
 
 // A saved picture is never smaller than this, so that its texts keep room.
@@ -73,7 +73,7 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
     setObjectName(QStringLiteral("GraphiqueTab"));
     // The display record's colours; the chart's own when the record cannot be read.
     if (auto lu = quotes::lit_parametres_affichage(fiche_.contexte().dossier_application); lu && lu.valeur()) {
-        couleurs_ = charts::couleurs_graphique(*lu.valeur());
+        couleurs_ = quotes::affichage_de(*lu.valeur());
     }
 
     auto* principal = new QVBoxLayout(this);
@@ -139,7 +139,7 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
         zone->setMinimumSize(20, 40);
         zone->installEventFilter(this);
     }
-    for (PictureBox* zone : {echelle2, GraphPictureBis1, AxeDates}) zone->set_police(font());
+    for (PictureBox* zone : {echelle2, GraphPictureBis1, AxeDates}) zone->set_font(font());
     GraphPicture->setMinimumHeight(120);
     const int hauteur_axe = fontMetrics().height() + 8;
     AxeDates->setMinimumHeight(hauteur_axe);
@@ -298,7 +298,7 @@ void GraphiqueTab::applique_couleurs() {
     }
     if (auto* coin = findChild<QWidget*>(QStringLiteral("coinDates"))) {
         QPalette palette = coin->palette();
-        palette.setColor(QPalette::Window, en_qcolor(c.Bordures));
+        palette.setColor(QPalette::Window, drawing::en_qcolor(c.Bordures));
         coin->setPalette(palette);
     }
 }
@@ -339,7 +339,7 @@ bool GraphiqueTab::affiche(ui::MessageService& messages, bool a_l_ouverture) {
     if (resultat.a_vider != charts::BoiteDate::Aucune && !a_l_ouverture) {
         const bool debut = resultat.a_vider == charts::BoiteDate::txtdate1;
         fiche_.vide_boite_date(debut ? fiche_.txtdate1 : fiche_.txtDate2);
-        fiche_.donne_focus(debut ? forecast::Champ::txtdate1 : forecast::Champ::txtDate2);
+        fiche_.donne_focus(debut ? forecast::ControleFiche::txtdate1 : forecast::ControleFiche::txtDate2);
     }
     if (!cadre) return false;
     cadre_ = cadre;
@@ -350,8 +350,8 @@ bool GraphiqueTab::affiche(ui::MessageService& messages, bool a_l_ouverture) {
     const QString jours = QString::number(resultat.L);
     txtNbreCour->setText(jours);
     fiche_.txtNbreCour.set_texte(jours.toStdString());
-    txtleplushaut->setText(QString::fromStdString(ui::texte_nombre(cadre->plus_haut)));
-    txtleplusbas->setText(QString::fromStdString(ui::texte_nombre(cadre->plus_bas)));
+    txtleplushaut->setText(QString::fromStdString(base::texte_nombre(cadre->plus_haut)));
+    txtleplusbas->setText(QString::fromStdString(base::texte_nombre(cadre->plus_bas)));
     // The drawing selects the rounded scale, and for point-and-figure the grid.
     montre_reglages();
     return true;
@@ -393,7 +393,7 @@ bool GraphiqueTab::enregistre_image(const QString& fichier) {
                                        GraphPictureBis1->QWidget::height() + AxeDates->QWidget::height());
     const std::string nom = txtNomAction->text().toStdString();
     const bool volet = charts::a_un_volet(type_dessine_);
-    const bool ecrit = enregistre_image_graphique(fichier, format, largeur, hauteur, volet, [&](charts::SurfacesImage s) {
+    const bool ecrit = drawing::enregistre_image_graphique(fichier, format, largeur, hauteur, volet, [&](charts::SurfacesImage s) {
         charts::ChartSettings reglages = reglages_;
         charts::DessineImage(s, nom, *jours_, reglages, couleurs_, resultat_.L, resultat_.R);
     });
@@ -458,7 +458,7 @@ void GraphiqueTab::reglage_saisi(const BoiteReglage& reglage) {
     for (char& c : nombre) {
         if (c == ',') c = '.';
     }
-    const double valeur = ui::valeur_nombre(nombre);
+    const double valeur = base::valeur_nombre(nombre);
     if (reglage.decimal) *reglage.decimal = valeur;
     if (reglage.entier) *reglage.entier = static_cast<int>(std::lround(valeur));
     mise_a_jour_ = true;

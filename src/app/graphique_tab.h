@@ -18,6 +18,7 @@
 #include "charts/price_chart.h"
 #include "forecast/fiche_ia.h"
 #include "ui/message_service.h"
+#include "charts/chart_colours.h"
 
 class QGridLayout;
 
@@ -59,7 +60,14 @@ public:
     const charts::ChartSettings& reglages() const { return reglages_; }
     const std::optional<charts::ChartFrame>& cadre() const { return cadre_; }
     const charts::DaySeries& jours() const { return *jours_; }
-    const charts::ChartColours& couleurs() const { return couleurs_; }
+    const base::ParametresAffichage& couleurs() const { return couleurs_; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Widgets: tests find them by object name.
 
     // Title panel `Picture2`.
     QFrame* Picture2;
@@ -67,18 +75,22 @@ public:
     QLabel* txtleplushaut;
     QLabel* txtleplusbas;
     QLabel* Affichage_Date_du_jour;
+
     // Scale strip and chart, with the price box `Picture14` in the chart's corner.
     PictureBox* echelle1;
     PictureBox* GraphPicture;
     QLabel* Calcul_Cours;
+
     // The second graph's pane under the prices with its scale strip, and the time axis.
     PictureBox* echelle2;
     PictureBox* GraphPictureBis1;
     PictureBox* AxeDates;
+
     // "Affichage", "Enregistrer l'image..." and the days loaded.
     QPushButton* Calcul;
     QPushButton* Enregistrer;
     QLabel* txtNbreCour;
+
     // Chart settings.
     QComboBox* txtTypeGraphique;
     QComboBox* txtTypeQuadrillage;
@@ -87,6 +99,7 @@ public:
     QLabel* ValeurGraph2;
     QLineEdit* txtPF;
     QLineEdit* txtPFretournement;
+
     // Indicator periods.
     QLineEdit* txtDMI;
     QLineEdit* txtCCI;
@@ -100,11 +113,6 @@ public:
     QLineEdit* txtmomentum;
     QLineEdit* txtROC;
 
-protected:
-    bool eventFilter(QObject* objet, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
     // A typed setting box and the value it stands for.
     struct BoiteReglage {
         QLineEdit* boite;
@@ -132,7 +140,7 @@ private:
     forecast::Fiche_IA& fiche_;
     ui::MessageService& messages_;
     charts::ChartSettings reglages_;
-    charts::ChartColours couleurs_;
+    base::ParametresAffichage couleurs_ = charts::couleurs_par_defaut();
     std::unique_ptr<charts::DaySeries> jours_;
     std::unique_ptr<charts::IndicatorSeries> indicateurs_;
     std::optional<charts::ChartFrame> cadre_;

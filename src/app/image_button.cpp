@@ -11,8 +11,8 @@ namespace kestrane::app {
 ImageButton::ImageButton(VelmoraWindow& fenetre, const QString& prefixe, bool curseur_perso, bool garde_image)
     : QLabel(&fenetre), fenetre_(fenetre), prefixe_(prefixe), curseur_perso_(curseur_perso), garde_image_(garde_image) {
     const auto& dossier = fenetre.reglages().dossier_application;
-    repos_ = charger_image(chemin_application(dossier, ("\\btns\\" + prefixe + "f1.bc").toStdString()));
-    survol_ = charger_image(chemin_application(dossier, ("\\btns\\" + prefixe + "n1.bc").toStdString()));
+    repos_ = charge_image(chemin_application(dossier, ("\\btns\\" + prefixe + "f1.bc").toStdString()));
+    survol_ = charge_image(chemin_application(dossier, ("\\btns\\" + prefixe + "n1.bc").toStdString()));
     setMouseTracking(true);
     setScaledContents(true);
     if (curseur_perso_) fenetre.applique_curseur_perso(this);

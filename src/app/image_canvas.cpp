@@ -4,8 +4,8 @@
 
 namespace kestrane::app {
 
-ImageCanvas::ImageCanvas(int largeur, int hauteur, ui::Colour fond)
-    : ZoneCanvas(QRectF(0, 0, std::max(1, largeur), std::max(1, hauteur)), fond),
+ImageCanvas::ImageCanvas(int largeur, int hauteur, base::Colour fond)
+    : drawing::ZoneCanvas(QRectF(0, 0, std::max(1, largeur), std::max(1, hauteur)), fond),
       image_(std::max(1, largeur), std::max(1, hauteur), QImage::Format_RGB32) {
     image_.fill(ZoneCanvas::fond());
 }
@@ -15,12 +15,12 @@ void ImageCanvas::peint(const std::function<void(QPainter&)>& dessin) {
     dessin(p);
 }
 
-void ImageCanvas::redimensionner(int largeur, int hauteur) {
+void ImageCanvas::redimensionne(int largeur, int hauteur) {
     image_ = QImage(std::max(1, largeur), std::max(1, hauteur), QImage::Format_RGB32);
     image_.fill(fond());
     set_zone(QRectF(0, 0, image_.width(), image_.height()));
 }
 
-bool ImageCanvas::enregistrer_png(const QString& fichier) const { return image_.save(fichier, "PNG"); }
+bool ImageCanvas::enregistre_png(const QString& fichier) const { return image_.save(fichier, "PNG"); }
 
 }  // namespace kestrane::app

@@ -3,21 +3,21 @@
 #include <QImage>
 #include <QString>
 
-#include "app/zone_canvas.h"
+#include "drawing/zone_canvas.h"
 
 namespace kestrane::app {
 
 // A drawing surface on an image in memory, with a user coordinate system.
 // It backs the picture boxes on screen.
-class ImageCanvas : public ZoneCanvas {
+class ImageCanvas : public drawing::ZoneCanvas {
 public:
-    ImageCanvas(int largeur, int hauteur, ui::Colour fond = {255, 255, 255});
+    ImageCanvas(int largeur, int hauteur, base::Colour fond = {255, 255, 255});
 
     // Changes the surface size; the drawing is lost and the scale kept.
-    void redimensionner(int largeur, int hauteur);
+    void redimensionne(int largeur, int hauteur);
     const QImage& image() const { return image_; }
     // Writes the drawing as a PNG file; false when it cannot be written.
-    bool enregistrer_png(const QString& fichier) const;
+    bool enregistre_png(const QString& fichier) const;
 
 protected:
     void peint(const std::function<void(QPainter&)>& dessin) override;

@@ -58,6 +58,15 @@ public:
     // Opens it, then reloads the pickers, which may list a new stock.
     void CommandCsv_Click();
 
+signals:
+    // The window has closed: the home window comes back.
+    void fermee();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Widgets: tests find them by object name.
     QPushButton* Labelonglet1;
     QPushButton* labelonglet2;
     QFrame* Panneau1;
@@ -88,14 +97,6 @@ public:
     QProgressBar* Gauge1;
     ImageButton* Bouton_quitter;
 
-signals:
-    // The window has closed: the home window comes back.
-    void fermee();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     template <class Commande>
     void commande(Commande&& action);
     void lit();

@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "app/window_parts.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
 
 namespace kestrane::app {
 
@@ -83,8 +83,8 @@ LaboratoireWindow::LaboratoireWindow(const ReglagesFenetres& reglages, forecast:
     connect(Pause, &QPushButton::clicked, this, [this] { modele_->Pause_Click(); });
     connect(Recherche, &QPushButton::clicked, this, [this] {
         if (!modele_->en_cours()) {
-            modele_->set_score_objectif(static_cast<std::int32_t>(ui::valeur_entiere(txtScoreObjectif->text().toStdString())));
-            modele_->set_essais_max(static_cast<std::int32_t>(ui::valeur_entiere(txtEssaisMax->text().toStdString())));
+            modele_->set_score_objectif(static_cast<std::int32_t>(base::valeur_entiere(txtScoreObjectif->text().toStdString())));
+            modele_->set_essais_max(static_cast<std::int32_t>(base::valeur_entiere(txtEssaisMax->text().toStdString())));
         }
         modele_->Recherche_Click();
     });

@@ -34,11 +34,17 @@ public:
     // A demonstration chosen in the list (by its row).
     void choisit_demo(int ligne);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Widgets: tests find them by object name.
     QListWidget* ListDemo;
     QCheckBox* CheckReinitialiser;
     QPushButton* ReseauxNeuronnes;
     QPushButton* Pause;
     QPushButton* Recherche;
+
     // The search's settings: its score objective and its trial limit (0 = none).
     QLineEdit* txtScoreObjectif;
     QLineEdit* txtEssaisMax;
@@ -47,10 +53,6 @@ public:
     PictureBox* PicboxGraphique;
     ImageButton* Bouton_quitter;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     // Captions and enabled states after a change of the model's state.
     void montre_etat();
     void place_liste();

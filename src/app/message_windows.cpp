@@ -18,7 +18,7 @@ QLabel* ligne_message(VelmoraWindow& fenetre, bool gras) {
 // Size and place of a message window scaled by the screen factors, its
 // controls scaled with it, then its chrome.
 void prepare_message(VelmoraWindow& fenetre, double largeur, double hauteur) {
-    fenetre.charger_curseur_perso();
+    fenetre.charge_curseur_perso();
     const RectTwips ecran = ecran_en_twips(&fenetre);
     const RectTwips r = position_message(ecran.largeur, ecran.hauteur, largeur, hauteur, fenetre.reglages().EchelleX,
                                          fenetre.reglages().EchelleY);
@@ -34,23 +34,27 @@ MsgEnregistrement::MsgEnregistrement(const ReglagesFenetres& reglages, QWidget* 
     : VelmoraWindow(reglages, parent, Qt::Dialog) {
     setObjectName(QStringLiteral("MsgEnregistrement"));
     setModal(true);
-    charger_fond_btns(QStringLiteral("Msg.bc"));
+    charge_fond_btns(QStringLiteral("Msg.bc"));
     Label1 = ligne_message(*this, true);
+    Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = ligne_message(*this, true);
+    Label2->setObjectName(QStringLiteral("Label2"));
     Label3 = ligne_message(*this, false);
+    Label3->setObjectName(QStringLiteral("Label3"));
     Label4 = ligne_message(*this, false);
+    Label4->setObjectName(QStringLiteral("Label4"));
     BouttonNon = new QPushButton(QStringLiteral("Ok"), this);
     BouttonNon->setObjectName(QStringLiteral("BouttonNon"));
     BouttonNon->setDefault(true);
-    placer(Label1, 120, 390, largeur_conception - 240, 400);
-    placer(Label2, 120, 790, largeur_conception - 240, 400);
-    placer(Label3, 120, 1190, largeur_conception - 240, 0);
-    placer(Label4, 120, 1190, largeur_conception - 240, 0);
+    placer(Label1, 120, 390, kLargeurConception - 240, 400);
+    placer(Label2, 120, 790, kLargeurConception - 240, 400);
+    placer(Label3, 120, 1190, kLargeurConception - 240, 0);
+    placer(Label4, 120, 1190, kLargeurConception - 240, 0);
     Label3->hide();
     Label4->hide();
-    placer(BouttonNon, (largeur_conception - 1000) / 2, 1380, 1000, 390);
+    placer(BouttonNon, (kLargeurConception - 1000) / 2, 1380, 1000, 390);
     connect(BouttonNon, &QPushButton::clicked, this, &QDialog::accept);
-    prepare_message(*this, largeur_conception, hauteur_conception);
+    prepare_message(*this, kLargeurConception, kHauteurConception);
 }
 
 void MsgEnregistrement::affiche(const QString& ligne1, const QString& ligne2) {
@@ -64,20 +68,22 @@ MsgConfirmation::MsgConfirmation(const ReglagesFenetres& reglages, QWidget* pare
     : VelmoraWindow(reglages, parent, Qt::Dialog) {
     setObjectName(QStringLiteral("MsgConfirmation"));
     setModal(true);
-    charger_fond_btns(QStringLiteral("Msg.bc"));
+    charge_fond_btns(QStringLiteral("Msg.bc"));
     Label1 = ligne_message(*this, true);
+    Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = ligne_message(*this, true);
+    Label2->setObjectName(QStringLiteral("Label2"));
     BouttonOui = new QPushButton(QStringLiteral("Oui"), this);
     BouttonOui->setObjectName(QStringLiteral("BouttonOui"));
     BouttonNon = new QPushButton(QStringLiteral("Non"), this);
     BouttonNon->setObjectName(QStringLiteral("BouttonNon"));
-    placer(Label1, 120, 390, largeur_conception - 240, 400);
-    placer(Label2, 120, 790, largeur_conception - 240, 400);
-    placer(BouttonOui, largeur_conception / 2 - 1150, 1400, 1000, 390);
-    placer(BouttonNon, largeur_conception / 2 + 150, 1400, 1000, 390);
+    placer(Label1, 120, 390, kLargeurConception - 240, 400);
+    placer(Label2, 120, 790, kLargeurConception - 240, 400);
+    placer(BouttonOui, kLargeurConception / 2 - 1150, 1400, 1000, 390);
+    placer(BouttonNon, kLargeurConception / 2 + 150, 1400, 1000, 390);
     connect(BouttonOui, &QPushButton::clicked, this, &QDialog::accept);
     connect(BouttonNon, &QPushButton::clicked, this, &QDialog::reject);
-    prepare_message(*this, largeur_conception, hauteur_conception);
+    prepare_message(*this, kLargeurConception, kHauteurConception);
 }
 
 bool MsgConfirmation::demande(const QString& ligne1, const QString& ligne2) {

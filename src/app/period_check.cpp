@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "ui/date_text.h"
+#include "base/date_text.h"
 
 namespace kestrane::app {
 
@@ -28,7 +28,7 @@ VerdictDate verifie_date_periode(const std::string& debut, const std::string& fi
     if (jour(debut) != 0 && jour(fin) != 0 && amj(fin) <= amj(debut)) return VerdictDate::FinAvantDebut;
     const std::string& boite = boite_de_debut ? debut : fin;
     if (jour(boite) == 0) return VerdictDate::Acceptee;
-    return ui::Date_valide(boite) ? VerdictDate::Acceptee : VerdictDate::Invalide;
+    return base::Date_valide(boite) ? VerdictDate::Acceptee : VerdictDate::Invalide;
 }
 
 }  // namespace kestrane::app

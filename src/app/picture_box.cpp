@@ -11,7 +11,7 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent), surface_(1, 1) {
 
 ImageCanvas& PictureBox::surface_a_jour() const {
     const QSize taille = size();
-    if (taille.isValid() && taille != surface_.image().size()) surface_.redimensionner(taille.width(), taille.height());
+    if (taille.isValid() && taille != surface_.image().size()) surface_.redimensionne(taille.width(), taille.height());
     return surface_;
 }
 
@@ -27,24 +27,24 @@ void PictureBox::clear() {
     update();
 }
 
-void PictureBox::set_background(ui::Colour colour) { surface_.set_background(colour); }
+void PictureBox::set_background(base::Colour colour) { surface_.set_background(colour); }
 
-void PictureBox::line(double x1, double y1, double x2, double y2, ui::Colour colour) {
+void PictureBox::line(double x1, double y1, double x2, double y2, base::Colour colour) {
     surface_a_jour().line(x1, y1, x2, y2, colour);
     update();
 }
 
-void PictureBox::rectangle(double x1, double y1, double x2, double y2, ui::Colour colour, bool filled) {
+void PictureBox::rectangle(double x1, double y1, double x2, double y2, base::Colour colour, bool filled) {
     surface_a_jour().rectangle(x1, y1, x2, y2, colour, filled);
     update();
 }
 
-void PictureBox::circle(double cx, double cy, double radius, ui::Colour colour) {
+void PictureBox::circle(double cx, double cy, double radius, base::Colour colour) {
     surface_a_jour().circle(cx, cy, radius, colour);
     update();
 }
 
-void PictureBox::text(double x, double y, const std::string& text, ui::Colour colour) {
+void PictureBox::text(double x, double y, const std::string& text, base::Colour colour) {
     surface_a_jour().text(x, y, text, colour);
     update();
 }

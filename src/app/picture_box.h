@@ -17,15 +17,15 @@ public:
     double height() const override;
     void set_user_scale(double left, double top, double right, double bottom) override;
     void clear() override;
-    void set_background(ui::Colour colour) override;
-    void line(double x1, double y1, double x2, double y2, ui::Colour colour) override;
-    void rectangle(double x1, double y1, double x2, double y2, ui::Colour colour, bool filled) override;
-    void circle(double cx, double cy, double radius, ui::Colour colour) override;
-    void text(double x, double y, const std::string& text, ui::Colour colour) override;
+    void set_background(base::Colour colour) override;
+    void line(double x1, double y1, double x2, double y2, base::Colour colour) override;
+    void rectangle(double x1, double y1, double x2, double y2, base::Colour colour, bool filled) override;
+    void circle(double cx, double cy, double radius, base::Colour colour) override;
+    void text(double x, double y, const std::string& text, base::Colour colour) override;
     double text_width(const std::string& text) const override;
     double text_height() const override;
     // The font of the texts drawn from now on (the widget's own when made).
-    void set_police(const QFont& police) { surface_.set_font(police); }
+    void set_font(const QFont& police) { surface_.set_font(police); }
 
     const ImageCanvas& surface() const { return surface_a_jour(); }
 

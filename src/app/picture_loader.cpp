@@ -6,15 +6,15 @@
 
 namespace kestrane::app {
 
-QImage charger_image(const std::filesystem::path& fichier) {
+QImage charge_image(const std::filesystem::path& fichier) {
     QImageReader lecteur(QString::fromStdString(fichier.string()));
     lecteur.setDecideFormatFromContent(true);
     QImage image = lecteur.read();
     return image;
 }
 
-std::optional<QCursor> charger_curseur(const std::filesystem::path& fichier) {
-    const QImage image = charger_image(fichier);
+std::optional<QCursor> charge_curseur(const std::filesystem::path& fichier) {
+    const QImage image = charge_image(fichier);
     if (image.isNull()) return std::nullopt;
     int x = 0;
     int y = 0;

@@ -10,9 +10,9 @@ namespace kestrane::app {
 // Loads a picture whatever its extension: the format is recognised from the
 // content (the program's ".cd" and ".bc" files are ordinary pictures). A
 // missing or unreadable file gives a null image.
-QImage charger_image(const std::filesystem::path& fichier);
+QImage charge_image(const std::filesystem::path& fichier);
 
 // Loads a cursor file as a mouse pointer, with the hot spot it records.
-std::optional<QCursor> charger_curseur(const std::filesystem::path& fichier);
+std::optional<QCursor> charge_curseur(const std::filesystem::path& fichier);
 
 }  // namespace kestrane::app

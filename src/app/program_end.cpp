@@ -26,7 +26,7 @@ void Terminer_programme() {
     std::_Exit(0);
 }
 
-std::function<void()> remplacer_fin_programme(std::function<void()> fin) {
+std::function<void()> remplace_fin_programme(std::function<void()> fin) {
     return std::exchange(fin_programme(), std::move(fin));
 }
 

@@ -10,6 +10,6 @@ void Terminer_programme();
 
 // Replaces what ending the program does (tests record it instead); an empty
 // function restores the real end. Returns the previous one.
-std::function<void()> remplacer_fin_programme(std::function<void()> fin);
+std::function<void()> remplace_fin_programme(std::function<void()> fin);
 
 }  // namespace kestrane::app

@@ -12,8 +12,8 @@ namespace kestrane::app {
 class QtReportList : public QListWidget, public ui::ReportList {
     Q_OBJECT
 public:
-    static constexpr std::size_t capacite_par_defaut = 32767;
-    explicit QtReportList(QWidget* parent = nullptr, std::size_t capacite = capacite_par_defaut);
+    static constexpr std::size_t kCapaciteParDefaut = 32767;
+    explicit QtReportList(QWidget* parent = nullptr, std::size_t capacite = kCapaciteParDefaut);
 
     bool add_line(const std::string& text) override;
     void remove_last_line() override;

@@ -14,21 +14,21 @@ void TwipsCanvas::set_user_scale(double left, double top, double right, double b
 }
 
 void TwipsCanvas::clear() { boite_.clear(); }
-void TwipsCanvas::set_background(ui::Colour colour) { boite_.set_background(colour); }
+void TwipsCanvas::set_background(base::Colour colour) { boite_.set_background(colour); }
 
-void TwipsCanvas::line(double x1, double y1, double x2, double y2, ui::Colour colour) {
+void TwipsCanvas::line(double x1, double y1, double x2, double y2, base::Colour colour) {
     boite_.line(px(x1), px(y1), px(x2), px(y2), colour);
 }
 
-void TwipsCanvas::rectangle(double x1, double y1, double x2, double y2, ui::Colour colour, bool filled) {
+void TwipsCanvas::rectangle(double x1, double y1, double x2, double y2, base::Colour colour, bool filled) {
     boite_.rectangle(px(x1), px(y1), px(x2), px(y2), colour, filled);
 }
 
-void TwipsCanvas::circle(double cx, double cy, double radius, ui::Colour colour) {
+void TwipsCanvas::circle(double cx, double cy, double radius, base::Colour colour) {
     boite_.circle(px(cx), px(cy), px(radius), colour);
 }
 
-void TwipsCanvas::text(double x, double y, const std::string& text, ui::Colour colour) {
+void TwipsCanvas::text(double x, double y, const std::string& text, base::Colour colour) {
     boite_.text(px(x), px(y), text, colour);
 }
 

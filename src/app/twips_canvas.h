@@ -15,11 +15,11 @@ public:
     double height() const override;
     void set_user_scale(double left, double top, double right, double bottom) override;
     void clear() override;
-    void set_background(ui::Colour colour) override;
-    void line(double x1, double y1, double x2, double y2, ui::Colour colour) override;
-    void rectangle(double x1, double y1, double x2, double y2, ui::Colour colour, bool filled) override;
-    void circle(double cx, double cy, double radius, ui::Colour colour) override;
-    void text(double x, double y, const std::string& text, ui::Colour colour) override;
+    void set_background(base::Colour colour) override;
+    void line(double x1, double y1, double x2, double y2, base::Colour colour) override;
+    void rectangle(double x1, double y1, double x2, double y2, base::Colour colour, bool filled) override;
+    void circle(double cx, double cy, double radius, base::Colour colour) override;
+    void text(double x, double y, const std::string& text, base::Colour colour) override;
 
 private:
     double px(double twips) const { return twips / par_pixel_; }

@@ -10,7 +10,7 @@
 #include "app/image_button.h"
 #include "app/picture_loader.h"
 #include "app/program_end.h"
-#include "ui/process_settings.h"
+#include "base/process_settings.h"
 
 namespace kestrane::app {
 
@@ -84,18 +84,18 @@ VelmoraWindow::VelmoraWindow(const ReglagesFenetres& reglages, QWidget* parent, 
     fin_ = new CloseBox(barre_);
 }
 
-void VelmoraWindow::charger_fond(const QString& fichier_inters) {
-    fond_ = charger_image(chemin_application(reglages_.dossier_application, ("\\inters\\" + fichier_inters).toStdString()));
+void VelmoraWindow::charge_fond(const QString& fichier_inters) {
+    fond_ = charge_image(chemin_application(reglages_.dossier_application, ("\\inters\\" + fichier_inters).toStdString()));
     update();
 }
 
-void VelmoraWindow::charger_fond_btns(const QString& fichier_btns) {
-    fond_ = charger_image(chemin_application(reglages_.dossier_application, ("\\btns\\" + fichier_btns).toStdString()));
+void VelmoraWindow::charge_fond_btns(const QString& fichier_btns) {
+    fond_ = charge_image(chemin_application(reglages_.dossier_application, ("\\btns\\" + fichier_btns).toStdString()));
     update();
 }
 
-void VelmoraWindow::charger_curseur_perso() {
-    curseur_ = charger_curseur(chemin_application(reglages_.dossier_application, "\\mod\\main.cur"));
+void VelmoraWindow::charge_curseur_perso() {
+    curseur_ = charge_curseur(chemin_application(reglages_.dossier_application, "\\mod\\main.cur"));
     applique_curseur_perso(fin_);
 }
 
@@ -113,14 +113,14 @@ void VelmoraWindow::taille_et_position() {
 }
 
 void VelmoraWindow::Prepare_fenetre_accueil(const QString& fond) {
-    charger_curseur_perso();
-    charger_fond(fond);
+    charge_curseur_perso();
+    charge_fond(fond);
     taille_et_position();
 }
 
 void VelmoraWindow::Prepare_fenetre() {
-    charger_curseur_perso();
-    charger_fond(QStringLiteral("fm2.cd"));
+    charge_curseur_perso();
+    charge_fond(QStringLiteral("fm2.cd"));
     taille_et_position();
 }
 
@@ -160,7 +160,7 @@ void VelmoraWindow::Prepare_barre_titre() {
         return;
     }
     const double echelle_y = reglages_.EchelleX == 0 ? 1.0 : (reglages_.EchelleY > 0 ? reglages_.EchelleY : 1.25);
-    const int hauteur_barre = twips_en_pixels(hauteur_barre_conception * echelle_y, par_pixel_);
+    const int hauteur_barre = twips_en_pixels(kHauteurBarreConception * echelle_y, par_pixel_);
     barre_->setGeometry(1, 1, largeur - 2, hauteur_barre);
     // The close box is placed in the bar's own twips.
     const double largeur_barre_twips = (largeur - 2) * par_pixel_;
@@ -186,8 +186,8 @@ void VelmoraWindow::Dessine_barre_titre() {
 }
 
 void VelmoraWindow::Couleurs_grilles(int n) {
-    const auto& affichage = ui::reglages_processus().affichage;
-    const auto couleur = [](ui::Colour c) { return QColor(c.r, c.g, c.b); };
+    const auto& affichage = base::reglages_processus().affichage;
+    const auto couleur = [](base::Colour c) { return QColor(c.r, c.g, c.b); };
     // Without a display record both colours are black: the grids keep their own
     // rather than show black text on black.
     if (affichage.DBGrid1Color == affichage.DBGrid1textColor) return;

@@ -55,7 +55,7 @@ class VelmoraWindow : public QDialog {
 public:
     static inline const QColor couleur_barre_haut{97, 94, 154};
     static inline const QColor couleur_barre_bas{10, 16, 242};
-    static constexpr double hauteur_barre_conception = 270;
+    static constexpr double kHauteurBarreConception = 270;
 
     VelmoraWindow(const ReglagesFenetres& reglages, QWidget* parent, Qt::WindowFlags type);
 
@@ -78,9 +78,9 @@ public:
 
     // Size and place on the screen from the scale factors.
     void taille_et_position();
-    void charger_fond(const QString& fichier_inters);
-    void charger_fond_btns(const QString& fichier_btns);
-    void charger_curseur_perso();
+    void charge_fond(const QString& fichier_inters);
+    void charge_fond_btns(const QString& fichier_btns);
+    void charge_curseur_perso();
     void applique_curseur_perso(QWidget* controle);
     bool a_curseur_perso() const { return curseur_.has_value(); }
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "app/message_windows.h"
-#include "ui/process_settings.h"
+#include "base/process_settings.h"
 
 namespace kestrane::app {
 
@@ -20,23 +20,23 @@ void WindowMessageService::affiche_message(const std::string& ligne1, const std:
 bool WindowMessageService::demande_confirmation(const std::string& ligne1, const std::string& ligne2) {
     MsgConfirmation fenetre(reglages_, parent_);
     const bool oui = fenetre.demande(QString::fromStdString(ligne1), QString::fromStdString(ligne2));
-    ui::reglages_processus().ReponseOui = oui;
+    base::reglages_processus().ReponseOui = oui;
     return oui;
 }
 
-void WindowMessageService::message_box(const std::string& text, const std::string& title, ui::BoxIcon icon) {
+void WindowMessageService::affiche_boite_message(const std::string& text, const std::string& title, ui::IconeBoite icon) {
     QMessageBox::Icon icone = QMessageBox::Information;
     switch (icon) {
-        case ui::BoxIcon::Information: icone = QMessageBox::Information; break;
-        case ui::BoxIcon::Error: icone = QMessageBox::Critical; break;
-        case ui::BoxIcon::Warning: icone = QMessageBox::Warning; break;
-        case ui::BoxIcon::Question: icone = QMessageBox::Question; break;
+        case ui::IconeBoite::Information: icone = QMessageBox::Information; break;
+        case ui::IconeBoite::Erreur: icone = QMessageBox::Critical; break;
+        case ui::IconeBoite::Avertissement: icone = QMessageBox::Warning; break;
+        case ui::IconeBoite::Question: icone = QMessageBox::Question; break;
     }
     QMessageBox boite(icone, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, parent_);
     boite.exec();
 }
 
-void WindowMessageService::pointeur_normal() {
+void WindowMessageService::remet_pointeur_normal() {
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
     for (QWidget* fenetre : QApplication::topLevelWidgets()) {
         const Qt::CursorShape forme = fenetre->cursor().shape();

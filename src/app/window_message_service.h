@@ -16,10 +16,10 @@ public:
 
     void affiche_message(const std::string& ligne1, const std::string& ligne2) override;
     bool demande_confirmation(const std::string& ligne1, const std::string& ligne2) override;
-    void message_box(const std::string& text, const std::string& title, ui::BoxIcon icon) override;
+    void affiche_boite_message(const std::string& text, const std::string& title, ui::IconeBoite icon) override;
     // Takes back every override pointer and gives the arrow to the windows
     // that show a busy one.
-    void pointeur_normal() override;
+    void remet_pointeur_normal() override;
 
     void set_parent(QWidget* parent) { parent_ = parent; }
 

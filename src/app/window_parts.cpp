@@ -6,7 +6,7 @@
 
 #include "app/twips.h"
 #include "app/velmora_window.h"
-#include "ui/process_settings.h"
+#include "base/process_settings.h"
 
 namespace kestrane::app {
 
@@ -20,7 +20,7 @@ QFrame* panneau_clair(QWidget* parent, const QString& nom) {
 }
 
 ImageButton* bouton_retour_accueil(VelmoraWindow& fenetre) {
-    auto* bouton = new ImageButton(fenetre, QString::fromStdString(ui::reglages_processus().prefixes.quitter), true);
+    auto* bouton = new ImageButton(fenetre, QString::fromStdString(base::reglages_processus().prefixes.quitter), true);
     bouton->setObjectName(QStringLiteral("Bouton_quitter"));
     bouton->setToolTip(QStringLiteral("Retour à l'accueil"));
     return bouton;

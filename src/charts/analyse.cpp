@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "ui/graph_helpers.h"
-#include "ui/number_text.h"
-#include "ui/percentages.h"
-#include "ui/rounding.h"
+#include "charts/graph_helpers.h"
+#include "base/number_text.h"
+#include "base/percentages.h"
+#include "base/rounding.h"
 
 namespace kestrane::charts {
 
@@ -30,12 +30,12 @@ double jour(const Serie& serie, int k) { return k >= 0 ? serie[k] : 0.0; }
 
 // Minus the number of days among c-4..c with a >= b.
 int depassements_sur_cinq(const Serie& a, const Serie& b, int c) {
-    return ui::Compte_depassements(jour(a, c - 4), jour(a, c - 3), jour(a, c - 2), jour(a, c - 1), jour(a, c),
+    return charts::Compte_depassements(jour(a, c - 4), jour(a, c - 3), jour(a, c - 2), jour(a, c - 1), jour(a, c),
                                    jour(b, c - 4), jour(b, c - 3), jour(b, c - 2), jour(b, c - 1), jour(b, c));
 }
 
 // Cut (not rounded) to two decimals, on the written number.
-double coupe_deux_decimales(double v) { return ui::valeur_nombre(ui::Tronque_texte(ui::texte_nombre(v))); }
+double coupe_deux_decimales(double v) { return base::valeur_nombre(base::Tronque_texte(base::texte_nombre(v))); }
 
 }  // namespace
 
@@ -95,7 +95,7 @@ double Calcul_DMI(const DaySeries& jours, IndicatorSeries& sortie, int n, int p)
         }
     }
     const int c = n;
-    if (di_plus[c] < ui::Retire_pourcent(di_moins[c], 5) || di_plus[c] > ui::Applique_pourcent(di_moins[c], 5)) return 0;
+    if (di_plus[c] < base::Retire_pourcent(di_moins[c], 5) || di_plus[c] > base::Applique_pourcent(di_moins[c], 5)) return 0;
     return depassements_sur_cinq(di_plus, di_moins, c) <= -4 ? -1 : 1;
 }
 
@@ -180,8 +180,8 @@ double Calcul_RWilliam(const DaySeries& jours, IndicatorSeries& sortie, int n, i
                 hauts[k] = H[j - p + k];
                 bas[k] = L[j - p + k];
             }
-            const double plus_haut = ui::Maximum_serie(hauts, p);
-            const double plus_bas = ui::Minimum_serie(bas, p);
+            const double plus_haut = charts::Maximum_serie(hauts, p);
+            const double plus_bas = charts::Minimum_serie(bas, p);
             if (plus_haut != plus_bas) r = (plus_haut - C[j]) / (plus_haut - plus_bas) * -100;
             williams[j] = r;
         }
@@ -241,7 +241,7 @@ class MoyennePonderee {
 public:
     explicit MoyennePonderee(int periode) : poids_(periode) {
         for (int k = 0; k < periode; ++k) {
-            poids_[k] = ui::Puissance(0.91, k);
+            poids_[k] = base::Puissance(0.91, k);
             somme_poids_ += poids_[k];
         }
     }
@@ -284,13 +284,13 @@ double Calcul_Momentum(const DaySeries& jours, IndicatorSeries& sortie, int n, i
     if (p < 1 || n < 1) return 0;
     const Serie& C = jours.Serie_dernier;
     if (n >= p) {
-        for (int i = p; i <= n; ++i) momentum[i] = ui::Arrondi_deux_decimales(C[i] - C[i - p + 1]);
+        for (int i = p; i <= n; ++i) momentum[i] = base::Arrondi_deux_decimales(C[i] - C[i - p + 1]);
     }
-    const double plus_haut = ui::Maximum_serie(momentum, n);
-    const double plus_bas = ui::Minimum_serie(momentum, n);
+    const double plus_haut = charts::Maximum_serie(momentum, n);
+    const double plus_bas = charts::Minimum_serie(momentum, n);
     const double dernier = momentum[n];
-    if (dernier > 0) return dernier >= ui::Retire_pourcent(plus_haut, 80) ? -1 : 0;
-    return dernier <= ui::Retire_pourcent(plus_bas, 80) ? 1 : 0;
+    if (dernier > 0) return dernier >= base::Retire_pourcent(plus_haut, 80) ? -1 : 0;
+    return dernier <= base::Retire_pourcent(plus_bas, 80) ? 1 : 0;
 }
 
 double Calcul_ROC(const DaySeries& jours, IndicatorSeries& sortie, int n, int p) {
@@ -303,7 +303,7 @@ double Calcul_ROC(const DaySeries& jours, IndicatorSeries& sortie, int n, int p)
         for (int i = 1; i < p; ++i) roc[i] = 100;
         for (int i = p; i <= n; ++i) {
             const double diviseur = C[i - p + 1];
-            if (diviseur != 0) roc[i] = ui::Arrondi_deux_decimales(C[i] / diviseur * 100);
+            if (diviseur != 0) roc[i] = base::Arrondi_deux_decimales(C[i] / diviseur * 100);
         }
     }
     if (roc[n] <= 90) return 1;

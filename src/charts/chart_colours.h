@@ -1,17 +1,11 @@
 #pragma once
 
-#include <cstdint>
-
-#include "charts/chart_settings.h"
-#include "quotes/readers.h"
-#include "ui/canvas.h"
+#include "base/process_settings.h"
 
 namespace kestrane::charts {
 
-// A 24-bit colour of the display parameters, red in the low byte.
-ui::Colour couleur_rgb(std::int32_t valeur);
-
-// The chart's colours from the display parameters.
-ChartColours couleurs_graphique(const quotes::ParametresAffichage& parametres);
+// The chart's colours where no display record is at hand: white background,
+// grey borders and grid, dark blue, red, green and purple curves.
+base::ParametresAffichage couleurs_par_defaut();
 
 }  // namespace kestrane::charts

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text_trim.h"
 #include "forecast/learning_data_builder.h"
 #include "forecast/model_check.h"
 #include "forecast/stock_files.h"
@@ -10,30 +11,24 @@
 #include "quotes/file_probe.h"
 #include "quotes/readers.h"
 #include "quotes/stock_code.h"
-#include "ui/date_text.h"
-#include "ui/number_text.h"
-#include "ui/rounding.h"
+#include "base/date_text.h"
+#include "base/number_text.h"
+#include "quotes/price_conversion.h"
+#include "base/rounding.h"
 
 namespace kestrane::charts {
 
 namespace {
 
-std::string sans_blancs(std::string_view texte) {
-    const auto debut = texte.find_first_not_of(" \t");
-    if (debut == std::string_view::npos) return {};
-    const auto fin = texte.find_last_not_of(" \t");
-    return std::string(texte.substr(debut, fin - debut + 1));
-}
-
 }  // namespace
 
 std::optional<SeancesPeriode> SourceFichiers::seances(std::string_view code, long debut_amj, long fin_amj) {
-    const auto chemin = quotes::chemin_cotations(dossier_, sans_blancs(code));
+    const auto chemin = quotes::chemin_cotations(dossier_, base::sans_blancs(code));
     if (!chemin || !quotes::Fichier_present(*chemin)) return std::nullopt;
-    auto lues = quotes::lit_cotations_periode(dossier_, sans_blancs(code), static_cast<std::int32_t>(debut_amj),
+    auto lues = quotes::lit_cotations_periode(dossier_, base::sans_blancs(code), static_cast<std::int32_t>(debut_amj),
                                               static_cast<std::int32_t>(fin_amj), quotes::Ordre::Decroissant);
     if (!lues) {
-        messages_.message_box(lues.erreur().texte, "Fonction : Calcul_Click", ui::BoxIcon::Error);
+        messages_.affiche_boite_message(lues.erreur().texte, "Fonction : Calcul_Click", ui::IconeBoite::Erreur);
         return std::nullopt;
     }
     return SeancesPeriode{static_cast<int>(lues.valeur().size())};
@@ -45,7 +40,7 @@ std::optional<std::vector<std::string>> SourceFichiers::lignes_apprentissage(std
     // A model whose files disagree draws no forecast: its closes and dates
     // could be shifted against each other.
     if (const auto fichiers = forecast::fichiers_action(dossier_, code)) {
-        if (const auto ecart = forecast::ecart_modele(dossier_, sans_blancs(code), *fichiers)) {
+        if (const auto ecart = forecast::ecart_modele(dossier_, base::sans_blancs(code), *fichiers)) {
             messages_.affiche_message(std::string(forecast::kFichiersEndommages), *ecart);
             return std::nullopt;
         }
@@ -62,7 +57,7 @@ std::vector<double> SourceFichiers::dates(std::string_view code) {
     // A line that is not a date gives a day without date, and the user is told once.
     bool illisible = false;
     for (const auto& ligne : *lignes) {
-        const auto date = ui::DateAMJ_de(ui::valeur_nombre(ligne));
+        const auto date = base::DateAMJ_de(base::valeur_nombre(ligne));
         illisible = illisible || !date;
         dates.push_back(date.value_or(0));
     }
@@ -87,7 +82,7 @@ std::vector<double> SourceFichiers::volumes(std::string_view code, const std::ve
     const auto lues = quotes::lit_cotations_periode(dossier_, sans_blancs(code), static_cast<std::int32_t>(debut),
                                                     static_cast<std::int32_t>(fin), quotes::Ordre::Decroissant);
     if (!lues) {
-        messages_.message_box(lues.erreur().texte, "Fonction : Calcul_Click", ui::BoxIcon::Error);
+        messages_.affiche_boite_message(lues.erreur().texte, "Fonction : Calcul_Click", ui::IconeBoite::Erreur);
         return volumes;
     }
     // Adjusted as the learning file was built: the division factor counts back
@@ -162,30 +157,30 @@ AffichageResultat prepare_affichage(const AffichageEntrees& e, ChartSettings& re
                                     ui::MessageService& messages) {
     AffichageResultat resultat;
     if (!e.Prevision_de_courbe) return resultat;
-    if (sans_blancs(e.txtCodeSicovamGraph).empty()) {
+    if (base::sans_blancs(e.txtCodeSicovamGraph).empty()) {
         messages.affiche_message("Impossible vous devez saisir", "une action");
         return resultat;
     }
-    const std::string debut = sans_blancs(e.txtdate1);
-    const std::string fin = sans_blancs(e.txtDate2);
+    const std::string debut = std::string(base::sans_blancs(e.txtdate1));
+    const std::string fin = std::string(base::sans_blancs(e.txtDate2));
     if (debut.size() != 10 || fin.size() != 10) {
         messages.affiche_message("Format de date", "incorrect");
         return resultat;
     }
-    const double debut_amj = ui::valeur_nombre(ui::DateJMA_vers_AMJ(debut));
-    const double fin_amj = ui::valeur_nombre(ui::DateJMA_vers_AMJ(fin));
-    const bool jours_non_nuls = ui::valeur_nombre(debut.substr(0, 2)) != 0 && ui::valeur_nombre(fin.substr(0, 2)) != 0;
+    const double debut_amj = base::valeur_nombre(base::DateJMA_vers_AMJ(debut));
+    const double fin_amj = base::valeur_nombre(base::DateJMA_vers_AMJ(fin));
+    const bool jours_non_nuls = base::valeur_nombre(debut.substr(0, 2)) != 0 && base::valeur_nombre(fin.substr(0, 2)) != 0;
     if (jours_non_nuls && fin_amj <= debut_amj) {
         messages.affiche_message("Attention date de fin ", "inférieur à date de début");
         resultat.a_vider = BoiteDate::txtdate1;
         return resultat;
     }
-    if (!ui::Date_valide(debut)) {
+    if (!base::Date_valide(debut)) {
         messages.affiche_message("La date n'est pas correct", "");
         resultat.a_vider = BoiteDate::txtdate1;
         return resultat;
     }
-    if (!ui::Date_valide(fin)) {
+    if (!base::Date_valide(fin)) {
         messages.affiche_message("La date n'est pas correct", "");
         resultat.a_vider = BoiteDate::txtDate2;
         return resultat;
@@ -193,7 +188,7 @@ AffichageResultat prepare_affichage(const AffichageEntrees& e, ChartSettings& re
     if (reglages.txtmoyenne1 <= 1) reglages.txtmoyenne1 = 10;
 
     // The real days are those of the chosen stock, whose learning file is drawn.
-    const std::string code = sans_blancs(e.TxtCodeSicovam);
+    const std::string code = std::string(base::sans_blancs(e.TxtCodeSicovam));
     if (!quotes::verifie_code_action(code, messages)) return resultat;
     const auto seances = source.seances(code, static_cast<long>(debut_amj), static_cast<long>(fin_amj));
     if (!seances) return resultat;
@@ -208,20 +203,20 @@ AffichageResultat prepare_affichage(const AffichageEntrees& e, ChartSettings& re
     if (r < l) {
         reglages.txtmoyenne1 = r;
     } else {
-        reglages.txtmoyenne1 = l - std::round(ui::valeur_nombre(e.txtNbrejourPeriode));
+        reglages.txtmoyenne1 = l - std::round(base::valeur_nombre(e.txtNbrejourPeriode));
         r = l;
     }
     resultat.R = r;
 
     for (int n = 1; n <= l; ++n) {
-        const double cours = ui::valeur_nombre((*lignes)[static_cast<std::size_t>(n - 1)]);
+        const double cours = base::valeur_nombre((*lignes)[static_cast<std::size_t>(n - 1)]);
         for (Serie* s : {&jours.Serie_prevision, &jours.Serie_dernier, &jours.Serie_haut, &jours.Serie_bas,
                          &jours.Serie_premier}) {
             (*s)[n] = cours;
         }
         if (n >= 2) {
             jours.Serie_variation[n] =
-                ui::Variation_pourcent(ui::texte_nombre(jours.Serie_dernier[n - 1]), ui::texte_nombre(cours));
+                base::Variation_pourcent(base::texte_nombre(jours.Serie_dernier[n - 1]), base::texte_nombre(cours));
         }
     }
     // Dates of the dates file; forecast days have none.
@@ -243,7 +238,7 @@ AffichageResultat prepare_affichage(const AffichageEntrees& e, ChartSettings& re
 std::optional<ChartFrame> Calcul_Click(const AffichageEntrees& entrees, ChartSettings& reglages, DaySeries& jours,
                                        IndicatorSeries& indicateurs, SourceDonneesGraphique& source,
                                        ui::MessageService& messages, ChartSurfaces surfaces,
-                                       const ChartColours& couleurs, AffichageResultat* resultat) {
+                                       const base::ParametresAffichage& couleurs, AffichageResultat* resultat) {
     const AffichageResultat prepare = prepare_affichage(entrees, reglages, jours, indicateurs, source, messages);
     if (resultat) *resultat = prepare;
     if (!prepare.pret) return std::nullopt;
@@ -263,7 +258,7 @@ namespace {
 // The whole trimmed text is a plain number: digits with at most one decimal
 // separator ("." or ","); nullopt otherwise.
 std::optional<double> nombre_du_texte(std::string_view texte) {
-    std::string t = sans_blancs(texte);
+    std::string t = std::string(base::sans_blancs(texte));
     if (t.empty()) return std::nullopt;
     bool separateur = false;
     bool chiffre = false;
@@ -278,7 +273,7 @@ std::optional<double> nombre_du_texte(std::string_view texte) {
         }
     }
     if (!chiffre) return std::nullopt;
-    return ui::valeur_nombre(t);
+    return base::valeur_nombre(t);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/process_settings.h"
 #include "charts/analyse.h"
 #include "charts/chart_settings.h"
 #include "charts/day_series.h"
@@ -90,7 +91,7 @@ void prepare_graphe2(const ChartSettings& reglages, DaySeries& jours, IndicatorS
 std::optional<ChartFrame> Calcul_Click(const AffichageEntrees& entrees, ChartSettings& reglages, DaySeries& jours,
                                        IndicatorSeries& indicateurs, SourceDonneesGraphique& source,
                                        ui::MessageService& messages, ChartSurfaces surfaces,
-                                       const ChartColours& couleurs, AffichageResultat* resultat = nullptr);
+                                       const base::ParametresAffichage& couleurs, AffichageResultat* resultat = nullptr);
 
 // A two-line message.
 struct MessageDeuxLignes {

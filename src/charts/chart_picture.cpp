@@ -4,7 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "ui/number_text.h"
+#include "base/ascii_case.h"
+#include "base/number_text.h"
 
 namespace kestrane::charts {
 
@@ -14,11 +15,7 @@ constexpr double kPartEchelle = 975.0 / (975.0 + 7095.0);
 
 bool finit_par(std::string_view texte, std::string_view fin) {
     if (texte.size() < fin.size()) return false;
-    const auto debut = texte.size() - fin.size();
-    for (std::size_t k = 0; k < fin.size(); ++k) {
-        if (std::tolower(static_cast<unsigned char>(texte[debut + k])) != fin[k]) return false;
-    }
-    return true;
+    return base::egal_sans_casse(texte.substr(texte.size() - fin.size()), fin);
 }
 
 }  // namespace
@@ -64,7 +61,7 @@ DispositionImage disposition_image(int largeur, int hauteur, bool volet) {
 
 bool a_un_volet(TypeGraphique type) { return type != TypeGraphique::PointsEtFigures; }
 
-void DessineTitre(ui::Canvas& bandeau, const std::string& nom, const ChartFrame& cadre, const ChartColours& couleurs) {
+void DessineTitre(ui::Canvas& bandeau, const std::string& nom, const ChartFrame& cadre, const base::ParametresAffichage& couleurs) {
     bandeau.set_background(couleurs.Bordures);
     bandeau.clear();
     const double l = bandeau.width();
@@ -77,7 +74,7 @@ void DessineTitre(ui::Canvas& bandeau, const std::string& nom, const ChartFrame&
     double droite = l - marge;
     const std::pair<const char*, double> boites[] = {{"+ bas", cadre.plus_bas}, {"+ haut", cadre.plus_haut}};
     for (const auto& [libelle, valeur] : boites) {
-        const std::string texte = ui::texte_nombre(valeur);
+        const std::string texte = base::texte_nombre(valeur);
         const double largeur = bandeau.text_width(texte) + 2 * marge;
         bandeau.rectangle(droite - largeur, marge / 2, droite, h - marge / 2, couleurs.PetitBordure, true);
         bandeau.text(droite - largeur + marge, y_texte, texte, couleurs.Colcaractere);
@@ -89,7 +86,7 @@ void DessineTitre(ui::Canvas& bandeau, const std::string& nom, const ChartFrame&
 }
 
 ChartFrame DessineImage(SurfacesImage surfaces, const std::string& nom, const DaySeries& jours,
-                        ChartSettings& reglages, const ChartColours& couleurs, int n, int r) {
+                        ChartSettings& reglages, const base::ParametresAffichage& couleurs, int n, int r) {
     const ChartFrame cadre = Dessine_graphique(surfaces.graphique, jours, reglages, couleurs, n, r);
     DessineTitre(surfaces.titre, nom, cadre, couleurs);
     surfaces.coin.set_background(couleurs.Bordures);

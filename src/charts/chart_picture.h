@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/process_settings.h"
 #include "charts/chart_settings.h"
 #include "charts/day_series.h"
 #include "charts/price_chart.h"
@@ -57,11 +58,11 @@ struct SurfacesImage {
 
 // The title band: the stock's name on the left, "+ haut" and "+ bas" with
 // the chart's highest and lowest prices in their small boxes on the right.
-void DessineTitre(ui::Canvas& bandeau, const std::string& nom, const ChartFrame& cadre, const ChartColours& couleurs);
+void DessineTitre(ui::Canvas& bandeau, const std::string& nom, const ChartFrame& cadre, const base::ParametresAffichage& couleurs);
 
 // The whole picture: the chart (Dessine_graphique on days 1..n, second graph
 // on days 1..r), then its title band.
 ChartFrame DessineImage(SurfacesImage surfaces, const std::string& nom, const DaySeries& jours,
-                        ChartSettings& reglages, const ChartColours& couleurs, int n, int r);
+                        ChartSettings& reglages, const base::ParametresAffichage& couleurs, int n, int r);
 
 }  // namespace kestrane::charts

@@ -41,17 +41,5 @@ struct ChartSettings {
     IndicatorPeriods periodes;
 };
 
-// Colours of the display parameters that the chart uses.
-struct ChartColours {
-    ui::Colour Fond{255, 255, 255};
-    ui::Colour Bordures{192, 192, 192};
-    ui::Colour PetitBordure{224, 224, 224};
-    ui::Colour Colcaractere{0, 0, 0};
-    ui::Colour ColCourbe1{0, 0, 160};
-    ui::Colour ColCourbe2{200, 0, 0};
-    ui::Colour ColCourbe3{0, 128, 0};
-    ui::Colour ColCourbe4{128, 0, 128};
-    ui::Colour Colquadrillage{200, 200, 200};
-};
 
 }  // namespace kestrane::charts

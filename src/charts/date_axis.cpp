@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/date_text.h"
-#include "ui/graph_helpers.h"
+#include "base/date_text.h"
+#include "charts/graph_helpers.h"
 
 namespace kestrane::charts {
 
@@ -28,7 +28,7 @@ struct Jour {
 
 std::string deux_chiffres(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
-double x_pixels(int jour, int n, double largeur) { return ui::Abscisse_graphique(n + 1, jour) * largeur / kCote; }
+double x_pixels(int jour, int n, double largeur) { return charts::Abscisse_graphique(n + 1, jour) * largeur / kCote; }
 
 // The last labels would run past the axis's end: they are left out.
 void retire_debordants(std::vector<RepereDate>& reperes, int n, double largeur,
@@ -57,7 +57,7 @@ std::vector<RepereDate> reperes_dates(const Serie& dates, int n, double largeur,
     std::vector<Jour> jours;
     for (int i = 1; i <= n; ++i) {
         // Forecast days have no date (0), and a damaged one is passed over.
-        const auto amj = ui::DateAMJ_de(dates[static_cast<std::size_t>(i)]);
+        const auto amj = base::DateAMJ_de(dates[static_cast<std::size_t>(i)]);
         if (!amj) continue;
         jours.push_back({i, *amj / 10000, *amj / 100 % 100, *amj % 100});
     }
@@ -123,7 +123,7 @@ std::vector<RepereDate> reperes_dates(const Serie& dates, int n, double largeur,
     return seul;
 }
 
-void DessineAxeDates(ui::Canvas& axe, const Serie& dates, int n, const ChartColours& couleurs) {
+void DessineAxeDates(ui::Canvas& axe, const Serie& dates, int n, const base::ParametresAffichage& couleurs) {
     axe.set_background(couleurs.Bordures);
     axe.clear();
     axe.set_user_scale(0, kCote, kCote, 0);
@@ -135,7 +135,7 @@ void DessineAxeDates(ui::Canvas& axe, const Serie& dates, int n, const ChartColo
     const auto reperes = reperes_dates(dates, n, largeur, [&axe](const std::string& t) { return axe.text_width(t); });
     const double trait = 4 * uy;
     for (const auto& r : reperes) {
-        const double x = ui::Abscisse_graphique(n + 1, r.jour);
+        const double x = charts::Abscisse_graphique(n + 1, r.jour);
         axe.line(x, kCote, x, kCote - trait, couleurs.Colcaractere);
         axe.text(x + 3 * ux, kCote - trait, r.texte, couleurs.Colcaractere);
     }

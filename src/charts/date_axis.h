@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/process_settings.h"
 #include "charts/chart_settings.h"
 #include "charts/day_series.h"
 #include "ui/canvas.h"
@@ -29,6 +30,6 @@ std::vector<RepereDate> reperes_dates(const Serie& dates, int n, double largeur,
 
 // Draws the time axis strip under the chart: a tick and a label for each
 // mark, at the x of its day on the price chart.
-void DessineAxeDates(ui::Canvas& axe, const Serie& dates, int n, const ChartColours& couleurs);
+void DessineAxeDates(ui::Canvas& axe, const Serie& dates, int n, const base::ParametresAffichage& couleurs);
 
 }  // namespace kestrane::charts

@@ -14,6 +14,6 @@ std::string texte_coupe(double v, int decimales);
 std::string texte_prix_coupe(double v);
 
 // v rounded to 1 decimal on screen, with the screen's decimal separator ("#0.0").
-std::string format_une_decimale(double v);
+std::string formate_une_decimale(double v);
 
 }  // namespace kestrane::charts

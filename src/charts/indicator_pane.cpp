@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "charts/decimal_cut.h"
-#include "ui/graph_helpers.h"
-#include "ui/number_format.h"
-#include "ui/number_text.h"
+#include "charts/graph_helpers.h"
+#include "base/number_format.h"
+#include "base/number_text.h"
 
 namespace kestrane::charts {
 
@@ -19,12 +19,12 @@ std::string texte(int v) { return std::to_string(v); }
 // A scale label: short enough for the strip whatever the magnitude.
 std::string etiquette(double v) {
     const double a = std::fabs(v);
-    if (a >= 1e9) return ui::Format(v / 1e9, "#0.0") + " G";
-    if (a >= 1e6) return ui::Format(v / 1e6, "#0.0") + " M";
-    if (a >= 1e4) return ui::Format(v / 1e3, "#0") + " k";
-    if (a >= 100 || v == std::round(v)) return ui::Format(v, "#0");
-    if (a >= 10) return ui::Format(v, "#0.0");
-    return ui::Format(v, "#0.00");
+    if (a >= 1e9) return base::Format(v / 1e9, "#0.0") + " G";
+    if (a >= 1e6) return base::Format(v / 1e6, "#0.0") + " M";
+    if (a >= 1e4) return base::Format(v / 1e3, "#0") + " k";
+    if (a >= 100 || v == std::round(v)) return base::Format(v, "#0");
+    if (a >= 10) return base::Format(v, "#0.0");
+    return base::Format(v, "#0.00");
 }
 
 // Surface units per pixel along each axis of a surface in 0..1110 coordinates.
@@ -109,14 +109,14 @@ DescriptionGraphe2 description_graphe2(Graphe2 graphe2, const IndicatorPeriods& 
 std::string valeur_graphe2(const TraceGraphe2& trace, const DaySeries& jours, Graphe2 graphe2, long long d) {
     if (d < 1 || d < trace.premier_a || d > trace.dernier) return {};
     const auto i = static_cast<std::size_t>(d);
-    if (graphe2 == Graphe2::Volume) return ui::texte_nombre(jours.Serie_graphe2_a[i]);
-    std::string valeur = format_une_decimale(jours.Serie_graphe2_a[i]);
-    if (trace.premier_b > 0 && d >= trace.premier_b) valeur += " / " + format_une_decimale(jours.Serie_graphe2_b[i]);
+    if (graphe2 == Graphe2::Volume) return base::texte_nombre(jours.Serie_graphe2_a[i]);
+    std::string valeur = formate_une_decimale(jours.Serie_graphe2_a[i]);
+    if (trace.premier_b > 0 && d >= trace.premier_b) valeur += " / " + formate_une_decimale(jours.Serie_graphe2_b[i]);
     return valeur;
 }
 
 TraceGraphe2 DessineGraphe2(ui::Canvas& zone, ui::Canvas& echelle, const DaySeries& jours,
-                            const ChartSettings& reglages, const ChartColours& couleurs, int n, int r) {
+                            const ChartSettings& reglages, const base::ParametresAffichage& couleurs, int n, int r) {
     n = std::clamp(n, 0, kCapaciteJours);
     r = std::clamp(r, 0, n);
     const DescriptionGraphe2 d = description_graphe2(reglages.txtGraph1, reglages.periodes);
@@ -163,7 +163,7 @@ TraceGraphe2 DessineGraphe2(ui::Canvas& zone, ui::Canvas& echelle, const DaySeri
     trace.haut = haut;
     trace.bas = bas;
     auto y_de = [&](double v) { return (v - bas) * kCote / (haut - bas); };
-    auto x_de = [n](int i) { return ui::Abscisse_graphique(n + 1, i); };
+    auto x_de = [n](int i) { return charts::Abscisse_graphique(n + 1, i); };
 
     // A rule along the top parts the pane from the prices above it.
     zone.line(0, kCote, kCote, kCote, couleurs.Bordures);
@@ -173,7 +173,7 @@ TraceGraphe2 DessineGraphe2(ui::Canvas& zone, ui::Canvas& echelle, const DaySeri
             zone.line(x_de(i), y_de(0), x_de(i), y_de(a[static_cast<std::size_t>(i)]), couleurs.ColCourbe1);
         }
     } else {
-        auto courbe = [&](const Serie& s, int premier, ui::Colour couleur) {
+        auto courbe = [&](const Serie& s, int premier, base::Colour couleur) {
             for (int i = premier + 1; i <= r; ++i) {
                 const auto k = static_cast<std::size_t>(i);
                 zone.line(x_de(i - 1), y_de(s[k - 1]), x_de(i), y_de(s[k]), couleur);

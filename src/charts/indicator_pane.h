@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/process_settings.h"
 #include "charts/chart_settings.h"
 #include "charts/day_series.h"
 #include "ui/canvas.h"
@@ -44,6 +45,6 @@ std::string valeur_graphe2(const TraceGraphe2& trace, const DaySeries& jours, Gr
 // with its own scale on its strip, its levels and its legend. When no day
 // has a value yet, says how many days the indicator needs.
 TraceGraphe2 DessineGraphe2(ui::Canvas& zone, ui::Canvas& echelle, const DaySeries& jours,
-                            const ChartSettings& reglages, const ChartColours& couleurs, int n, int r);
+                            const ChartSettings& reglages, const base::ParametresAffichage& couleurs, int n, int r);
 
 }  // namespace kestrane::charts

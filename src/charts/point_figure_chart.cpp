@@ -5,7 +5,7 @@
 #include <string>
 
 #include "charts/scale_labels.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
 
 namespace kestrane::charts {
 
@@ -25,9 +25,9 @@ PointFigureGrid prepare_grille_points_figures(double haut, double bas, double ta
     }
     // A ratio with a decimal part is raised by 1; decided on the written number
     // so that 29.999999999999996 computed for 30 stays 30.
-    const std::string texte = ui::texte_nombre(rapport);
+    const std::string texte = base::texte_nombre(rapport);
     const double entier = std::trunc(rapport);
-    const bool decimal = texte.find('.') != std::string::npos && !ui::est_forme_exposant(texte);
+    const bool decimal = texte.find('.') != std::string::npos && !base::est_forme_exposant(texte);
     grille.K = std::max(0, static_cast<int>(decimal ? entier + 1 : std::round(rapport)));
     grille.T = grille.P + grille.K * grille.B;
     return grille;
@@ -39,7 +39,7 @@ enum class Direction { Aucune, Haut, Bas };
 
 class GrillePointsFigures {
 public:
-    GrillePointsFigures(ChartSurfaces surfaces, const PointFigureGrid& g, const ChartColours& couleurs)
+    GrillePointsFigures(ChartSurfaces surfaces, const PointFigureGrid& g, const base::ParametresAffichage& couleurs)
         : graph_(surfaces.graph), g_(g), couleurs_(couleurs) {}
 
     int rangees() const { return g_.K + 1; }
@@ -68,7 +68,7 @@ public:
         graph_.line(gauche(c), ligne_y(r), droite(c), ligne_y(r + 1), couleurs_.ColCourbe1);
         graph_.line(droite(c), ligne_y(r), gauche(c), ligne_y(r + 1), couleurs_.ColCourbe1);
     }
-    void rond(int c, int r, ui::Colour couleur) {
+    void rond(int c, int r, base::Colour couleur) {
         graph_.circle((gauche(c) + droite(c)) / 2, (ligne_y(r) + ligne_y(r + 1)) / 2, (droite(c) - gauche(c)) / 2,
                       couleur);
     }
@@ -102,13 +102,13 @@ public:
 private:
     ui::Canvas& graph_;
     const PointFigureGrid& g_;
-    const ChartColours& couleurs_;
+    const base::ParametresAffichage& couleurs_;
 };
 
 }  // namespace
 
 void DessineGraphTabloPointsFigures(ChartSurfaces surfaces, const Serie& C, int n, const PointFigureGrid& g,
-                                    TypeQuadrillage quadrillage, int retournement, const ChartColours& couleurs) {
+                                    TypeQuadrillage quadrillage, int retournement, const base::ParametresAffichage& couleurs) {
     if (!g.valide()) return;
     n = std::clamp(n, 0, std::min(kCapaciteJours, static_cast<int>(C.size()) - 1));
     GrillePointsFigures grille(surfaces, g, couleurs);

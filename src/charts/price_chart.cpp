@@ -6,18 +6,18 @@
 #include "charts/date_axis.h"
 #include "charts/point_figure_chart.h"
 #include "charts/scale_labels.h"
-#include "ui/graph_helpers.h"
-#include "ui/number_text.h"
+#include "charts/graph_helpers.h"
+#include "base/number_text.h"
 
 namespace kestrane::charts {
 
 namespace {
 
-constexpr ui::Colour kBlanc{255, 255, 255};
-constexpr ui::Colour kNoir{0, 0, 0};
+constexpr base::Colour kBlanc{255, 255, 255};
+constexpr base::Colour kNoir{0, 0, 0};
 constexpr double kHauteurPrix = 1100;
 
-void prepare(ui::Canvas& zone, ui::Colour fond) {
+void prepare(ui::Canvas& zone, base::Colour fond) {
     zone.set_background(fond);
     zone.clear();
     zone.set_user_scale(0, kLargeurGraphique, kLargeurGraphique, 0);
@@ -27,24 +27,24 @@ bool avec_horizontales(TypeQuadrillage q) { return q == TypeQuadrillage::Horizon
 bool avec_verticales(TypeQuadrillage q) { return q == TypeQuadrillage::Vertical || q == TypeQuadrillage::LesDeux; }
 
 // Graduation of the whole part of a price (toward zero), as its number text.
-std::string partie_entiere(double v) { return ui::texte_nombre(std::trunc(v)); }
+std::string partie_entiere(double v) { return base::texte_nombre(std::trunc(v)); }
 
 }  // namespace
 
 ChartFrame Dessinetablo1(ChartSurfaces surfaces, const DaySeries& jours, ChartSettings& reglages,
-                         const ChartColours& couleurs, int n) {
+                         const base::ParametresAffichage& couleurs, int n) {
     ChartFrame cadre;
     n = std::clamp(n, 0, kCapaciteJours);
     cadre.jours = n;
-    cadre.plus_haut = ui::Maximum_serie(jours.Serie_haut, n);
-    cadre.plus_bas = ui::Minimum_serie(jours.Serie_bas, n);
+    cadre.plus_haut = charts::Maximum_serie(jours.Serie_haut, n);
+    cadre.plus_bas = charts::Minimum_serie(jours.Serie_bas, n);
     prepare(surfaces.graph, couleurs.Fond);
     prepare(surfaces.echelle, couleurs.Bordures);
 
     // The chart always takes the rounded scale, whatever was selected.
     reglages.txtEchelle = Echelle::Echelle2;
-    cadre.haut = ui::Graduation_haute(partie_entiere(cadre.plus_haut));
-    cadre.bas = ui::Graduation_basse(partie_entiere(cadre.plus_bas));
+    cadre.haut = charts::Graduation_haute(partie_entiere(cadre.plus_haut));
+    cadre.bas = charts::Graduation_basse(partie_entiere(cadre.plus_bas));
     constexpr int kIntervalles = 10;
 
     if (reglages.txtTypeGraphique == TypeGraphique::PointsEtFigures) {
@@ -69,7 +69,7 @@ ChartFrame Dessinetablo1(ChartSurfaces surfaces, const DaySeries& jours, ChartSe
 }
 
 ChartFrame Dessine_graphique(ChartSurfaces surfaces, const DaySeries& jours, ChartSettings& reglages,
-                             const ChartColours& couleurs, int n, int r) {
+                             const base::ParametresAffichage& couleurs, int n, int r) {
     ChartFrame cadre = Dessinetablo1(surfaces, jours, reglages, couleurs, n);
     const bool temps = reglages.txtTypeGraphique != TypeGraphique::PointsEtFigures;
     if (surfaces.graphe2 && surfaces.echelle2) {
@@ -91,7 +91,7 @@ ChartFrame Dessine_graphique(ChartSurfaces surfaces, const DaySeries& jours, Cha
 }
 
 void DessineGraphTablo(ChartSurfaces surfaces, const DaySeries& jours, const ChartSettings& reglages,
-                       const ChartColours& couleurs, TypeGraphique type, int intervalles, double haut, double bas,
+                       const base::ParametresAffichage& couleurs, TypeGraphique type, int intervalles, double haut, double bas,
                        int n, TypeQuadrillage quadrillage, int nb_courbes) {
     ui::Canvas& graph = surfaces.graph;
     n = std::clamp(n, 0, kCapaciteJours);
@@ -107,13 +107,13 @@ void DessineGraphTablo(ChartSurfaces surfaces, const DaySeries& jours, const Cha
     }
     if (avec_verticales(quadrillage)) {
         for (int i = 1; i <= n + 1; ++i) {
-            const double x = ui::Abscisse_graphique(n + 1, i);
+            const double x = charts::Abscisse_graphique(n + 1, i);
             graph.line(x, 0, x, kLargeurGraphique, couleurs.Colquadrillage);
         }
     }
 
-    auto x_de = [n](int i) { return ui::Abscisse_graphique(n + 1, i); };
-    auto y_de = [haut, bas](double v) { return ui::Ordonnee_graphique(haut, bas, v); };
+    auto x_de = [n](int i) { return charts::Abscisse_graphique(n + 1, i); };
+    auto y_de = [haut, bas](double v) { return charts::Ordonnee_graphique(haut, bas, v); };
     const Serie& O = jours.Serie_premier;
     const Serie& H = jours.Serie_haut;
     const Serie& L = jours.Serie_bas;

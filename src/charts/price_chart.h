@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/process_settings.h"
 #include "charts/chart_settings.h"
 #include "charts/day_series.h"
 #include "charts/indicator_pane.h"
@@ -42,18 +43,18 @@ struct ChartFrame {
 // panel it stands for, it leaves "Echelle 2" selected, and for a
 // point-and-figure chart the grid "Les deux" and one curve.
 ChartFrame Dessinetablo1(ChartSurfaces surfaces, const DaySeries& jours, ChartSettings& reglages,
-                         const ChartColours& couleurs, int n);
+                         const base::ParametresAffichage& couleurs, int n);
 
 // The whole chart: Dessinetablo1 on days 1..n, then, on a time chart, the
 // second graph of days 1..r in its pane and the dates along the time axis.
 // A point-and-figure chart has no time: the pane and the axis are left empty.
 ChartFrame Dessine_graphique(ChartSurfaces surfaces, const DaySeries& jours, ChartSettings& reglages,
-                             const ChartColours& couleurs, int n, int r);
+                             const base::ParametresAffichage& couleurs, int n, int r);
 
 // Grid, scale labels, first curve (line, bars or candlesticks) and curves 2 to 4
 // for days 1..n, prices mapped between bas (y = 0) and haut (y = 1100).
 void DessineGraphTablo(ChartSurfaces surfaces, const DaySeries& jours, const ChartSettings& reglages,
-                       const ChartColours& couleurs, TypeGraphique type, int intervalles, double haut, double bas,
+                       const base::ParametresAffichage& couleurs, TypeGraphique type, int intervalles, double haut, double bas,
                        int n, TypeQuadrillage quadrillage, int nb_courbes);
 
 }  // namespace kestrane::charts

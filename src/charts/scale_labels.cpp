@@ -30,7 +30,7 @@ std::vector<CaractereGraduation> colonnes_graduation(double valeur) {
     return placement;
 }
 
-void imprime_graduation(ui::Canvas& echelle, double valeur, double y, ui::Colour couleur) {
+void imprime_graduation(ui::Canvas& echelle, double valeur, double y, base::Colour couleur) {
     for (const auto& c : colonnes_graduation(valeur)) echelle.text(c.x, y, std::string(1, c.caractere), couleur);
 }
 

@@ -22,6 +22,6 @@ std::vector<CaractereGraduation> colonnes_graduation(double valeur);
 
 // Prints the label of a value on the scale strip, each character alone at its
 // column, with the text's top at y.
-void imprime_graduation(ui::Canvas& echelle, double valeur, double y, ui::Colour couleur);
+void imprime_graduation(ui::Canvas& echelle, double valeur, double y, base::Colour couleur);
 
 }  // namespace kestrane::charts

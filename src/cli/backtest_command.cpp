@@ -1,37 +1,36 @@
-#include "cli/backtest_command.h"
+// kestrane-cli backtest --stock CODE [--days K] [--horizon 1|5] [--from D] [--to D] [--csv FILE] [--jobs N]
+//                       [--hidden N] [--rate R] [--tolerance T] [--inputs K] [--currency NAME]
+//
+// How the forecast would have done: the forecast re-run as of K earlier
+// trading days, compared with what followed and with the naive forecast.
+// Prints the figures and the test days as a table; --csv writes the test
+// days. The stock's own files are never written. Ctrl-C stops the run.
 
-#include <atomic>
-#include <csignal>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "cli/command_arguments.h"
 #include "cli/command_options.h"
+#include "cli/commands.h"
 #include "cli/console_event_pump.h"
 #include "cli/console_message_service.h"
-#include "cli/forecast_commands.h"
 #include "cli/forecast_setup.h"
+#include "cli/forecast_view.h"
+#include "cli/interruption.h"
 #include "forecast/reliability_run.h"
-#include "ui/atomic_write.h"
-#include "ui/date_text.h"
-#include "ui/number_format.h"
-#include "ui/number_text.h"
+#include "base/atomic_write.h"
+#include "base/date_text.h"
+#include "base/number_format.h"
+#include "base/number_text.h"
 
 namespace kestrane::cli {
 
 namespace {
 
-// The run a Ctrl-C stops (an atomic flag, safe to set from the handler).
-std::atomic<forecast::SuiviFiabilite*> suivi_interrompu{nullptr};
+std::string nombre(double v) { return base::Format(v, "0.00"); }
 
-extern "C" void sur_interruption_fiabilite(int) {
-    if (auto* suivi = suivi_interrompu.load()) suivi->arret.store(true);
-    std::signal(SIGINT, SIG_DFL);
-}
-
-std::string nombre(double v) { return ui::Format(v, "0.00"); }
-
-std::string pour_cent(double v) { return ui::Format(v * 100.0, "0") + " %"; }
+std::string pour_cent(double v) { return base::Format(v * 100.0, "0") + " %"; }
 
 // The three figures and the bias.
 void imprime_chiffres(const forecast::BilanFiabilite& b, int horizon, std::ostream& out) {
@@ -41,7 +40,7 @@ void imprime_chiffres(const forecast::BilanFiabilite& b, int horizon, std::ostre
     out << colonne("Erreur moyenne de la prévision", largeur, false) << " : " << nombre(b.erreur_programme) << '\n';
     out << colonne("Erreur moyenne de " + naive, largeur, false) << " : " << nombre(b.erreur_naive) << '\n';
     out << colonne("Rapport des erreurs", largeur, false) << " : "
-        << (b.rapport ? ui::Format(*b.rapport, "0.00") : std::string("aucun (prévision naïve exacte)")) << '\n';
+        << (b.rapport ? base::Format(*b.rapport, "0.00") : std::string("aucun (prévision naïve exacte)")) << '\n';
     out << colonne("Sens juste", largeur, false) << " : " << b.sens_justes << " / " << b.n
         << " (intervalle à 95 % : " << pour_cent(b.sens_bas) << " à " << pour_cent(b.sens_haut) << ")\n";
     out << colonne("Erreur moyenne signée (biais)", largeur, false) << " : " << nombre(b.biais) << '\n';
@@ -51,7 +50,7 @@ void imprime_bilan(const forecast::ResultatFiabilite& r, const forecast::Reglage
                    std::ostream& out) {
     using prevision::colonne;
     out << "Fiabilité de " << reglages.code << " : " << r.essais.size() << " essais du "
-        << ui::DateAMJ_vers_JMA(r.essais.front().date) << " au " << ui::DateAMJ_vers_JMA(r.essais.back().date)
+        << base::DateAMJ_vers_JMA(r.essais.front().date) << " au " << base::DateAMJ_vers_JMA(r.essais.back().date)
         << ", horizon " << reglages.horizon << (reglages.horizon == 1 ? " jour" : " jours") << ", "
         << r.travailleurs << (r.travailleurs == 1 ? " fil" : " fils") << '\n';
     // Without a single forecast there is no figure to give.
@@ -64,7 +63,7 @@ void imprime_bilan(const forecast::ResultatFiabilite& r, const forecast::Reglage
     for (std::size_t c = 0; c < 8; ++c) ligne += colonne(entetes[c], kLargeurs[c], c > 1) + "  ";
     out << ligne.substr(0, ligne.find_last_not_of(' ') + 1) << '\n';
     for (const forecast::EssaiFiabilite& e : r.essais) {
-        std::vector<std::string> cases = {ui::DateAMJ_vers_JMA(e.date), ui::DateAMJ_vers_JMA(e.date_cible),
+        std::vector<std::string> cases = {base::DateAMJ_vers_JMA(e.date), base::DateAMJ_vers_JMA(e.date_cible),
                                           std::to_string(e.jours_appris), nombre(e.dernier)};
         if (e.reussi()) {
             cases.insert(cases.end(), {nombre(e.prevision), nombre(e.reel), nombre(e.prevision - e.reel),
@@ -92,8 +91,10 @@ Command CommandeBacktest() {
         std::vector<std::string> noms = options_reseau();
         noms.insert(noms.end(), {"stock", "days", "horizon", "csv", "jobs"});
         OptionsCommande a;
-        std::string probleme;
-        if (!lit_options_commande(args, noms, false, a, probleme)) return usage_error(context, commande, probleme);
+        LecteurArguments lecteur;
+        ajoute_options_commande(lecteur, a, noms);
+        if (const auto statut = lecteur.lit(commande, args, context)) return *statut;
+        if (const std::string p = verifie_options_commande(a); !p.empty()) return usage_error(context, commande, p);
         auto& v = a.valeurs;
         if (v.count("horizon") && v["horizon"] != "1" && v["horizon"] != "5") {
             return usage_error(context, commande, "--horizon is 1 or 5");
@@ -114,15 +115,16 @@ Command CommandeBacktest() {
         prepare_fiche(fiche, a, v["stock"]);
         forecast::ReglagesFiabilite reglages = forecast::reglages_de_fiche(fiche);
         if (v.count("horizon")) reglages.horizon = v["horizon"] == "5" ? 5 : 1;
-        if (v.count("days")) reglages.essais = static_cast<int>(ui::valeur_entiere(v["days"]));
-        if (v.count("jobs")) reglages.travailleurs = static_cast<unsigned>(ui::valeur_entiere(v["jobs"]));
+        if (v.count("days")) reglages.essais = static_cast<int>(base::valeur_entiere(v["days"]));
+        if (v.count("jobs")) reglages.travailleurs = static_cast<unsigned>(base::valeur_entiere(v["jobs"]));
 
         forecast::SuiviFiabilite suivi;
-        suivi_interrompu.store(&suivi);
-        const auto ancien = std::signal(SIGINT, sur_interruption_fiabilite);
-        const forecast::ResultatFiabilite r = forecast::lance_fiabilite(reglages, &suivi);
-        std::signal(SIGINT, ancien == SIG_ERR ? SIG_DFL : ancien);
-        suivi_interrompu.store(nullptr);
+        forecast::ResultatFiabilite r;
+        {
+            // A Ctrl-C is the run's own stop.
+            const InterruptionDemandee interruption(suivi.arret);
+            r = forecast::lance_fiabilite(reglages, &suivi);
+        }
 
         switch (r.issue) {
             case forecast::IssueFiabilite::Refusee:
@@ -136,7 +138,7 @@ Command CommandeBacktest() {
             case forecast::IssueFiabilite::Reussie: break;
         }
         imprime_bilan(r, reglages, context.out);
-        if (v.count("csv") && !ui::remplace_fichier(v["csv"], forecast::csv_fiabilite(r.essais))) {
+        if (v.count("csv") && !base::remplace_fichier(v["csv"], forecast::csv_fiabilite(r.essais))) {
             context.err << "kestrane-cli backtest: cannot write \"" << v["csv"] << "\"\n";
             return kExitFailure;
         }

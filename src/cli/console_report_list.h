@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <limits>
-#include <ostream>
 #include <string>
 
 #include "ui/report_list.h"
@@ -14,20 +14,10 @@ namespace kestrane::cli {
 // capacity lets the list-full guard of a run be exercised from the terminal.
 class ConsoleReportList : public ui::ReportList {
 public:
-    explicit ConsoleReportList(std::ostream& out,
-                               std::size_t capacity = std::numeric_limits<std::size_t>::max())
-        : out_(out), capacity_(capacity) {}
+    explicit ConsoleReportList(std::ostream& out, std::size_t capacity = std::numeric_limits<std::size_t>::max());
 
-    bool add_line(const std::string& text) override {
-        if (count_ >= capacity_) return false;
-        out_ << text << '\n';
-        out_.flush();
-        ++count_;
-        return true;
-    }
-    void remove_last_line() override {
-        if (count_ > 0) --count_;
-    }
+    bool add_line(const std::string& text) override;
+    void remove_last_line() override;
     void clear() override { count_ = 0; }
     std::size_t line_count() const override { return count_; }
 

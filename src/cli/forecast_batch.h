@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_registry.h"
+#include "cli/command.h"
 
 namespace kestrane::cli {
 

@@ -1,8 +1,15 @@
+// kestrane-cli forecast --stock CODE[,CODE...] | --all [--from dd/mm/yyyy] [--to dd/mm/yyyy]
+//                       [--horizon 1|5|15|30] [--hidden N] [--rate R] [--tolerance T] [--inputs K]
+//                       [--currency NAME] [--report FILE] [--jobs N] [--seed N]
+//
+// The forecasting window's "Prévision" without a screen: the window model is
+// driven exactly as its controls would drive it, messages go to the error
+// stream and the forecasts view is printed as a table. Several stocks are
+// forecast side by side on worker threads.
+
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cstdint>
-#include <exception>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -10,31 +17,26 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/command_arguments.h"
 #include "cli/command_options.h"
+#include "cli/commands.h"
 #include "cli/console_event_pump.h"
 #include "cli/console_message_service.h"
 #include "cli/console_report_list.h"
 #include "cli/forecast_batch.h"
-#include "cli/forecast_commands.h"
 #include "cli/forecast_setup.h"
+#include "cli/forecast_view.h"
+#include "cli/interruption.h"
 #include "forecast/forecast_run.h"
 #include "forecast/forecasts_view.h"
 #include "forecast/worker_pool.h"
-#include "quotes/ascii_case.h"
-#include "ui/number_text.h"
+#include "base/ascii_case.h"
+#include "quotes/stock_code.h"
+#include "base/number_text.h"
 
 namespace kestrane::cli {
 
 namespace {
-
-// The batch a Ctrl-C stops (a lock-free flag, safe to set from the handler).
-std::atomic<bool> arret_previsions{false};
-
-extern "C" void sur_interruption_previsions(int) {
-    arret_previsions.store(true);
-    // A second Ctrl-C ends the tool at once.
-    std::signal(SIGINT, SIG_DFL);
-}
 
 // Every stock with a quote file in "\ctns\", the two quote templates aside.
 std::vector<std::string> toutes_les_actions(const std::filesystem::path& dossier) {
@@ -42,9 +44,9 @@ std::vector<std::string> toutes_les_actions(const std::filesystem::path& dossier
     std::error_code ec;
     for (const auto& entree : std::filesystem::directory_iterator(dossier / "ctns", ec)) {
         const auto nom = entree.path();
-        if (!quotes::egal_sans_casse(nom.extension().string(), ".cgd")) continue;
+        if (!base::egal_sans_casse(nom.extension().string(), ".cgd")) continue;
         const std::string code = nom.stem().string();
-        if (quotes::egal_sans_casse(code, "coursa") || quotes::egal_sans_casse(code, "coursb") ||
+        if (base::egal_sans_casse(code, "coursa") || base::egal_sans_casse(code, "coursb") ||
             !quotes::code_action_valide(code)) {
             continue;
         }
@@ -54,23 +56,10 @@ std::vector<std::string> toutes_les_actions(const std::filesystem::path& dossier
     return codes;
 }
 
-// Takes "--stock A,B,C" and "--all" out of the arguments: the stocks in
-// order, each once (codes name files, compared without regard to case).
-bool lit_actions(const std::vector<std::string>& args, const std::filesystem::path& dossier,
-                 std::vector<std::string>& codes, std::vector<std::string>& reste, std::string& probleme) {
-    std::optional<std::string> liste;
-    bool toutes = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--all") {
-            toutes = true;
-        } else if (args[i].rfind("--stock=", 0) == 0) {
-            liste = args[i].substr(8);
-        } else if (args[i] == "--stock" && i + 1 < args.size()) {
-            liste = args[++i];
-        } else {
-            reste.push_back(args[i]);
-        }
-    }
+// The stocks of "--stock A,B,C" or "--all", in order, each once (codes name
+// files, compared without regard to case).
+bool lit_actions(const std::optional<std::string>& liste, bool toutes, const std::filesystem::path& dossier,
+                 std::vector<std::string>& codes, std::string& probleme) {
     if (toutes == liste.has_value()) {
         probleme = toutes ? "--all and --stock exclude each other" : "missing --stock CODE[,CODE...] or --all";
         return false;
@@ -97,7 +86,7 @@ bool lit_actions(const std::vector<std::string>& args, const std::filesystem::pa
             return false;
         }
         const bool vu = std::any_of(codes.begin(), codes.end(),
-                                    [&](const std::string& c) { return quotes::egal_sans_casse(c, code); });
+                                    [&](const std::string& c) { return base::egal_sans_casse(c, code); });
         if (!vu) codes.push_back(code);
     }
     return true;
@@ -106,8 +95,9 @@ bool lit_actions(const std::vector<std::string>& args, const std::filesystem::pa
 // One stock's "Prévision", its messages kept apart from the other stocks'.
 // With `arret`, a stop ends the run itself at its next step (one stock);
 // without, the run goes to its end (the batch stops between stocks).
-PrevisionAction prevoit(const OptionsCommande& options, const std::filesystem::path& dossier,
-                        const std::string& code, ui::ReportList* rapport, const std::atomic<bool>* arret) {
+PrevisionAction prevoit(const OptionsCommande& options, std::optional<std::uint64_t> graine,
+                        const std::filesystem::path& dossier, const std::string& code, ui::ReportList* rapport,
+                        const std::atomic<bool>* arret) {
     PrevisionAction p;
     std::ostringstream out;
     std::ostringstream err;
@@ -119,9 +109,7 @@ PrevisionAction prevoit(const OptionsCommande& options, const std::filesystem::p
     contexte.messages = &messages;
     contexte.pompe = &pompe;
     contexte.arret = arret;
-    if (const auto graine = options.valeurs.find("seed"); graine != options.valeurs.end()) {
-        contexte.graine_aleatoire = static_cast<std::uint64_t>(ui::valeur_entiere(graine->second));
-    }
+    contexte.graine_aleatoire = graine;
     forecast::Fiche_IA fiche(contexte);
     if (rapport) fiche.remplace_ListResultats(rapport);
     prepare_fiche(fiche, options, code);
@@ -177,18 +165,24 @@ Command CommandeForecast() {
         "--stock CODE[,CODE...] | --all [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--horizon 1|5|15|30] [--hidden N] "
         "[--rate R] [--tolerance T] [--inputs K] [--currency NAME] [--report FILE] [--jobs N] [--seed N]";
     commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
+        std::optional<std::string> liste;
+        bool toutes = false;
+        OptionsCommande a;
+        std::optional<std::uint64_t> graine;
+        LecteurArguments lecteur;
+        lecteur.add_option_function<std::string>("--stock", [&liste](const std::string& codes) { liste = codes; });
+        lecteur.add_flag("--all", toutes);
+        std::vector<std::string> noms = options_reseau();
+        noms.insert(noms.end(), {"horizon", "report", "jobs"});
+        ajoute_options_commande(lecteur, a, noms);
+        lecteur.ajoute_graine(graine);
+        if (const auto statut = lecteur.lit(commande, args, context)) return *statut;
         std::vector<std::string> codes;
-        std::vector<std::string> reste;
         std::string probleme;
-        if (!lit_actions(args, context.dossier_application, codes, reste, probleme)) {
+        if (!lit_actions(liste, toutes, context.dossier_application, codes, probleme)) {
             return usage_error(context, commande, probleme);
         }
-        // The other options are read as for one stock.
-        reste.insert(reste.end(), {"--stock", codes.front()});
-        std::vector<std::string> noms = options_reseau();
-        noms.insert(noms.end(), {"stock", "horizon", "report", "jobs", "seed"});
-        OptionsCommande a;
-        if (!lit_options_commande(reste, noms, false, a, probleme)) return usage_error(context, commande, probleme);
+        if (const std::string p = verifie_options_commande(a); !p.empty()) return usage_error(context, commande, p);
         auto& v = a.valeurs;
         if (v.count("horizon") && v["horizon"] != "1" && v["horizon"] != "5" && v["horizon"] != "15" &&
             v["horizon"] != "30") {
@@ -196,9 +190,6 @@ Command CommandeForecast() {
         }
         if (v.count("jobs") && !prevision::entier_dans(v["jobs"], 1, 256)) {
             return usage_error(context, commande, "--jobs needs a whole number from 1 to 256");
-        }
-        if (v.count("seed") && !prevision::entier_dans(v["seed"], 0, 999999999)) {
-            return usage_error(context, commande, "--seed needs a whole number");
         }
         if (v.count("report") && codes.size() > 1) {
             return usage_error(context, commande, "--report takes one stock");
@@ -221,15 +212,16 @@ Command CommandeForecast() {
         // Each stock is forecast by one worker only, so no two workers ever
         // write the same stock's files.
         const unsigned travailleurs = forecast::nombre_de_fils(
-            v.count("jobs") ? static_cast<unsigned>(ui::valeur_entiere(v["jobs"])) : 0U, codes.size());
-        arret_previsions.store(false);
-        const auto ancien = std::signal(SIGINT, sur_interruption_previsions);
-        const std::vector<PrevisionAction> resultats =
-            prevoit_actions(codes, travailleurs, arret_previsions, [&](const std::string& code) {
-                return prevoit(a, context.dossier_application, code, rapport ? &*rapport : nullptr,
-                               codes.size() == 1 ? &arret_previsions : nullptr);
+            v.count("jobs") ? static_cast<unsigned>(base::valeur_entiere(v["jobs"])) : 0U, codes.size());
+        std::vector<PrevisionAction> resultats;
+        {
+            const InterruptionDemandee interruption;
+            const std::atomic<bool>& arret = interruption.drapeau();
+            resultats = prevoit_actions(codes, travailleurs, arret, [&](const std::string& code) {
+                return prevoit(a, graine, context.dossier_application, code, rapport ? &*rapport : nullptr,
+                               codes.size() == 1 ? &arret : nullptr);
             });
-        std::signal(SIGINT, ancien == SIG_ERR ? SIG_DFL : ancien);
+        }
         if (fichier_rapport.is_open()) fichier_rapport.flush();
 
         int echecs = 0;

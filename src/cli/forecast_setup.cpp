@@ -1,13 +1,13 @@
 #include "cli/forecast_setup.h"
 
 #include "cli/command_options.h"
-#include "cli/forecast_commands.h"
+#include "cli/forecast_view.h"
 #include "forecast/parameter_file.h"
 #include "quotes/readers.h"
 #include "setup/display_parameters.h"
 #include "setup/startup_configuration.h"
-#include "ui/number_text.h"
-#include "ui/process_settings.h"
+#include "base/number_text.h"
+#include "base/process_settings.h"
 
 namespace kestrane::cli {
 
@@ -34,14 +34,14 @@ std::string verifie_options_reseau(const OptionsCommande& options) {
 
 bool prepare_reglages(const OptionsCommande& options, CommandContext& context, const Command& commande,
                       int& sortie) {
-    ui::ReglagesProcessus& reglages = ui::reglages_processus();
+    base::ReglagesProcessus& reglages = base::reglages_processus();
     const auto aujourdhui = setup::date_systeme();
     reglages.DateDuJour = setup::date_jma(aujourdhui);
     // The display record gives the start of the period: a record that cannot
     // be read is reported, not taken for a period without quotes.
     const auto enregistrement = quotes::lit_parametres_affichage(context.dossier_application);
     if (enregistrement && enregistrement.valeur()) {
-        setup::appliquer_parametres_affichage(*enregistrement.valeur(), reglages, aujourdhui);
+        setup::applique_parametres_affichage(*enregistrement.valeur(), reglages, aujourdhui);
     } else if (!enregistrement && enregistrement.erreur().nature != quotes::ErreurBase::Nature::FichierAbsent &&
                !options.valeurs.count("from")) {
         context.err << "kestrane-cli " << commande.name << ": " << enregistrement.erreur().texte
@@ -67,7 +67,7 @@ bool prepare_reglages(const OptionsCommande& options, CommandContext& context, c
 
 void prepare_fiche(forecast::Fiche_IA& fiche, const OptionsCommande& options, const std::string& code) {
     const auto& v = options.valeurs;
-    const ui::ReglagesProcessus& reglages = ui::reglages_processus();
+    const base::ReglagesProcessus& reglages = base::reglages_processus();
     fiche.txtdate1.set_texte(v.count("from") ? v.at("from") : reglages.DateDebut);
     fiche.txtDate2.set_texte(v.count("to") ? v.at("to") : reglages.DateDuJour);
     if (v.count("hidden")) fiche.txtNbrNeurones.set_texte(v.at("hidden"));

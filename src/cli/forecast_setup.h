@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/command_options.h"
-#include "cli/command_registry.h"
+#include "cli/command.h"
 #include "forecast/fiche_ia.h"
 
 namespace kestrane::cli {

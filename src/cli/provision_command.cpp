@@ -1,4 +1,9 @@
-#include "cli/provision_command.h"
+// kestrane-cli provision: lays out the folder tree of the application folder
+// (created if need be) and puts the delivered files in place, as the desktop
+// program's first start does, then records that the first start's
+// provisioning is done, unless a step failed (each failure is named with its
+// cause and the exit status is non-zero). A file already in place is never
+// replaced.
 
 #include <cerrno>
 #include <filesystem>
@@ -6,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/command_arguments.h"
+#include "cli/commands.h"
 #include "setup/provisioning.h"
 
 namespace kestrane::cli {
@@ -16,7 +23,8 @@ Command CommandeProvision() {
     commande.summary = "create the folder tree and put the delivered files that are missing in place, as a first start does";
     commande.usage = "";
     commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
-        if (!args.empty()) return usage_error(context, commande, "unexpected argument " + args.front());
+        LecteurArguments lecteur;
+        if (const auto statut = lecteur.lit(commande, args, context)) return *statut;
         std::error_code ec;
         std::filesystem::create_directories(context.dossier_application, ec);
         if (!std::filesystem::is_directory(context.dossier_application, ec)) {
@@ -25,7 +33,7 @@ Command CommandeProvision() {
             return kExitFailure;
         }
         const setup::BilanProvisionnement bilan =
-            setup::provisionner(context.dossier_application, context.dossier_programme);
+            setup::provisionne(context.dossier_application, context.dossier_programme);
         context.out << "provision: " << bilan.dossiers_crees << " folders created, " << bilan.fichiers_ranges
                     << " files moved into place\n";
         if (bilan.fichiers_repris > 0) {
@@ -43,7 +51,7 @@ Command CommandeProvision() {
             return kExitFailure;
         }
         errno = 0;
-        if (!setup::marquer_provisionnement(context.dossier_application)) {
+        if (!setup::marque_provisionnement(context.dossier_application)) {
             const std::error_code cause(errno == 0 ? EIO : errno, std::generic_category());
             context.err << "kestrane-cli provision: cannot record the first start in "
                         << (context.dossier_application / "gestn").string() << ": " << cause.message() << '\n';

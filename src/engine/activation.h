@@ -1,7 +1,8 @@
 #pragma once
 
 // The six activation functions. Each guard compares the argument once rounded
-// to float, as it is stored.
+// to float, as it is stored. Inline, so that the step's kernels, compiled once
+// per processor build, take them into their loops.
 
 #include <cmath>
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ui/message_service.h"
-#include "ui/number_format.h"
-#include "ui/number_text.h"
+#include "base/number_format.h"
+#include "base/number_text.h"
 
 namespace kestrane::engine {
 namespace {
@@ -56,10 +56,10 @@ void AfficherChronometre(ui::MessageService* service) {
     const float g = deux_decimales(rTempsChronometre(kChronometreGlobal));
     const float l = deux_decimales(rTempsChronometre(kChronometreLocal));
     std::string rapport;
-    if (g != 0.0F) rapport = ui::Format(100.0 * l / g, "##,##0.00");
-    const std::string texte = "Temps Global : " + ui::texte_nombre_ecran(g) + " sec.\nTemps Local : " +
-                              ui::texte_nombre_ecran(l) + " sec.\nRapport : " + rapport + "%";
-    if (service != nullptr) service->message_box(texte, "Bilan du chronomètre", ui::BoxIcon::Information);
+    if (g != 0.0F) rapport = base::Format(100.0 * l / g, "##,##0.00");
+    const std::string texte = "Temps Global : " + base::texte_nombre_ecran(g) + " sec.\nTemps Local : " +
+                              base::texte_nombre_ecran(l) + " sec.\nRapport : " + rapport + "%";
+    if (service != nullptr) service->affiche_boite_message(texte, "Bilan du chronomètre", ui::IconeBoite::Information);
     for (auto& c : compteurs()) c.rEcoule = 0.0F;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The exponential the activation functions share. The step's vector builds
-// (step_kernels.h) compute the same polynomial lane by lane, so both give
+// (step_kernels.inc) compute the same polynomial lane by lane, so both give
 // the same floats bit for bit.
 
 #include <bit>

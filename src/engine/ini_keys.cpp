@@ -4,17 +4,18 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/leading_number.h"
 #include "engine/error_box.h"
-#include "ui/ini_profile.h"
-#include "ui/number_text.h"
+#include "base/ini_profile.h"
+#include "base/number_text.h"
 
 namespace kestrane::engine {
 namespace {
 
-bool lire_texte(ui::MessageService* service, const std::string& cle, const std::string& section,
-                const std::filesystem::path& fichier, std::string& valeur, const std::string& defaut,
-                bool bRapport) {
-    const std::string lu = ui::read_profile_string(fichier, section, cle, "");
+bool lit_texte(ui::MessageService* service, const std::string& cle, const std::string& section,
+               const std::filesystem::path& fichier, std::string& valeur, const std::string& defaut,
+               bool bRapport) {
+    const std::string lu = base::read_profile_string(fichier, section, cle, "");
     if (!lu.empty()) {
         valeur = lu;
         return true;
@@ -30,47 +31,24 @@ bool lire_texte(ui::MessageService* service, const std::string& cle, const std::
 
 }  // namespace
 
-double dNombreEnTete(const std::string& texte) {
-    std::size_t i = 0;
-    while (i < texte.size() && (texte[i] == ' ' || texte[i] == '\t')) ++i;
-    std::size_t debut = i;
-    bool negatif = false;
-    if (i < texte.size() && (texte[i] == '+' || texte[i] == '-')) {
-        negatif = texte[i] == '-';
-        debut = ++i;
-    }
-    // Only a digit or a point followed by a digit starts a number ("inf" does not).
-    const auto chiffre = [&](std::size_t k) {
-        return k < texte.size() && std::isdigit(static_cast<unsigned char>(texte[k])) != 0;
-    };
-    if (!chiffre(debut) && !(debut < texte.size() && texte[debut] == '.' && chiffre(debut + 1))) return 0.0;
-    double v = 0.0;
-    const auto [fin, ec] = std::from_chars(texte.data() + debut, texte.data() + texte.size(), v,
-                                           std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) return 0.0;
-    if (ec != std::errc{} || !std::isfinite(v)) return 0.0;
-    (void)fin;
-    return negatif ? -v : v;
-}
-
 bool bLireFichierIni(ui::MessageService* service, const std::string& cle, const std::string& section,
                      const std::filesystem::path& fichier, std::string& valeur, const std::string& defaut,
                      bool bRapport) {
-    return lire_texte(service, cle, section, fichier, valeur, defaut, bRapport);
+    return lit_texte(service, cle, section, fichier, valeur, defaut, bRapport);
 }
 
 bool bLireFichierIni(ui::MessageService* service, const std::string& cle, const std::string& section,
                      const std::filesystem::path& fichier, double& valeur, const std::string& defaut,
                      bool bRapport) {
     std::string texte;
-    const bool ok = lire_texte(service, cle, section, fichier, texte, defaut, bRapport);
-    valeur = dNombreEnTete(texte);
+    const bool ok = lit_texte(service, cle, section, fichier, texte, defaut, bRapport);
+    valeur = base::nombre_en_tete(texte);
     return ok;
 }
 
 bool bEcrireFichierIni(ui::MessageService* service, const std::string& cle, const std::string& section,
                        const std::filesystem::path& fichier, const std::string& valeur, bool bRapport) {
-    if (ui::write_profile_string(fichier, section, cle, valeur) || !bRapport) return true;
+    if (base::write_profile_string(fichier, section, cle, valeur) || !bRapport) return true;
     AfficherErreur(service, TErreur{},
                    "Fonction: bEcrireFichierIni\nImpossible d'écrire la rubrique [" + cle + "]\ndans la section [" +
                        section + "]\ndans le fichier [" + fichier.string() +
@@ -78,7 +56,7 @@ bool bEcrireFichierIni(ui::MessageService* service, const std::string& cle, cons
     return false;
 }
 
-std::string sTexteNombreIni(double valeur) { return (valeur >= 0.0 ? " " : "") + ui::texte_nombre(valeur); }
+std::string sTexteNombreIni(double valeur) { return (valeur >= 0.0 ? " " : "") + base::texte_nombre(valeur); }
 
 bool bEcrireFichierIni(ui::MessageService* service, const std::string& cle, const std::string& section,
                        const std::filesystem::path& fichier, double valeur, bool bRapport) {

@@ -38,7 +38,5 @@ std::string sTexteNombreIni(double valeur);
 bool bEcrireFichierIni(ui::MessageService* service, const std::string& cle, const std::string& section,
                        const std::filesystem::path& fichier, double valeur, bool bRapport);
 
-// The leading number of a text as the numeric read gives it.
-double dNombreEnTete(const std::string& texte);
 
 }  // namespace kestrane::engine

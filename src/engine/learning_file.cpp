@@ -13,9 +13,9 @@
 #include "engine/number_scanner.h"
 #include "engine/perceptron.h"
 #include "engine/system_error_text.h"
-#include "ui/file_read.h"
-#include "ui/number_format.h"
-#include "ui/number_text.h"
+#include "base/file_read.h"
+#include "base/number_format.h"
+#include "base/number_text.h"
 
 namespace kestrane::engine {
 namespace {
@@ -49,12 +49,12 @@ void elargir(TBornes& b, float v) {
     if (v > b.rMax) b.rMax = v;
 }
 
-float mettre_a_echelle(float v, const TBornes& b) {
+float met_a_echelle(float v, const TBornes& b) {
     if (b.rMax - b.rMin == 0.0F) return v;
     return static_cast<float>((static_cast<double>(v) - b.rMin) / (static_cast<double>(b.rMax) - b.rMin));
 }
 
-std::int16_t borner_16(std::int64_t v) {
+std::int16_t borne_16(std::int64_t v) {
     return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -kTailleMaxCouche, kTailleMaxCouche));
 }
 
@@ -107,7 +107,7 @@ bool ClsPerceptronMC::bLireApprentissageDe(bool bLectureSimple, const std::strin
         lecteur.emplace(*contenu);
     } else {
         // A named pipe in the file's place would hold the run forever.
-        fichier.reset(ui::ouvre_fichier_ordinaire(chemin));
+        fichier.reset(base::ouvre_fichier_ordinaire(chemin));
         if (!fichier) {
             AfficherErreurFichier(description_erreur_fichier(errno, chemin), kFonction);
             return false;
@@ -128,13 +128,13 @@ bool ClsPerceptronMC::bLireApprentissageDe(bool bLectureSimple, const std::strin
     int c = 0;
     int a_ignorer = prm_.iNbLignesAIgnorerAuDebut;
     std::string libelle;
-    auto echouer = [&](const std::string& texte) {
+    auto echoue = [&](const std::string& texte) {
         arLignes_.clear();
         etat_.iNbLignesLues = 0;
         AfficherErreurFichier(texte, kFonction);
         return false;
     };
-    auto ajouter_ligne = [&](std::vector<float> entrees, std::vector<float> cibles, std::string texte) {
+    auto ajoute_ligne = [&](std::vector<float> entrees, std::vector<float> cibles, std::string texte) {
         if (arLignes_.size() >= static_cast<std::size_t>(kTailleMaxCouche)) return false;
         arLignes_.push_back({std::move(entrees), std::move(cibles), std::move(texte), 0.0F});
         etat_.iNbLignesLues = static_cast<std::int16_t>(arLignes_.size());
@@ -149,12 +149,12 @@ bool ClsPerceptronMC::bLireApprentissageDe(bool bLectureSimple, const std::strin
         const LecteurNombres::Resultat r = lecteur->bLireNombre(v);
         if (r == LecteurNombres::Resultat::Fin) break;
         if (r == LecteurNombres::Resultat::ErreurLecture) {
-            return echouer(description_erreur_fichier(lecteur->ErreurSysteme(), chemin));
+            return echoue(description_erreur_fichier(lecteur->ErreurSysteme(), chemin));
         }
         if (r == LecteurNombres::Resultat::Depassement) {
             std::string nombre = lecteur->DernierTexte();
             if (nombre.size() > 40) nombre = nombre.substr(0, 40) + "...";
-            return echouer("Dépassement de capacité : " + nombre + " dans " + chemin);
+            return echoue("Dépassement de capacité : " + nombre + " dans " + chemin);
         }
         if (max_lignes != 0 && etat_.iNbLignesLues >= arret) break;
 
@@ -166,8 +166,8 @@ bool ClsPerceptronMC::bLireApprentissageDe(bool bLectureSimple, const std::strin
                 ++e;
                 if (fenetre) {
                     if (e == s_signif) {
-                        if (!ajouter_ligne(entree, std::vector<float>(cible.size(), 0.0F), {})) {
-                            return echouer(trop_de_lignes);
+                        if (!ajoute_ligne(entree, std::vector<float>(cible.size(), 0.0F), {})) {
+                            return echoue(trop_de_lignes);
                         }
                         e = 0;
                     }
@@ -181,11 +181,11 @@ bool ClsPerceptronMC::bLireApprentissageDe(bool bLectureSimple, const std::strin
             }
         } else if (c < nb_sorties) {
             cible[static_cast<std::size_t>(c)] = v;
-            libelle += ui::texte_nombre_ecran(v) + " ";
+            libelle += base::texte_nombre_ecran(v) + " ";
             ++c;
         }
         if (e == nb_entrees && c == nb_sorties) {
-            if (!ajouter_ligne(entree, cible, std::move(libelle))) return echouer(trop_de_lignes);
+            if (!ajoute_ligne(entree, cible, std::move(libelle))) return echoue(trop_de_lignes);
             libelle.clear();
             e = 0;
             c = 0;
@@ -200,7 +200,7 @@ bool ClsPerceptronMC::bLireApprentissageDe(bool bLectureSimple, const std::strin
     if (prm_.bModeLoto && fenetre && s_signif > 1) {
         std::vector<float> cibles(static_cast<std::size_t>(nb_sorties) + 1, 0.0F);
         std::fill_n(cibles.begin(), std::min(s_signif, nb_sorties), 1.0F);
-        if (!ajouter_ligne(entree, std::move(cibles), {})) return echouer(trop_de_lignes);
+        if (!ajoute_ligne(entree, std::move(cibles), {})) return echoue(trop_de_lignes);
     }
 
     // 9.
@@ -211,8 +211,8 @@ bool ClsPerceptronMC::bLireApprentissageDe(bool bLectureSimple, const std::strin
     const std::int64_t d = std::max<std::int64_t>(etat_.iNbLignesLues - largeur, 0);
     if (appr_calc == 0) appr_calc = std::max<std::int64_t>(d - prm_.iNbLignesAPredire, 1);
     if (d < appr_calc) appr_calc = d;
-    if (d < prm_.iNbLignesAPredire + appr_calc) prm_.iNbLignesAPredire = borner_16(d - appr_calc);
-    etat_.iNbLignesApprCalc = borner_16(appr_calc);
+    if (d < prm_.iNbLignesAPredire + appr_calc) prm_.iNbLignesAPredire = borne_16(d - appr_calc);
+    etat_.iNbLignesApprCalc = borne_16(appr_calc);
     etat_.iNbLignesAppr = etat_.iNbLignesApprCalc;
     return true;
 }
@@ -242,7 +242,7 @@ void ClsPerceptronMC::NormaliserDonnees() {
     for (TLigneApprentissage& ligne : arLignes_) {
         for (int j = 0; j < colonnes; ++j) {
             float& v = ligne.arEntree[static_cast<std::size_t>(j)];
-            v = mettre_a_echelle(v, bornes[static_cast<std::size_t>(indep ? j : 0)]);
+            v = met_a_echelle(v, bornes[static_cast<std::size_t>(indep ? j : 0)]);
         }
     }
     if (prm_.bFenetreGlissante) return;
@@ -261,7 +261,7 @@ void ClsPerceptronMC::NormaliserDonnees() {
     for (TLigneApprentissage& ligne : arLignes_) {
         for (int j = 0; j < colonnes_cibles; ++j) {
             float& v = ligne.arCible[static_cast<std::size_t>(j)];
-            v = mettre_a_echelle(v, bornes_sortie[static_cast<std::size_t>(indep ? j : 0)]);
+            v = met_a_echelle(v, bornes_sortie[static_cast<std::size_t>(indep ? j : 0)]);
         }
     }
 }
@@ -301,7 +301,7 @@ void ClsPerceptronMC::ConstruireFenetres() {
             }
             const TBornes& b = etat_.arBornesSortie[static_cast<std::size_t>(indep ? j : 0)];
             const auto brut = static_cast<float>(static_cast<double>(x) * (static_cast<double>(b.rMax) - b.rMin) + b.rMin);
-            libelle += ui::Format(brut, prm_.sFormatSignal) + " ";
+            libelle += base::Format(brut, prm_.sFormatSignal) + " ";
         }
         if (loto && s_signif > 6 && i == nb_fenetres - 1 && (s_signif == 7 || s_signif == 14)) {
             libelle.clear();

@@ -6,7 +6,7 @@
 
 #include "engine/lottery_analysis.h"
 #include "engine/run_report.h"
-#include "ui/number_format.h"
+#include "base/number_format.h"
 
 namespace kestrane::engine {
 namespace {
@@ -66,7 +66,7 @@ void ClsPerceptronMC::CalculerResultat(std::span<const float> arEntree, std::spa
             if (afficher) {
                 const double part = nb_sorties == 0 ? 0.0 : static_cast<double>(accords) / nb_sorties;
                 comparaison += ligne.sLigneCible + "(" + std::to_string(accords) + "/" + std::to_string(nb_sorties) +
-                               "=" + ui::Format(part, "0.0%) ");
+                               "=" + base::Format(part, "0.0%) ");
             }
         }
         if (afficher) rapport.Ligne(comparaison);
@@ -94,12 +94,12 @@ void ClsPerceptronMC::CalculerResultat(std::span<const float> arEntree, std::spa
     if (!prm_.bNormalisationIndep) {
         const float R = etat_.rMaxSortie - etat_.rMinSortie;
         const TBornes entree1{etat_.rMinEntree, etat_.rMaxEntree};
-        std::string texte = " C1=" + ui::Format(valeur(arCible, 0) * R + etat_.rMinSortie, format) +
-                            " S1=" + ui::Format(valeur(arSortie, 0) * R + etat_.rMinSortie, format) +
+        std::string texte = " C1=" + base::Format(valeur(arCible, 0) * R + etat_.rMinSortie, format) +
+                            " S1=" + base::Format(valeur(arSortie, 0) * R + etat_.rMinSortie, format) +
                             " Ok=" + std::to_string(succes) + "/" + std::to_string(nb_sorties);
         const int nb_entrees = etat_.iNbEntrees;
         for (int n = 0; n < std::min(nb_entrees, 2); ++n) {
-            texte += " E" + std::to_string(n + 1) + "=" + ui::Format(entree_brute(static_cast<std::size_t>(n), entree1), format);
+            texte += " E" + std::to_string(n + 1) + "=" + base::Format(entree_brute(static_cast<std::size_t>(n), entree1), format);
         }
         if (nb_entrees > 2) texte += "...";
         texte += " (" + std::to_string(iNumLigne + 1) + ")";
@@ -115,15 +115,15 @@ void ClsPerceptronMC::CalculerResultat(std::span<const float> arEntree, std::spa
         const float cible = valeur(arCible, static_cast<std::size_t>(k));
         const float sortie = valeur(arSortie, static_cast<std::size_t>(k));
         if (std::fabs(sortie - cible) < tolerance) ++corrects;
-        rapport.Ligne(" C" + std::to_string(k) + "=" + ui::Format(cible * R + b.rMin, format) + " S" +
-                      std::to_string(k) + "=" + ui::Format(sortie * R + b.rMin, format) + " Ok=" +
-                      std::to_string(corrects) + "/" + std::to_string(k + 1) + " à " + ui::Format(tolerance, "0%") +
-                      " près = " + ui::Format(tolerance * R, "0.0"));
+        rapport.Ligne(" C" + std::to_string(k) + "=" + base::Format(cible * R + b.rMin, format) + " S" +
+                      std::to_string(k) + "=" + base::Format(sortie * R + b.rMin, format) + " Ok=" +
+                      std::to_string(corrects) + "/" + std::to_string(k + 1) + " à " + base::Format(tolerance, "0%") +
+                      " près = " + base::Format(tolerance * R, "0.0"));
     }
     std::string entrees;
     for (int n = 0; n < etat_.iNbEntrees; ++n) {
         entrees += " E" + std::to_string(n + 1) + "=" +
-                   ui::Format(entree_brute(static_cast<std::size_t>(n), borne(etat_.arBornesEntree, n)), format);
+                   base::Format(entree_brute(static_cast<std::size_t>(n), borne(etat_.arBornesEntree, n)), format);
     }
     rapport.Ligne(entrees);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/run_report.h"
-#include "ui/number_format.h"
+#include "base/number_format.h"
 
 namespace kestrane::engine {
 namespace {
@@ -57,7 +57,7 @@ int numero(const TContexteLoto& ctx, int indice) {
 }
 
 std::string texteNumero(const TContexteLoto& ctx, int indice) {
-    return ui::Format(static_cast<float>(indice) + m0(ctx), ctx.prm.sFormatSignal);
+    return base::Format(static_cast<float>(indice) + m0(ctx), ctx.prm.sFormatSignal);
 }
 
 // The raw number behind a normalised input value, rounded.
@@ -145,7 +145,7 @@ int ComparerGrille(TContexteLoto& ctx, const TLigneLoto& ligne, std::span<float>
         const std::size_t nb_entrees = S == 14 ? 14 : static_cast<std::size_t>(std::max<int>(S, 0));
         std::string entrees = "Entree : ";
         for (std::size_t i = 0; i < nb_entrees && i < ligne.arEntree.size(); ++i) {
-            entrees += ui::Format(etendue(ctx) * ligne.arEntree[i] + m0(ctx), ctx.prm.sFormatSignal) + " ";
+            entrees += base::Format(etendue(ctx) * ligne.arEntree[i] + m0(ctx), ctx.prm.sFormatSignal) + " ";
         }
         imprimer(ctx, entrees);
         imprimer(ctx, "Cible  : " + sLibelle);
@@ -355,8 +355,8 @@ void AfficherAnalyseLoto(TContexteLoto& ctx) {
         imprimer(ctx, "Test rnd : " + entier(nRndk) + " tirage(s)");
         const TRangLoto& rang = Rang(k, bCompl);
         const double part = N == 0 ? 0.0 : static_cast<double>(n2Gk) / static_cast<double>(N);
-        imprimer(ctx, entier(n2Gk) + " / " + entier(N) + " = " + ui::Format(part, "0.0000%") + rang.sCote + " soit " +
-                          ui::Format(rang.dProbabilite * static_cast<double>(N), rang.sFormat) + " tirage(s)");
+        imprimer(ctx, entier(n2Gk) + " / " + entier(N) + " = " + base::Format(part, "0.0000%") + rang.sCote + " soit " +
+                          base::Format(rang.dProbabilite * static_cast<double>(N), rang.sFormat) + " tirage(s)");
         G2G += rang.lGain * n2Gk;
         G2T += rang.lGain * n2Tk;
         GRnd += rang.lGain * nRndk;

@@ -18,12 +18,12 @@
 #include "engine/ini_keys.h"
 #include "engine/meta_perceptron.h"
 #include "engine/system_error_text.h"
-#include "ui/atomic_write.h"
-#include "ui/file_read.h"
-#include "ui/ini_profile.h"
+#include "base/atomic_write.h"
+#include "base/file_read.h"
+#include "base/ini_profile.h"
 #include "ui/message_service.h"
-#include "ui/number_format.h"
-#include "ui/number_text.h"
+#include "base/number_format.h"
+#include "base/number_text.h"
 
 namespace kestrane::engine {
 namespace {
@@ -32,22 +32,22 @@ const std::string kSection = "Configuration";
 const char* const kFinLigne = "\r\n";
 
 // The whole file, or nothing when it cannot be read (absent: empty text).
-std::optional<std::string> lire_tout(const std::filesystem::path& chemin) {
+std::optional<std::string> lit_tout(const std::filesystem::path& chemin) {
     std::string texte;
-    switch (ui::lit_fichier_entier(chemin, texte)) {
-        case ui::LectureEntiere::Lu: return texte;
-        case ui::LectureEntiere::Absent: return std::string();
-        case ui::LectureEntiere::Illisible: return std::nullopt;
-        case ui::LectureEntiere::TropGrand: return std::nullopt;
+    switch (base::lit_fichier_entier(chemin, texte)) {
+        case base::LectureEntiere::Lu: return texte;
+        case base::LectureEntiere::Absent: return std::string();
+        case base::LectureEntiere::Illisible: return std::nullopt;
+        case base::LectureEntiere::TropGrand: return std::nullopt;
     }
     return std::nullopt;
 }
 
 // Appends by rewriting: the old content and the new lines replace the file at once.
-bool ajouter(const std::filesystem::path& chemin, const std::string& lignes, std::string& erreur) {
-    const std::optional<std::string> ancien = lire_tout(chemin);
+bool ajoute_lignes(const std::filesystem::path& chemin, const std::string& lignes, std::string& erreur) {
+    const std::optional<std::string> ancien = lit_tout(chemin);
     errno = 0;
-    if (!ancien || !ui::remplace_fichier(chemin, *ancien + lignes)) {
+    if (!ancien || !base::remplace_fichier(chemin, *ancien + lignes)) {
         erreur = description_erreur_fichier(errno == 0 ? EIO : errno, chemin.string());
         return false;
     }
@@ -77,7 +77,7 @@ void ClsMetaPerceptron::EcrireListePrmVariables() {
     for (const std::int16_t k : arIndicesVariables_) bloc += "' " + sDecrirePrm(k) + kFinLigne;
     bloc += kFinLigne;
     std::string erreur;
-    if (!ajouter(Fichier(".dat"), bloc, erreur)) {
+    if (!ajoute_lignes(Fichier(".dat"), bloc, erreur)) {
         ++lNbEchecsEcriture_;
         AfficherErreur(rnMeta_ != nullptr ? rnMeta_->ServiceMessages() : nullptr, TErreur{EIO, erreur}, "",
                        "EcrireListePrmVariables");
@@ -96,16 +96,16 @@ void ClsMetaPerceptron::EcrireFichierResultatRN(const TMoyennes& r, const std::f
             const double utilite = (static_cast<double>(lNbSuccesMeta_) / lNbEssaisMeta_) /
                                        (static_cast<double>(lNbSuccesRnd_) / lNbEssaisRnd_) -
                                    1.0;
-            texte += "Utilité Méta-RN     : " + ui::Format_avec_separateurs(utilite, "0.00%", '.', "") + kFinLigne;
+            texte += "Utilité Méta-RN     : " + base::Format_avec_separateurs(utilite, "0.00%", '.', "") + kFinLigne;
         }
         if (!r.sTauxReussite.empty()) texte += r.sTauxReussite + kFinLigne;
     }
     texte += r.sLigneConfig + kFinLigne;
     std::string erreur;
-    if (!ajouter(fichier, texte, erreur)) {
+    if (!ajoute_lignes(fichier, texte, erreur)) {
         ++lNbEchecsEcriture_;
         if (rnMeta_ != nullptr && rnMeta_->ServiceMessages() != nullptr) {
-            rnMeta_->ServiceMessages()->message_box(erreur, "Fonction : EcrireFichierResultatRN", ui::BoxIcon::Error);
+            rnMeta_->ServiceMessages()->affiche_boite_message(erreur, "Fonction : EcrireFichierResultatRN", ui::IconeBoite::Erreur);
         }
         return;
     }
@@ -128,7 +128,7 @@ bool ClsMetaPerceptron::IndexerEntree(int nb_lignes, int nb_entrees, const std::
         // screen's decimal separator, which the reader would split in two.
         std::string cibles;
         for (int k = 0; k < iNbNeuronesSortie_ && k < static_cast<int>(ligne.arCible.size()); ++k) {
-            cibles += ui::texte_nombre(ligne.arCible[static_cast<std::size_t>(k)]) + " ";
+            cibles += base::texte_nombre(ligne.arCible[static_cast<std::size_t>(k)]) + " ";
         }
         const float score = ligne.arCible.empty() ? 0.0F : ligne.arCible.front();
         auto [it, nouvelle] = configs.try_emplace(cle, ClsConfig{cle + " " + cibles, score});
@@ -141,13 +141,13 @@ bool ClsMetaPerceptron::IndexerEntree(int nb_lignes, int nb_entrees, const std::
     }
     if (!doublons) return false;
 
-    const std::optional<std::string> base = lire_tout(Fichier("0.dat"));
+    const std::optional<std::string> base = lit_tout(Fichier("0.dat"));
     std::string texte = base.value_or("");
     texte += std::string(kFinLigne) + "' Entrées du méta-RN :" + kFinLigne;
     for (const std::int16_t k : arIndicesVariables_) texte += "' " + sDecrirePrm(k) + kFinLigne;
     texte += kFinLigne;
     for (const std::string& cle : ordre) texte += configs[cle].sConfig + kFinLigne;
-    if (!ui::remplace_fichier(Fichier(".dat"), texte)) ++lNbEchecsEcriture_;
+    if (!base::remplace_fichier(Fichier(".dat"), texte)) ++lNbEchecsEcriture_;
     return true;
 }
 
@@ -202,8 +202,8 @@ bool ClsMetaPerceptron::bLireApprentissage() {
 }
 
 void ClsMetaPerceptron::ReinitialiserRecherche() {
-    const std::optional<std::string> base = lire_tout(Fichier("0.dat"));
-    if (!ui::remplace_fichier(Fichier(".dat"), base.value_or(""))) ++lNbEchecsEcriture_;
+    const std::optional<std::string> base = lit_tout(Fichier("0.dat"));
+    if (!base::remplace_fichier(Fichier(".dat"), base.value_or(""))) ++lNbEchecsEcriture_;
     std::error_code ec;
     for (const char* suffixe : {".ini", ".log", ".pds"}) std::filesystem::remove(Fichier(suffixe), ec);
     lNbLignesMeta_ = 0;
@@ -222,7 +222,7 @@ void ClsMetaPerceptron::ReinitialiserRecherche() {
 std::vector<TDommageMeta> ClsMetaPerceptron::FichiersEndommages() const {
     std::vector<TDommageMeta> dommages;
     const std::filesystem::path dat = Fichier(".dat");
-    const std::optional<std::string> texte = lire_tout(dat);
+    const std::optional<std::string> texte = lit_tout(dat);
     if (!texte) {
         dommages.push_back({dat, "illisible"});
     } else if (texte->find('\0') != std::string::npos) {
@@ -259,19 +259,19 @@ std::vector<TDommageMeta> ClsMetaPerceptron::FichiersEndommages() const {
     }
 
     const std::filesystem::path ini = Fichier(".ini");
-    const std::optional<std::string> resume = lire_tout(ini);
+    const std::optional<std::string> resume = lit_tout(ini);
     if (!resume) {
         dommages.push_back({ini, "illisible"});
     } else if (resume->find('\0') != std::string::npos) {
         dommages.push_back({ini, "octets nuls"});
     } else if (!resume->empty()) {
         for (const char* cle : {"ScoreMax", "NbLigneAppr", "ScoreMaxAppr", "lNbIterationsMaxAppr"}) {
-            const std::optional<std::string> valeur = ui::find_profile_string(ini, kSection, cle);
+            const std::optional<std::string> valeur = base::find_profile_string(ini, kSection, cle);
             if (!valeur) continue;
             std::string v = *valeur;
             while (!v.empty() && v.front() == ' ') v.erase(v.begin());
             while (!v.empty() && v.back() == ' ') v.pop_back();
-            const double nombre = ui::valeur_nombre(v);
+            const double nombre = base::valeur_nombre(v);
             if (!est_nombre(v, true) || nombre < 0 || nombre > 2147483647.0) {
                 dommages.push_back({ini, std::string(cle) + " = " + *valeur});
                 break;

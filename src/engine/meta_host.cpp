@@ -6,8 +6,8 @@
 
 #include "engine/meta_perceptron.h"
 #include "engine/perceptron.h"
-#include "ui/atomic_write.h"
-#include "ui/file_read.h"
+#include "base/atomic_write.h"
+#include "base/file_read.h"
 
 namespace kestrane::engine {
 namespace {
@@ -136,12 +136,12 @@ bool ConfigurerRecherche(const THoteRecherche& hote, ClsMetaPerceptron& meta, Cl
     const std::filesystem::path chemin_base = base + "0.dat";
     // Read within the bound of files read whole: a bigger one differs anyway.
     std::string actuel;
-    if (ui::lit_fichier_entier(chemin_base, actuel) == ui::LectureEntiere::Lu && actuel == sContenuFichierBase()) {
+    if (base::lit_fichier_entier(chemin_base, actuel) == base::LectureEntiere::Lu && actuel == sContenuFichierBase()) {
         return true;
     }
     std::error_code ec;
     std::filesystem::create_directories(hote.chemin_recherche.parent_path(), ec);
-    return ui::remplace_fichier(chemin_base, sContenuFichierBase());
+    return base::remplace_fichier(chemin_base, sContenuFichierBase());
 }
 
 }  // namespace kestrane::engine

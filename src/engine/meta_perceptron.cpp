@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "engine/ini_keys.h"
-#include "ui/ini_profile.h"
-#include "ui/number_format.h"
-#include "ui/number_text.h"
+#include "base/ini_profile.h"
+#include "base/number_format.h"
+#include "base/number_text.h"
 #include "ui/message_service.h"
 #include "ui/report_list.h"
 
@@ -32,10 +32,10 @@ std::int32_t arrondi_long(double v) {
 }
 
 // Numbers in the search's lines: the general form on screen.
-std::string nombre(float v) { return ui::texte_nombre_ecran(v); }
+std::string nombre(float v) { return base::texte_nombre_ecran(v); }
 // A pattern for a text that goes into a file, read back with "." as point.
-std::string format_fichier(double v, const std::string& motif) {
-    return ui::Format_avec_separateurs(v, motif, '.', "");
+std::string formate_pour_fichier(double v, const std::string& motif) {
+    return base::Format_avec_separateurs(v, motif, '.', "");
 }
 
 }  // namespace
@@ -223,18 +223,18 @@ std::string ClsMetaPerceptron::sFormaterValeurPrm(float valeur, int indice) cons
         v = static_cast<float>(pas * p.rPrecision);
     }
     if (!std::isfinite(v)) v = p.rMinDef;
-    std::string texte = format_fichier(v, p.sFormat);
-    const double relu = ui::valeur_nombre(texte);
-    if (relu < p.rMinDef) texte = format_fichier(p.rMinDef, p.sFormat);
-    else if (relu > p.rMaxDef) texte = format_fichier(p.rMaxDef, p.sFormat);
+    std::string texte = formate_pour_fichier(v, p.sFormat);
+    const double relu = base::valeur_nombre(texte);
+    if (relu < p.rMinDef) texte = formate_pour_fichier(p.rMinDef, p.sFormat);
+    else if (relu > p.rMaxDef) texte = formate_pour_fichier(p.rMaxDef, p.sFormat);
     return texte;
 }
 
 // Written into the learning file and the summary, so in the file form.
 std::string ClsMetaPerceptron::sDecrirePrm(int indice) const {
     const TPrmMeta& p = arPrm_[static_cast<std::size_t>(indice)];
-    return p.sNom + " = [" + ui::texte_nombre(p.rMinDef) + ", " + ui::texte_nombre(p.rMaxDef) +
-           "] Précision : " + ui::texte_nombre(p.rPrecision);
+    return p.sNom + " = [" + base::texte_nombre(p.rMinDef) + ", " + base::texte_nombre(p.rMaxDef) +
+           "] Précision : " + base::texte_nombre(p.rPrecision);
 }
 
 TMoyennes ClsMetaPerceptron::EssayerConfig() {
@@ -288,19 +288,20 @@ void ClsMetaPerceptron::NoterConfig(TMoyennes& r, bool bConfirme) {
     if (lNbEssaisRnd_ > 0) {
         r.sTauxReussite = "' Taux de réussite Rnd  : " + std::to_string(lNbSuccesRnd_) + " / " +
                           std::to_string(lNbEssaisRnd_) + " = " +
-                          format_fichier(static_cast<double>(lNbSuccesRnd_) / lNbEssaisRnd_, "0.00%");
+                          formate_pour_fichier(static_cast<double>(lNbSuccesRnd_) / lNbEssaisRnd_, "0.00%");
     }
     if (lNbEssaisMeta_ > 0) {
         r.sTauxReussite += "\r\n' Taux de réussite Méta : " + std::to_string(lNbSuccesMeta_) + " / " +
                            std::to_string(lNbEssaisMeta_) + " = " +
-                           format_fichier(static_cast<double>(lNbSuccesMeta_) / lNbEssaisMeta_, "0.00%");
+                           formate_pour_fichier(static_cast<double>(lNbSuccesMeta_) / lNbEssaisMeta_, "0.00%");
     }
     for (const std::int16_t k : arIndicesVariables_) {
         r.sLigneConfig += " " + sFormaterValeurPrm(arPrm_[static_cast<std::size_t>(k)].rValeur, k);
     }
-    r.sLigneConfig += " " + format_fichier(r.rScoreConfig, "00000") + " " +
-                      format_fichier(r.rTauxPremiereSortie, "0.00") + " " +
-                      format_fichier(r.lNbIterationsMin, "00000") + " " + format_fichier(r.rTauxReussite, "0.00");
+    r.sLigneConfig += " " + formate_pour_fichier(r.rScoreConfig, "00000") + " " +
+                      formate_pour_fichier(r.rTauxPremiereSortie, "0.00") + " " +
+                      formate_pour_fichier(r.lNbIterationsMin, "00000") + " " +
+                      formate_pour_fichier(r.rTauxReussite, "0.00");
     if (r.rScoreConfig > 0 && !bConfirme) return;
 
     const bool enregistrer =
@@ -401,11 +402,11 @@ void ClsMetaPerceptron::EssaisMeta(bool bAppelBoutonCmd) {
                 for (int j = 0; j < 9; ++j) {
                     const auto u = static_cast<std::size_t>(j);
                     AfficherLigneMeta(std::to_string(j) + " et " + std::to_string(j + 1) + " : " +
-                                      ui::Format(j * lScoreMaxSimul_ / 9.0, "000") + " et " +
-                                      ui::Format((j + 1) * lScoreMaxSimul_ / 9.0, "000") + " : " +
-                                      ui::Format(static_cast<double>(h[u]) / n, "00.00%") + " : " +
-                                      ui::Format(h[u], "000") + " / " + ui::Format(n, "000") + ", " + " cumul : " +
-                                      ui::Format(static_cast<double>(cumul[u]) / n, "000.00%"));
+                                      base::Format(j * lScoreMaxSimul_ / 9.0, "000") + " et " +
+                                      base::Format((j + 1) * lScoreMaxSimul_ / 9.0, "000") + " : " +
+                                      base::Format(static_cast<double>(h[u]) / n, "00.00%") + " : " +
+                                      base::Format(h[u], "000") + " / " + base::Format(n, "000") + ", " + " cumul : " +
+                                      base::Format(static_cast<double>(cumul[u]) / n, "000.00%"));
                 }
             }
             for (int j = 8; j >= 0; --j) {
@@ -498,7 +499,7 @@ void ClsMetaPerceptron::AfficherPrm() {
 
 // Silent, as the search's INI writes are, but counted when they fail.
 bool ClsMetaPerceptron::EcrireIni(const std::string& cle, const std::string& valeur) const {
-    const bool ecrit = ui::write_profile_string(Fichier(".ini"), kSection, cle, valeur);
+    const bool ecrit = base::write_profile_string(Fichier(".ini"), kSection, cle, valeur);
     if (!ecrit) ++lNbEchecsEcriture_;
     return ecrit;
 }

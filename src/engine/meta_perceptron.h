@@ -115,7 +115,11 @@ public:
 
     // The search files that cannot be trusted (none when all are sound or absent).
     std::vector<TDommageMeta> FichiersEndommages() const;
-    // Starts the search again from the base file (step 2 of DemoMetaRN).
+    // Starts the search again: the learning file becomes a copy of the base
+    // file "0.dat", the summary, log and weights go, the scores return to 0
+    // and the variable settings are written anew. DemoMetaRN does this first
+    // when asked to reinitialise, when there is no learning file yet, or when
+    // the user agrees to restart over damaged files.
     void ReinitialiserRecherche();
 
     std::filesystem::path Fichier(const std::string& suffixe) const { return sChemin_ + suffixe; }

@@ -2,6 +2,16 @@
 
 // The program's multilayer perceptron: settings, network, learning lines and
 // run state in one object, driven by setting properties and calling methods.
+//
+// A run calls, in this order:
+//   1. iNbCouches, then iNbNeuronesCouche for each layer (setting the count
+//      clears the sizes);
+//   2. InitialiserPerceptron, which puts every other setting back to its
+//      default and names the stock's learning and weights files;
+//   3. DimensionnerReseau, which builds the layers from the count and sizes;
+//   4. the other settings, the report controls and the file paths, which
+//      InitialiserPerceptron would otherwise have reset;
+//   5. Demarrer, which reads the learning file and trains or loads weights.
 
 #include <cstddef>
 #include <cstdint>
@@ -120,9 +130,7 @@ struct TCouche {
     std::vector<float> arDeltaPoids;
     std::vector<float> arPoidsSauves;
 
-    std::size_t Indice(int j, int k) const {
-        return static_cast<std::size_t>(k) * static_cast<std::size_t>(iPas) + static_cast<std::size_t>(j);
-    }
+    std::size_t Indice(int j, int k) const { return std::size_t(k) * std::size_t(iPas) + std::size_t(j); }
     TNeurone Neurone(int j) const;
 };
 
@@ -332,7 +340,7 @@ private:
                           bool bDerniereLigne);
     // Curves of a run on ControleGraphique (defined with the run report).
     void TracerCourbes(std::int32_t iNbPoints, std::int32_t iPremiereLigne, std::int32_t iDerniereLigne,
-                       ui::Colour couleur1, ui::Colour couleur2, std::int32_t iDerniereLigneApprise,
+                       base::Colour couleur1, base::Colour couleur2, std::int32_t iDerniereLigneApprise,
                        bool bSorties);
 
     // Error box through the message service.

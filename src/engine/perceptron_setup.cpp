@@ -219,7 +219,7 @@ void ClsPerceptronMC::RestaurerPoids() {
 
 void ClsPerceptronMC::AfficherErreurFichier(const std::string& texte, const std::string& fonction) const {
     if (prm_.ServiceMessages != nullptr) {
-        prm_.ServiceMessages->message_box(texte, "Fonction : " + fonction, ui::BoxIcon::Error);
+        prm_.ServiceMessages->affiche_boite_message(texte, "Fonction : " + fonction, ui::IconeBoite::Erreur);
     }
 }
 

@@ -13,9 +13,9 @@ std::uint64_t horloge() {
 
 }  // namespace
 
-GenerateurAleatoire::GenerateurAleatoire() { semer(horloge()); }
+GenerateurAleatoire::GenerateurAleatoire() { seme(horloge()); }
 
-void GenerateurAleatoire::semer(std::uint64_t valeur) {
+void GenerateurAleatoire::seme(std::uint64_t valeur) {
     std::seed_seq seq{static_cast<std::uint32_t>(valeur), static_cast<std::uint32_t>(valeur >> 32)};
     moteur_.seed(seq);
 }
@@ -42,17 +42,17 @@ std::int16_t GenerateurAleatoire::iAleatoire(std::int16_t iMin, std::int16_t iMa
 void GenerateurAleatoire::Reinitialiser() {
     if (graine_fixe_) {
         ++reinitialisations_;
-        semer(graine_ + reinitialisations_ * 0x9E3779B97F4A7C15ULL);
+        seme(graine_ + reinitialisations_ * 0x9E3779B97F4A7C15ULL);
         return;
     }
-    semer(horloge());
+    seme(horloge());
 }
 
 void GenerateurAleatoire::FixerGraine(std::uint64_t graine) {
     graine_fixe_ = true;
     graine_ = graine;
     reinitialisations_ = 0;
-    semer(graine);
+    seme(graine);
 }
 
 void GenerateurAleatoire::GraineHorloge() {

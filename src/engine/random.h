@@ -30,7 +30,7 @@ public:
     void GraineHorloge();
 
 private:
-    void semer(std::uint64_t valeur);
+    void seme(std::uint64_t valeur);
 
     std::mt19937 moteur_{5489U};
     bool graine_fixe_ = false;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/number_format.h"
+#include "base/number_format.h"
 
 namespace kestrane::engine {
 namespace {
@@ -50,11 +50,11 @@ std::string sFormaterBilan(const TPrmPerceptron& prm, const TEtatPerceptron& eta
     // Without significant outputs there is nothing possible: the rate shows 0.
     const double taux = bilan.lNbPossibles == 0 ? 0.0 : static_cast<double>(k) / bilan.lNbPossibles;
     std::string texte = "L" + std::to_string(bilan.lNbLignes) + " : " + std::to_string(k) + "/" +
-                        std::to_string(bilan.lNbPossibles) + " soit " + ui::Format(taux, "0.00%");
+                        std::to_string(bilan.lNbPossibles) + " soit " + base::Format(taux, "0.00%");
     if (!prm.bModeLoto) {
-        texte += " à " + ui::Format(prm.rToleranceErr, "0%");
+        texte += " à " + base::Format(prm.rToleranceErr, "0%");
         if (!prm.bNormalisationIndep) {
-            texte += " près = " + ui::Format(prm.rToleranceErr * (etat.rMaxSortie - etat.rMinSortie), "0.0");
+            texte += " près = " + base::Format(prm.rToleranceErr * (etat.rMaxSortie - etat.rMinSortie), "0.0");
         }
     }
     return texte;

@@ -5,14 +5,14 @@
 #include <optional>
 
 #include "engine/run_report.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
 
 namespace kestrane::engine {
 namespace {
 
 constexpr double kMarge = 113.4;
-constexpr ui::Colour kMagenta{255, 0, 255};
-constexpr ui::Colour kNoir{0, 0, 0};
+constexpr base::Colour kMagenta{255, 0, 255};
+constexpr base::Colour kNoir{0, 0, 0};
 
 // [z]: the nearest whole number, halves to even.
 double arrondi(double z) { return std::nearbyint(z); }
@@ -34,7 +34,7 @@ struct ZoneDessin {
 // without a drawing surface, so a run without a window still leaves its last
 // forecast there.
 void ClsPerceptronMC::TracerCourbes(std::int32_t iNbPoints, std::int32_t iPremiereLigne, std::int32_t iDerniereLigne,
-                                    ui::Colour couleur1, ui::Colour couleur2, std::int32_t iDerniereLigneApprise,
+                                    base::Colour couleur1, base::Colour couleur2, std::int32_t iDerniereLigneApprise,
                                     bool bSorties) {
     if (iNbPoints < 2) return;
     ui::Canvas* surface = prm_.ControleGraphique;
@@ -52,7 +52,7 @@ void ClsPerceptronMC::TracerCourbes(std::int32_t iNbPoints, std::int32_t iPremie
     const std::int32_t derniere = std::min(iDerniereLigne, nb_lignes - 1);
     for (std::int32_t i = std::max(iPremiereLigne, 0); i <= derniere; ++i) {
         const TLigneApprentissage& ligne = arLignes_[static_cast<std::size_t>(i)];
-        const ui::Colour couleur = i <= iDerniereLigneApprise ? couleur1 : couleur2;
+        const base::Colour couleur = i <= iDerniereLigneApprise ? couleur1 : couleur2;
         float v = 0.0F;
         if (bSorties) {
             v = ligne.rSortie;
@@ -65,7 +65,7 @@ void ClsPerceptronMC::TracerCourbes(std::int32_t iNbPoints, std::int32_t iPremie
         if (i > 5) {
             const float p = brut(i - 1);
             const float c = brut(i);
-            if (champs != nullptr) champs->set_txtCoursPrev(ui::texte_nombre(c));
+            if (champs != nullptr) champs->set_txtCoursPrev(base::texte_nombre(c));
             // A zero previous value gives no percentage: the last one stands.
             if (p != 0.0F) etat_.dVariationPrevue = (static_cast<double>(c) / p - 1.0) * 100.0;
         }

@@ -1,7 +1,7 @@
 #include "engine/run_report.h"
 
-#include "ui/number_format.h"
-#include "ui/number_text.h"
+#include "base/number_format.h"
+#include "base/number_text.h"
 #include "ui/report_list.h"
 
 namespace kestrane::engine {
@@ -19,8 +19,8 @@ std::string sLegendeAvancement(const TPrmPerceptron& prm, const TEtatPerceptron&
     const double avancement =
         prm.lNbIterations == 0 ? 0.0 : static_cast<double>(etat.lIteration) / prm.lNbIterations;
     return std::to_string(etat.iTentative) + " / " + std::to_string(prm.iNbTentativesMax) +
-           "  Avancement : " + ui::Format(avancement, "0%") + "  Résultat : " +
-           ui::Format(etat.rTauxResultat, "0.00%") + "  Erreur : " + ui::Format(etat.rTauxErreur, "0.0000");
+           "  Avancement : " + base::Format(avancement, "0%") + "  Résultat : " +
+           base::Format(etat.rTauxResultat, "0.00%") + "  Erreur : " + base::Format(etat.rTauxErreur, "0.0000");
 }
 
 void AjouterLigneRapport(TPrmPerceptron& prm, const TEtatPerceptron& etat, const std::string& texte,
@@ -62,7 +62,7 @@ void RunReport::AttendreFinPause() {
 void ClsPerceptronMC::AfficherParametresRN() {
     RunReport rapport(*this);
     if (!rapport.Actif()) return;
-    const auto nombre = [](auto v) { return ui::texte_nombre_ecran(v); };
+    const auto nombre = [](auto v) { return base::texte_nombre_ecran(v); };
     const TPrmPerceptron& p = prm_;
 
     rapport.Ligne("");

@@ -13,7 +13,7 @@ constexpr int kVoies = 8;
 }  // namespace
 }  // namespace kestrane::engine
 
-#include "engine/step_kernels.h"
+#include "engine/step_kernels.inc"
 
 namespace kestrane::engine {
 

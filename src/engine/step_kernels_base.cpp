@@ -10,7 +10,7 @@ constexpr int kVoies = 4;
 }  // namespace
 }  // namespace kestrane::engine
 
-#include "engine/step_kernels.h"
+#include "engine/step_kernels.inc"
 
 namespace kestrane::engine {
 

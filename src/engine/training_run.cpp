@@ -6,24 +6,24 @@
 
 #include "engine/chronometer.h"
 #include "engine/lottery_analysis.h"
-#include "ui/number_format.h"
-#include "ui/number_text.h"
-#include "ui/percentages.h"
-#include "ui/rounding.h"
+#include "base/number_format.h"
+#include "base/number_text.h"
+#include "base/percentages.h"
+#include "base/rounding.h"
 
 namespace kestrane::engine {
 namespace {
 
-constexpr ui::Colour kNoir{0, 0, 0};
-constexpr ui::Colour kBleu{0, 0, 255};
-constexpr ui::Colour kVert{0, 255, 0};
-constexpr ui::Colour kJaune{255, 255, 0};
-constexpr ui::Colour kRouge{255, 0, 0};
+constexpr base::Colour kNoir{0, 0, 0};
+constexpr base::Colour kBleu{0, 0, 255};
+constexpr base::Colour kVert{0, 255, 0};
+constexpr base::Colour kJaune{255, 255, 0};
+constexpr base::Colour kRouge{255, 0, 0};
 
 std::string entier(std::int64_t v) { return std::to_string(v); }
 template <typename T>
 std::string general(T v) {
-    return ui::texte_nombre_ecran(v);
+    return base::texte_nombre_ecran(v);
 }
 
 }  // namespace
@@ -51,11 +51,11 @@ float TrainingRun::rBrutEntree(float v) const { return etat_.rMinEntree + v * (e
 
 void TrainingRun::NoterVariation(float y0, float y1) {
     if (y0 == 0.0F) return;
-    dVariation_ = ui::Ecart_pourcent(y1, y0);
+    dVariation_ = base::Ecart_pourcent(y1, y0);
 }
 
 bool TrainingRun::bLigneTestAffichee(std::int32_t j) const {
-    return j < A_ ? bLigneAffichee(j + 1) : bLigneAffichee(j - A_ + 1);
+    return j < lNbLignesAppr_ ? bLigneAffichee(j + 1) : bLigneAffichee(j - lNbLignesAppr_ + 1);
 }
 
 std::string TrainingRun::sBilan(const TBilan& bilan, bool bPrevision) const {
@@ -66,12 +66,14 @@ void TrainingRun::Effacer() {
     if (prm_.ControleGraphique != nullptr) prm_.ControleGraphique->clear();
 }
 
-void TrainingRun::TracerDonnees() { reseau_.TracerCourbes(T_, 0, T_ - 1, kNoir, kBleu, F_, false); }
+void TrainingRun::TracerDonnees() {
+    reseau_.TracerCourbes(lNbLignesTotal_, 0, lNbLignesTotal_ - 1, kNoir, kBleu, lDernierPasAppris_, false);
+}
 
 void TrainingRun::Executer() {
     reseau_.bDonneesLues_ = Preparer();
     if (!reseau_.bDonneesLues_) return;
-    if (A_ > 0) {
+    if (lNbLignesAppr_ > 0) {
         if (bLoto_) reseau_.loto_ = PreparerLoto(prm_.iNbSortiesSignif);
         Suite suite = Suite::Fin;
         if (!prm_.bReinitialiserPoids && PoidsEnregistres() && reseau_.bLireFichierPoids()) {
@@ -101,20 +103,20 @@ bool TrainingRun::Preparer() {
     bLoto_ = prm_.bModeLoto;
     if (!reseau_.bLireApprentissage(false)) return false;
 
-    W_ = etat_.iLargeurFenetre;
-    A_ = etat_.iNbLignesAppr;
-    P_ = prm_.iNbLignesAPredire;
-    T_ = A_ + P_ + W_;
-    if (T_ < 2) {
+    lLargeurFenetre_ = etat_.iLargeurFenetre;
+    lNbLignesAppr_ = etat_.iNbLignesAppr;
+    lNbLignesAPredire_ = prm_.iNbLignesAPredire;
+    lNbLignesTotal_ = lNbLignesAppr_ + lNbLignesAPredire_ + lLargeurFenetre_;
+    if (lNbLignesTotal_ < 2) {
         rapport_.Ligne("Nombre de lignes insuffisant");
         return false;
     }
-    F_ = prm_.bFenetreGlissante ? A_ + W_ - 1 : A_;
+    lDernierPasAppris_ = prm_.bFenetreGlissante ? lNbLignesAppr_ + lLargeurFenetre_ - 1 : lNbLignesAppr_;
     arSortie_.assign(static_cast<std::size_t>(etat_.iNbSorties) + 1, 0.0F);
     etat_.arEcartSortie.assign(static_cast<std::size_t>(etat_.iNbSorties) + 1, 0.0F);
 
-    if (prm_.rTauxResultatMin > 0.0F) s1_ = " / " + general(prm_.rTauxResultatMin) + "%";
-    if (prm_.rTauxErreurMax < 1.0F) s2_ = " / " + general(prm_.rTauxErreurMax);
+    if (prm_.rTauxResultatMin > 0.0F) sObjectifTaux_ = " / " + general(prm_.rTauxResultatMin) + "%";
+    if (prm_.rTauxErreurMax < 1.0F) sObjectifErreur_ = " / " + general(prm_.rTauxErreurMax);
     ImprimerEntete();
     return true;
 }
@@ -124,7 +126,7 @@ void TrainingRun::ImprimerEntete() {
     rapport_.Ligne("Valeur max. en entrée : " + general(etat_.rMaxEntree));
     rapport_.Ligne("Valeur min. en sortie : " + general(etat_.rMinSortie));
     rapport_.Ligne("Valeur max. en sortie : " + general(etat_.rMaxSortie));
-    rapport_.Ligne("Nombre de lignes max. du fichier : " + entier(T_));
+    rapport_.Ligne("Nombre de lignes max. du fichier : " + entier(lNbLignesTotal_));
     rapport_.Ligne("");
 }
 
@@ -142,22 +144,22 @@ TrainingRun::Suite TrainingRun::Apprendre() {
         const bool actif = rapport_.Actif();
         const auto compte = [&](const char* libelle, std::int32_t n) {
             if (!actif) return;
-            rapport_.Ligne(libelle + entier(n) + " / " + entier(i_) + " : " +
-                           ui::Format(static_cast<double>(n) / i_, "0.00%"));
+            rapport_.Ligne(libelle + entier(n) + " / " + entier(lIteration_) + " : " +
+                           base::Format(static_cast<double>(n) / lIteration_, "0.00%"));
         };
         compte("Sauvegardes des poids : ", lSauvegardes_);
         compte("Restaurations des poids : ", lRestaurations_);
         compte("Itérations neutres : ", lNeutres_);
         const float duree = ArreterChronometre(kChronometreGlobal);
-        if (actif) rapport_.Ligne("Temps de calcul de l'apprentissage : " + ui::Format(duree, "Fixed") + " sec.");
+        if (actif) rapport_.Ligne("Temps de calcul de l'apprentissage : " + base::Format(duree, "Fixed") + " sec.");
         rapport_.Ligne("");
 
         if (ObjectifAtteint()) {
             if (prm_.rTauxResultatMin > 0.0F || prm_.rTauxErreurMax < 1.0F) {
                 rapport_.Ligne("Objectif atteint :");
-                rapport_.Ligne("Taux de résultat : " + ui::Format(etat_.rTauxResultat, "0.00%") + " >= " +
+                rapport_.Ligne("Taux de résultat : " + base::Format(etat_.rTauxResultat, "0.00%") + " >= " +
                                general(prm_.rTauxResultatMin) + "%");
-                rapport_.Ligne("Taux d'erreur    : " + ui::Format(etat_.rTauxErreur, "0.0000") + " <  " +
+                rapport_.Ligne("Taux d'erreur    : " + base::Format(etat_.rTauxErreur, "0.0000") + " <  " +
                                    general(prm_.rTauxErreurMax),
                                true);
             }
@@ -185,7 +187,7 @@ bool TrainingRun::Tentative() {
     ++etat_.iTentative;
     Effacer();
     TracerDonnees();
-    i_ = 0;
+    lIteration_ = 0;
     etat_.lIteration = 0;
     etat_.lIterationObjectif = 0;
     etat_.rTauxResultat = 0.0F;
@@ -201,9 +203,9 @@ bool TrainingRun::Tentative() {
     reseau_.InitialiserPoids();
 
     do {
-        etat_.lIteration = i_;
+        etat_.lIteration = lIteration_;
         Iteration(bIterationAffichee(etat_.lIteration, prm_.lNbIterations, prm_.rFreqAffichagePourcent));
-    } while (!bFinTentative_ && i_ <= prm_.lNbIterations && !prm_.bStop);
+    } while (!bFinTentative_ && lIteration_ <= prm_.lNbIterations && !prm_.bStop);
     return !prm_.bStop;
 }
 
@@ -217,7 +219,7 @@ void TrainingRun::Iteration(bool bRapportee) {
     const std::int16_t S = prm_.iNbSortiesSignif;
     const auto nb_lignes = static_cast<std::int32_t>(reseau_.arLignes_.size());
 
-    for (std::int32_t j = 0; j < A_; ++j) {
+    for (std::int32_t j = 0; j < lNbLignesAppr_; ++j) {
         TLigneApprentissage& ligne = Ligne(j);
         const bool affichee = bRapportee && bLigneAffichee(j + 1);
         std::int16_t succes = 0;
@@ -229,11 +231,11 @@ void TrainingRun::Iteration(bool bRapportee) {
             if (affichee && rapport_.Actif()) rapport_.Ligne("Appr. cumul. " + sBilan(bilanPassage_, false));
         }
         somme += e;
-        if (bCourbe_ && j + W_ < nb_lignes) Ligne(j + W_).rSortie = arSortie_[0];
+        if (bCourbe_ && j + lLargeurFenetre_ < nb_lignes) Ligne(j + lLargeurFenetre_).rSortie = arSortie_[0];
     }
 
-    ++i_;
-    const float m = somme / static_cast<float>(A_);
+    ++lIteration_;
+    const float m = somme / static_cast<float>(lNbLignesAppr_);
     etat_.rTauxErreur = m;
     rErreurMin_ = std::min(rErreurMin_, m);
 
@@ -258,23 +260,23 @@ void TrainingRun::Iteration(bool bRapportee) {
 void TrainingRun::RapporterIteration(float m) {
     etat_.rTauxResultat = bilanPassage_.rTauxResultat;
     rTauxMax_ = std::max(rTauxMax_, etat_.rTauxResultat);
-    if (etat_.lIterationObjectif == 0 && ObjectifAtteint()) etat_.lIterationObjectif = i_;
+    if (etat_.lIterationObjectif == 0 && ObjectifAtteint()) etat_.lIterationObjectif = lIteration_;
 
     const bool actif = rapport_.Actif();
     if (actif) {
-        rapport_.Ligne("Itération " + entier(i_) + "/" + entier(static_cast<std::int64_t>(prm_.lNbIterations) + 1) +
-                       " :");
+        rapport_.Ligne("Itération " + entier(lIteration_) + "/" +
+                       entier(static_cast<std::int64_t>(prm_.lNbIterations) + 1) + " :");
         rapport_.Ligne("Taux Résultat final : " + entier(bilanPassage_.lNbSuccesAppr) + "/" +
-                       entier(bilanPassage_.lNbPossibles) + " = " + ui::Format(etat_.rTauxResultat, "0.00%") +
-                       " (max = " + ui::Format(rTauxMax_, "0.00%") + s1_ + ")");
-        rapport_.Ligne("Erreur moyenne = " + ui::Format(m, "0.0000") + "           (min = " +
-                       ui::Format(rErreurMin_, "0.0000") + s2_ + ")");
+                       entier(bilanPassage_.lNbPossibles) + " = " + base::Format(etat_.rTauxResultat, "0.00%") +
+                       " (max = " + base::Format(rTauxMax_, "0.00%") + sObjectifTaux_ + ")");
+        rapport_.Ligne("Erreur moyenne = " + base::Format(m, "0.0000") + "           (min = " +
+                       base::Format(rErreurMin_, "0.0000") + sObjectifErreur_ + ")");
     }
-    const auto A = static_cast<float>(A_);
+    const auto A = static_cast<float>(lNbLignesAppr_);
     etat_.rTauxPremiereSortie = 1.0F - etat_.arEcartSortie[0] / A;
     if (actif) {
         rapport_.Ligne(" Taux d'apprentissage de la première sortie : " +
-                       ui::Format(etat_.rTauxPremiereSortie, "0.00%"));
+                       base::Format(etat_.rTauxPremiereSortie, "0.00%"));
     }
     if (prm_.bNormalisationIndep) {
         for (std::int32_t k = 0; k < etat_.iNbSorties; ++k) {
@@ -286,48 +288,53 @@ void TrainingRun::RapporterIteration(float m) {
             ecart = R * ecart / A;
             if (!actif) continue;
             const std::string numero = entier(k + 1);
-            rapport_.Ligne(" Ecart " + numero + " = " + ui::Format(ecart, prm_.sFormatSignal) + " à " +
-                           ui::Format(prm_.rToleranceErr, "0%") + " près = " +
-                           ui::Format(prm_.rToleranceErr * R, "0.0") + " Min " + numero + " = " +
-                           ui::Format(b.rMin, prm_.sFormatSignal) + " Max " + numero + " = " +
-                           ui::Format(b.rMax, prm_.sFormatSignal));
+            rapport_.Ligne(" Ecart " + numero + " = " + base::Format(ecart, prm_.sFormatSignal) + " à " +
+                           base::Format(prm_.rToleranceErr, "0%") + " près = " +
+                           base::Format(prm_.rToleranceErr * R, "0.0") + " Min " + numero + " = " +
+                           base::Format(b.rMin, prm_.sFormatSignal) + " Max " + numero + " = " +
+                           base::Format(b.rMax, prm_.sFormatSignal));
         }
     }
-    if (i_ >= static_cast<double>(prm_.lNbIterations) / 3.0 && bErreurStagne(rErreurRapportPrecedent_, m)) {
+    if (lIteration_ >= static_cast<double>(prm_.lNbIterations) / 3.0 && bErreurStagne(rErreurRapportPrecedent_, m)) {
         rapport_.Ligne(" -> L'erreur ne diminue plus, fin de cette tentative");
         bFinTentative_ = true;
     }
     rErreurRapportPrecedent_ = m;
     rapport_.Ligne("");
-    if (bCourbe_) reseau_.TracerCourbes(T_, W_, A_ + W_ - 1, kVert, kVert, F_, true);
+    if (bCourbe_) {
+        reseau_.TracerCourbes(lNbLignesTotal_, lLargeurFenetre_, lNbLignesAppr_ + lLargeurFenetre_ - 1, kVert, kVert,
+                              lDernierPasAppris_, true);
+    }
     rapport_.AttendreFinPause();
 }
 
 void TrainingRun::TesterPrevisionPonctuelle() {
     std::string titre = "Test de l'apprentissage";
-    if (P_ != 0) titre = prm_.bModeOCR ? "Test de reconnaissance" : "Prévision ponctuelle (à partir des données exactes)";
+    if (lNbLignesAPredire_ != 0) {
+        titre = prm_.bModeOCR ? "Test de reconnaissance" : "Prévision ponctuelle (à partir des données exactes)";
+    }
     rapport_.Ligne(titre, true);
     reseau_.alea_.Reinitialiser();
-    bilansSeuls_.assign(static_cast<std::size_t>(T_), TBilan{});
-    bilansCumules_.assign(static_cast<std::size_t>(T_), TBilan{});
+    bilansSeuls_.assign(static_cast<std::size_t>(lNbLignesTotal_), TBilan{});
+    bilansCumules_.assign(static_cast<std::size_t>(lNbLignesTotal_), TBilan{});
     cumulPonctuel_ = TBilan{};
-    c1_ = -1;
+    lConsecutivesPonctuelles_ = -1;
     const std::int16_t S = prm_.iNbSortiesSignif;
     if (bLoto_) reseau_.loto_ = PreparerLoto(S);
     const auto nb_lignes = static_cast<std::int32_t>(reseau_.arLignes_.size());
-    const std::int32_t fin = std::min(T_ - W_, nb_lignes);
+    const std::int32_t fin = std::min(lNbLignesTotal_ - lLargeurFenetre_, nb_lignes);
 
     for (std::int32_t j = 0; j < fin; ++j) {
         const bool derniere = j == fin - 1;
         const bool affichee = derniere || bLigneTestAffichee(j);
-        const bool prevision = j >= A_;
+        const bool prevision = j >= lNbLignesAppr_;
         TLigneApprentissage& ligne = Ligne(j);
         std::int16_t succes = 0;
         const float e = reseau_.rSimuler(ligne.arEntree, arSortie_, ligne.arCible, ligne.sLigneCible,
                                          static_cast<std::int16_t>(j), succes, prevision, affichee, true, false,
                                          derniere);
         if (j > 9) NoterVariation(rBrutSortie(Ligne(j - 1).rSortie), rBrutSortie(ligne.rSortie));
-        if (bCourbe_ && j + W_ < nb_lignes) Ligne(j + W_).rSortie = arSortie_[0];
+        if (bCourbe_ && j + lLargeurFenetre_ < nb_lignes) Ligne(j + lLargeurFenetre_).rSortie = arSortie_[0];
 
         const auto index = static_cast<std::size_t>(j);
         bilansSeuls_[index] = CumulerBilan(succes, S, e, cumulPonctuel_, true, prevision);
@@ -335,7 +342,8 @@ void TrainingRun::TesterPrevisionPonctuelle() {
         bilansCumules_[index] = cumulPonctuel_;
         if (prevision) {
             if (affichee && rapport_.Actif()) rapport_.Ligne("Prév. ponct. cumul. " + sBilan(cumulPonctuel_, true));
-            CompterPrevisionsConsecutives(c1_, succes, cumulPonctuel_.lNbSuccesPrev, j - A_, S);
+            CompterPrevisionsConsecutives(lConsecutivesPonctuelles_, succes, cumulPonctuel_.lNbSuccesPrev,
+                                          j - lNbLignesAppr_, S);
         } else {
             etat_.rTauxResultat = cumulPonctuel_.rTauxResultat;
             etat_.rTauxErreur = cumulPonctuel_.rErreurMoyenne;
@@ -344,7 +352,8 @@ void TrainingRun::TesterPrevisionPonctuelle() {
         rapport_.AttendreFinPause();
         if (prm_.bStop) break;
     }
-    reseau_.TracerCourbes(T_, W_, T_ - 1, kJaune, kVert, F_, true);
+    reseau_.TracerCourbes(lNbLignesTotal_, lLargeurFenetre_, lNbLignesTotal_ - 1, kJaune, kVert, lDernierPasAppris_,
+                          true);
     if (prm_.bStop) return;
 
     BilanPrevisionPonctuelle();
@@ -359,12 +368,14 @@ void TrainingRun::BilanPrevisionPonctuelle() {
     rapport_.Ligne("");
     rapport_.Ligne("Bilan final :");
     if (rapport_.Actif()) {
-        for (std::int32_t j = 0; j < T_; ++j) {
+        for (std::int32_t j = 0; j < lNbLignesTotal_; ++j) {
             const TBilan& bilan = bilansCumules_[static_cast<std::size_t>(j)];
             if (bilan.lNbLignesAppr <= 0 || !bLigneTestAffichee(j)) continue;
-            if (j == A_) rapport_.Ligne(prm_.bModeOCR ? "Test de reconnaissance :" : "Prédiction ponctuelle :");
+            if (j == lNbLignesAppr_) {
+                rapport_.Ligne(prm_.bModeOCR ? "Test de reconnaissance :" : "Prédiction ponctuelle :");
+            }
             if (bLoto_) {
-                if (j > A_) continue;
+                if (j > lNbLignesAppr_) continue;
                 const std::int16_t S = prm_.iNbSortiesSignif;
                 const double bons = std::nearbyint(static_cast<double>(bilansSeuls_[static_cast<std::size_t>(j)].rTauxResultat) * S);
                 rapport_.Ligne("Loto : Résultats Ligne : " + entier(j + 1) + " : " + entier(static_cast<std::int64_t>(bons)) +
@@ -378,11 +389,12 @@ void TrainingRun::BilanPrevisionPonctuelle() {
     }
     if (prm_.bReinitialiserPoids) rapport_.Ligne("Nbre d'itérations min.: " + entier(etat_.lIterationObjectif));
     if (etat_.bPrevision && bCourbe_) {
-        if (c1_ == -1) c1_ = cumulPonctuel_.lNbSuccesPrev;
-        rapport_.Ligne("Nombre de prévisions ponctuelles consécutives correctes : " + entier(c1_));
+        if (lConsecutivesPonctuelles_ == -1) lConsecutivesPonctuelles_ = cumulPonctuel_.lNbSuccesPrev;
+        rapport_.Ligne("Nombre de prévisions ponctuelles consécutives correctes : " +
+                       entier(lConsecutivesPonctuelles_));
         if (!bLoto_) {
-            rapport_.Ligne("à " + ui::Format(prm_.rToleranceErr, "0%") + " près = " +
-                           ui::Format(prm_.rToleranceErr * (etat_.rMaxSortie - etat_.rMinSortie), "0.0"));
+            rapport_.Ligne("à " + base::Format(prm_.rToleranceErr, "0%") + " près = " +
+                           base::Format(prm_.rToleranceErr * (etat_.rMaxSortie - etat_.rMinSortie), "0.0"));
         }
     }
 }
@@ -395,33 +407,33 @@ void TrainingRun::PrevoirMoyenTerme() {
     const auto nb_entrees = static_cast<std::size_t>(std::max<std::int16_t>(etat_.iNbEntrees, 0));
     const auto nb_lignes = static_cast<std::int32_t>(reseau_.arLignes_.size());
     std::vector<float> x(nb_entrees + 1, 0.0F);
-    if (A_ < nb_lignes) {
-        const std::vector<float>& premiere = Ligne(A_).arEntree;
+    if (lNbLignesAppr_ < nb_lignes) {
+        const std::vector<float>& premiere = Ligne(lNbLignesAppr_).arEntree;
         std::copy_n(premiere.begin(), std::min(premiere.size(), x.size()), x.begin());
     }
-    bilansMoyenTerme_.assign(static_cast<std::size_t>(T_), TBilan{});
+    bilansMoyenTerme_.assign(static_cast<std::size_t>(lNbLignesTotal_), TBilan{});
     cumulMoyenTerme_ = TBilan{};
-    c2_ = -1;
+    lConsecutivesCumulees_ = -1;
     const std::int16_t S = prm_.iNbSortiesSignif;
     const float rMin = etat_.rMinEntree;
     const float etendue = etat_.rMaxEntree - etat_.rMinEntree;
 
-    for (std::int32_t i = 0; i < P_; ++i) {
-        const std::int32_t j = A_ + i;
-        if (j + W_ >= nb_lignes) break;
+    for (std::int32_t i = 0; i < lNbLignesAPredire_; ++i) {
+        const std::int32_t j = lNbLignesAppr_ + i;
+        if (j + lLargeurFenetre_ >= nb_lignes) break;
         etat_.lIteration = i;
         const bool affichee = bLigneAffichee(i + 1);
         TLigneApprentissage& ligne = Ligne(j);
         std::int16_t succes = 0;
         const float e = reseau_.rSimuler(x, arSortie_, ligne.arCible, ligne.sLigneCible,
                                          static_cast<std::int16_t>(j), succes, true, affichee, true, false, false);
-        if (bCourbe_) Ligne(j + W_).rSortie = arSortie_[0];
-        const TLigneApprentissage& veille = Ligne(j + W_ - 1);
+        if (bCourbe_) Ligne(j + lLargeurFenetre_).rSortie = arSortie_[0];
+        const TLigneApprentissage& veille = Ligne(j + lLargeurFenetre_ - 1);
         NoterVariation(rBrutSortie(veille.rSortie), rBrutSortie(arSortie_[0]));
 
         const double ancre = rBrutEntree(veille.arEntree.empty() ? 0.0F : veille.arEntree[0]);
-        const double z = dVariation_ >= 0.0 ? ui::Applique_pourcent(ancre, dVariation_)
-                                            : ui::Retire_pourcent(ancre, std::fabs(dVariation_));
+        const double z = dVariation_ >= 0.0 ? base::Applique_pourcent(ancre, dVariation_)
+                                            : base::Retire_pourcent(ancre, std::fabs(dVariation_));
         if (nb_entrees > 0) {
             std::copy(x.begin() + 1, x.begin() + static_cast<std::ptrdiff_t>(nb_entrees), x.begin());
             // A constant input column keeps raw values, as the reader leaves it.
@@ -431,7 +443,7 @@ void TrainingRun::PrevoirMoyenTerme() {
         cumulMoyenTerme_ = CumulerBilan(succes, S, e, cumulMoyenTerme_, false, true);
         bilansMoyenTerme_[static_cast<std::size_t>(j)] = cumulMoyenTerme_;
         if (affichee && rapport_.Actif()) rapport_.Ligne("Prév. " + sBilan(cumulMoyenTerme_, true));
-        CompterPrevisionsConsecutives(c2_, succes, cumulMoyenTerme_.lNbSuccesPrev, i, S);
+        CompterPrevisionsConsecutives(lConsecutivesCumulees_, succes, cumulMoyenTerme_.lNbSuccesPrev, i, S);
         rapport_.AttendreFinPause();
         if (prm_.bStop) break;
     }
@@ -442,27 +454,29 @@ void TrainingRun::BilanMoyenTerme() {
     rapport_.Ligne("");
     rapport_.Ligne("Bilan final :");
     if (rapport_.Actif()) {
-        for (std::int32_t j = A_; j < A_ + P_ && j < T_; ++j) {
-            if (!bLigneAffichee(j - A_ + 1)) continue;
+        for (std::int32_t j = lNbLignesAppr_; j < lNbLignesAppr_ + lNbLignesAPredire_ && j < lNbLignesTotal_; ++j) {
+            if (!bLigneAffichee(j - lNbLignesAppr_ + 1)) continue;
             std::string texte = sBilan(bilansMoyenTerme_[static_cast<std::size_t>(j)], true);
             if (prm_.bModeOCR) texte += " (" + Ligne(j).sLigneCible + ")";
             rapport_.Ligne(texte);
         }
     }
     if (etat_.bPrevision && bCourbe_) {
-        if (c2_ == -1) c2_ = cumulMoyenTerme_.lNbSuccesPrev;
-        rapport_.Ligne("Nombre de prévisions ponctuelles consécutives correctes : " + entier(c1_));
+        if (lConsecutivesCumulees_ == -1) lConsecutivesCumulees_ = cumulMoyenTerme_.lNbSuccesPrev;
+        rapport_.Ligne("Nombre de prévisions ponctuelles consécutives correctes : " +
+                       entier(lConsecutivesPonctuelles_));
         rapport_.Ligne("Total : " + sBilan(cumulPonctuel_, true));
-        rapport_.Ligne("Nombre de prévisions cumulées consécutives correctes : " + entier(c2_));
+        rapport_.Ligne("Nombre de prévisions cumulées consécutives correctes : " + entier(lConsecutivesCumulees_));
         rapport_.Ligne("Total : " + sBilan(cumulMoyenTerme_, true));
     }
-    reseau_.TracerCourbes(T_, W_, T_ - 1, kJaune, kRouge, F_, true);
+    reseau_.TracerCourbes(lNbLignesTotal_, lLargeurFenetre_, lNbLignesTotal_ - 1, kJaune, kRouge, lDernierPasAppris_,
+                          true);
 
     ForecastWindowFields* champs = reseau_.hote_.champs_fenetre;
     if (dVariation_ != 0.0 && champs != nullptr) {
         const char* image = dVariation_ >= 0.0 ? "haut.bmp" : "bas.bmp";
         champs->set_ImVariation2(reseau_.hote_.dossier_application / "mod" / image);
-        champs->set_txtTauxpredit(ui::Tronque_texte(ui::texte_nombre(dVariation_)));
+        champs->set_txtTauxpredit(base::Tronque_texte(base::texte_nombre(dVariation_)));
     }
 
     rapport_.Ligne("");
@@ -500,8 +514,8 @@ void TrainingRun::Terminer() {
     if (prm_.iNbTentativesMin > 1 && prm_.bReinitialiserPoids) {
         rapport_.Ligne("Nbre de tentatives réussies : " + entier(reussies) + " / " + entier(prm_.iNbTentativesMin));
         rapport_.Ligne("Moyenne des tentatives :");
-        rapport_.Ligne("Taux Resultat  : " + ui::Format(moyennes.rTauxResultat, "0.00"));
-        rapport_.Ligne("Taux Erreur    : " + ui::Format(moyennes.rTauxErreur, "0.00"));
+        rapport_.Ligne("Taux Resultat  : " + base::Format(moyennes.rTauxResultat, "0.00"));
+        rapport_.Ligne("Taux Erreur    : " + base::Format(moyennes.rTauxErreur, "0.00"));
         rapport_.Ligne("Itérations Min.: " + entier(moyennes.lNbIterationsMin));
     }
     if (prm_.bStop) rapport_.Ligne("Interruption de l'utilisateur");

@@ -69,17 +69,19 @@ private:
 
     bool bCourbe_ = false;
     bool bLoto_ = false;
-    std::int32_t W_ = 0;  // sliding-window width in lines
-    std::int32_t A_ = 0;  // learning lines
-    std::int32_t P_ = 0;  // predicted lines
-    std::int32_t T_ = 0;  // lines shown
-    std::int32_t F_ = 0;  // last learnt time step
-    std::string s1_;      // objective suffixes of the iteration report
-    std::string s2_;
+    std::int32_t lLargeurFenetre_ = 0;     // sliding-window width in lines
+    std::int32_t lNbLignesAppr_ = 0;       // learning lines
+    std::int32_t lNbLignesAPredire_ = 0;   // lines forecast after them
+    std::int32_t lNbLignesTotal_ = 0;      // lines drawn: learning, forecast and the window's
+    std::int32_t lDernierPasAppris_ = 0;   // last learnt time step
+    // The iteration report's objectives after its rate and its error
+    // (" / 80%", " / 0.01"); empty when none is set.
+    std::string sObjectifTaux_;
+    std::string sObjectifErreur_;
     std::vector<float> arSortie_;
 
     // Training.
-    std::int32_t i_ = 0;
+    std::int32_t lIteration_ = 0;  // iterations of the current attempt
     float rMeilleureErreur_ = 1.0F;
     float rErreurRapportPrecedent_ = 0.0F;
     float rTauxMax_ = 0.0F;
@@ -96,8 +98,10 @@ private:
     TBilan cumulPonctuel_;
     std::vector<TBilan> bilansMoyenTerme_;
     TBilan cumulMoyenTerme_;
-    std::int32_t c1_ = -1;
-    std::int32_t c2_ = -1;
+    // Correct forecasts in a row from the first test line, one-step and
+    // cumulated; -1 until a forecast fails.
+    std::int32_t lConsecutivesPonctuelles_ = -1;
+    std::int32_t lConsecutivesCumulees_ = -1;
     double dVariation_ = 0.0;
 };
 

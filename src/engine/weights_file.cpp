@@ -15,8 +15,8 @@
 
 #include "engine/run_report.h"
 #include "engine/system_error_text.h"
-#include "ui/atomic_write.h"
-#include "ui/file_read.h"
+#include "base/atomic_write.h"
+#include "base/file_read.h"
 
 namespace kestrane::engine {
 namespace fichier_poids {
@@ -76,7 +76,7 @@ using Fichier = std::unique_ptr<std::FILE, FermerFichier>;
 const std::string kEcrire = "EcrireFichierPoids";
 const std::string kLire = "bLireFichierPoids";
 
-bool lire_exactement(std::FILE* f, unsigned char* dest, std::size_t n) {
+bool lit_exactement(std::FILE* f, unsigned char* dest, std::size_t n) {
     return std::fread(dest, 1, n, f) == n;
 }
 
@@ -105,7 +105,7 @@ void ClsPerceptronMC::EcrireFichierPoids() {
     }
     const std::vector<unsigned char> octets = fichier_poids::Encoder(arCouches_);
     errno = 0;
-    if (!ui::remplace_fichier(chemin, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()))) {
+    if (!base::remplace_fichier(chemin, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()))) {
         ++lNbEchecsEcriture_;
         AfficherErreurFichier(description_erreur_fichier(errno, chemin), kEcrire);
     }
@@ -129,7 +129,7 @@ class SourceFichier : public SourcePoids {
 public:
     SourceFichier(std::FILE* f, const std::string& chemin) : f_(f), chemin_(chemin) {}
     bool lire(unsigned char* dest, std::size_t n, std::string& erreur) override {
-        if (lire_exactement(f_, dest, n)) return true;
+        if (lit_exactement(f_, dest, n)) return true;
         erreur = std::ferror(f_) ? description_erreur_fichier(errno, chemin_) : "Fichier de poids tronqué : " + chemin_;
         return false;
     }
@@ -239,7 +239,7 @@ LecturePoids Decoder(SourcePoids& source, const std::string& chemin, VarianteCal
 
 LecturePoids Lire(const std::string& chemin, VarianteCalcul variante, ContenuPoids& contenu, std::string& erreur) {
     errno = 0;
-    Fichier f(ui::ouvre_fichier_ordinaire(chemin));
+    Fichier f(base::ouvre_fichier_ordinaire(chemin));
     if (!f) {
         erreur = description_erreur_fichier(errno, chemin);
         return LecturePoids::Refuse;

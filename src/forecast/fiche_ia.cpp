@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "base/text_trim.h"
 #include "engine/demonstrations.h"
 #include "engine/perceptron.h"
 #include "forecast/stock_files.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
 
 namespace kestrane::forecast {
 
@@ -48,11 +49,11 @@ public:
     double height() const override { return 2700; }
     void set_user_scale(double, double, double, double) override {}
     void clear() override {}
-    void set_background(ui::Colour) override {}
-    void line(double, double, double, double, ui::Colour) override {}
-    void rectangle(double, double, double, double, ui::Colour, bool) override {}
-    void circle(double, double, double, ui::Colour) override {}
-    void text(double, double, const std::string&, ui::Colour) override {}
+    void set_background(base::Colour) override {}
+    void line(double, double, double, double, base::Colour) override {}
+    void rectangle(double, double, double, double, base::Colour, bool) override {}
+    void circle(double, double, double, base::Colour) override {}
+    void text(double, double, const std::string&, base::Colour) override {}
 };
 
 // The host's event pump, and at each yield the outside stop handed on to the
@@ -70,7 +71,7 @@ private:
 };
 
 std::string compte_borne(std::string_view texte, long max) {
-    return std::to_string(std::clamp(ui::valeur_entiere(texte), 1L, max));
+    return std::to_string(std::clamp(base::valeur_entiere(texte), 1L, max));
 }
 
 void Controle::notifie() { fiche_->notifie(champ_, index_); }
@@ -94,47 +95,47 @@ void Controle::set_visible(bool visible) {
 }
 
 Fiche_IA::Fiche_IA(ContexteFiche contexte)
-    : txtCodeSicovam(*this, Champ::txtCodeSicovam, 0, "13000", true, false),
-      txtCodeSicovamGraph(*this, Champ::txtCodeSicovamGraph, 0, "", true, false),
-      lblCodeSico(*this, Champ::lblCodeSico, 0, ""),
-      lblNomAction(*this, Champ::lblNomAction, 0, ""),
-      txtdate1(*this, Champ::txtdate1, 0, ""),
-      txtDate2(*this, Champ::txtDate2, 0, ""),
-      Command1(*this, Champ::Command1, 0, "Prévision"),
-      Command2(*this, Champ::Command2, 0, "--"),
-      Command3(*this, Champ::Command3, 0, "Nouveau"),
-      Command4(*this, Champ::Command4, 0, "--"),
-      txtNombreJour(*this, Champ::txtNombreJour, 0, "", true, false),
-      txtNbreCour(*this, Champ::txtNbreCour, 0, "0"),
-      txtDernierCours(*this, Champ::txtDernierCours, 0, "", true, false),
-      boite_txtCoursPrev(*this, Champ::txtCoursPrev, 0, "", true, false),
-      txtValeurpredite(*this, Champ::txtValeurpredite, 0, "", true, false),
-      txtTauxpredit(*this, Champ::txtTauxpredit, 0, ""),
-      LblAvancement(*this, Champ::LblAvancement, 0, "", true, false),
-      txtResultat(*this, Champ::txtResultat, 0, "0"),
-      txtErreur(*this, Champ::txtErreur, 0, "0"),
-      txtNbrejourPeriode(*this, Champ::txtNbrejourPeriode, 0, "1", true, false),
-      txtNbrNeurones(*this, Champ::txtNbrNeurones, 0, "15"),
-      txtTauxresultatMin(*this, Champ::txtTauxresultatMin, 0, "70"),
-      txtToleranceErr(*this, Champ::txtToleranceErr, 0, "15"),
-      txtNbrNeuronesEntree(*this, Champ::txtNbrNeuronesEntree, 0, "1", false),
-      poui(*this, Champ::poui, 0, "", true, false),
-      pnon(*this, Champ::pnon, 0, "", true, true),
-      PanneauA(*this, Champ::PanneauA, 0, "", true, true),
-      PanneauB(*this, Champ::PanneauB, 0, "", true, false),
-      PanneauC(*this, Champ::PanneauC, 0, "", true, false),
-      ImVariation2(*this, Champ::ImVariation2, 0, "", true, false),
-      ImVariation3(*this, Champ::ImVariation3, 0, "", true, false),
-      txtNomAction(*this, Champ::txtNomAction, 0, ""),
-      CoursPrevision{Controle(*this, Champ::CoursPrevision, 0, "Aucune"),
-                     Controle(*this, Champ::CoursPrevision, 1, "Aucune"),
-                     Controle(*this, Champ::CoursPrevision, 2, "Aucune"),
-                     Controle(*this, Champ::CoursPrevision, 3, "Aucune"),
-                     Controle(*this, Champ::CoursPrevision, 4, "Aucune"),
-                     Controle(*this, Champ::CoursPrevision, 5, "Aucune"),
-                     Controle(*this, Champ::CoursPrevision, 6, "Aucune"),
-                     Controle(*this, Champ::CoursPrevision, 7, "Aucune"),
-                     Controle(*this, Champ::CoursPrevision, 8, "Aucune")},
+    : txtCodeSicovam(*this, ControleFiche::txtCodeSicovam, 0, "13000", true, false),
+      txtCodeSicovamGraph(*this, ControleFiche::txtCodeSicovamGraph, 0, "", true, false),
+      lblCodeSico(*this, ControleFiche::lblCodeSico, 0, ""),
+      lblNomAction(*this, ControleFiche::lblNomAction, 0, ""),
+      txtdate1(*this, ControleFiche::txtdate1, 0, ""),
+      txtDate2(*this, ControleFiche::txtDate2, 0, ""),
+      Command1(*this, ControleFiche::Command1, 0, "Prévision"),
+      Command2(*this, ControleFiche::Command2, 0, "--"),
+      Command3(*this, ControleFiche::Command3, 0, "Nouveau"),
+      Command4(*this, ControleFiche::Command4, 0, "--"),
+      txtNombreJour(*this, ControleFiche::txtNombreJour, 0, "", true, false),
+      txtNbreCour(*this, ControleFiche::txtNbreCour, 0, "0"),
+      txtDernierCours(*this, ControleFiche::txtDernierCours, 0, "", true, false),
+      boite_txtCoursPrev(*this, ControleFiche::txtCoursPrev, 0, "", true, false),
+      txtValeurpredite(*this, ControleFiche::txtValeurpredite, 0, "", true, false),
+      txtTauxpredit(*this, ControleFiche::txtTauxpredit, 0, ""),
+      LblAvancement(*this, ControleFiche::LblAvancement, 0, "", true, false),
+      txtResultat(*this, ControleFiche::txtResultat, 0, "0"),
+      txtErreur(*this, ControleFiche::txtErreur, 0, "0"),
+      txtNbrejourPeriode(*this, ControleFiche::txtNbrejourPeriode, 0, "1", true, false),
+      txtNbrNeurones(*this, ControleFiche::txtNbrNeurones, 0, "15"),
+      txtTauxresultatMin(*this, ControleFiche::txtTauxresultatMin, 0, "70"),
+      txtToleranceErr(*this, ControleFiche::txtToleranceErr, 0, "15"),
+      txtNbrNeuronesEntree(*this, ControleFiche::txtNbrNeuronesEntree, 0, "1", false),
+      poui(*this, ControleFiche::poui, 0, "", true, false),
+      pnon(*this, ControleFiche::pnon, 0, "", true, true),
+      PanneauA(*this, ControleFiche::PanneauA, 0, "", true, true),
+      PanneauB(*this, ControleFiche::PanneauB, 0, "", true, false),
+      PanneauC(*this, ControleFiche::PanneauC, 0, "", true, false),
+      ImVariation2(*this, ControleFiche::ImVariation2, 0, "", true, false),
+      ImVariation3(*this, ControleFiche::ImVariation3, 0, "", true, false),
+      txtNomAction(*this, ControleFiche::txtNomAction, 0, ""),
+      CoursPrevision{Controle(*this, ControleFiche::CoursPrevision, 0, "Aucune"),
+                     Controle(*this, ControleFiche::CoursPrevision, 1, "Aucune"),
+                     Controle(*this, ControleFiche::CoursPrevision, 2, "Aucune"),
+                     Controle(*this, ControleFiche::CoursPrevision, 3, "Aucune"),
+                     Controle(*this, ControleFiche::CoursPrevision, 4, "Aucune"),
+                     Controle(*this, ControleFiche::CoursPrevision, 5, "Aucune"),
+                     Controle(*this, ControleFiche::CoursPrevision, 6, "Aucune"),
+                     Controle(*this, ControleFiche::CoursPrevision, 7, "Aucune"),
+                     Controle(*this, ControleFiche::CoursPrevision, 8, "Aucune")},
       contexte_(std::move(contexte)),
       liste_cachee_(std::make_unique<ListeCachee>()),
       pompe_surveillee_(std::make_unique<PompeSurveillee>(*this)),
@@ -145,7 +146,7 @@ Fiche_IA::Fiche_IA(ContexteFiche contexte)
 
 Fiche_IA::~Fiche_IA() = default;
 
-void Fiche_IA::notifie(Champ champ, int index) {
+void Fiche_IA::notifie(ControleFiche champ, int index) {
     if (observateur_) observateur_->champ_modifie(champ, index);
 }
 
@@ -157,13 +158,13 @@ void Fiche_IA::set_ImVariation2(const std::filesystem::path& picture) {
 void Fiche_IA::set_Gauge1(int valeur) {
     if (gauge_ == valeur) return;
     gauge_ = valeur;
-    notifie(Champ::Gauge1);
+    notifie(ControleFiche::Gauge1);
 }
 
 void Fiche_IA::selectionne_horizon(OptionHorizon option) {
     if (horizon_ == option) return;
     horizon_ = option;
-    notifie(Champ::Horizon);
+    notifie(ControleFiche::Horizon);
 }
 
 void Fiche_IA::clic_horizon(OptionHorizon option) {
@@ -180,7 +181,7 @@ void Fiche_IA::clic_horizon(OptionHorizon option) {
 void Fiche_IA::passe_etat_modele(EtatModele etat) {
     if (etat_modele_ != etat) {
         etat_modele_ = etat;
-        notifie(Champ::EtatModele);
+        notifie(ControleFiche::EtatModele);
     }
     const bool oui = etat == EtatModele::Oui;
     poui.set_visible(oui);
@@ -198,29 +199,29 @@ void Fiche_IA::passe_etat_modele(EtatModele etat) {
 void Fiche_IA::set_Prevision_de_courbe(bool valeur) {
     if (prevision_de_courbe_ == valeur) return;
     prevision_de_courbe_ = valeur;
-    notifie(Champ::Prevision_de_courbe);
+    notifie(ControleFiche::Prevision_de_courbe);
 }
 
 void Fiche_IA::set_Grid1(std::vector<LigneGrille> lignes) {
     grille_ = std::move(lignes);
-    notifie(Champ::Grid1);
+    notifie(ControleFiche::Grid1);
 }
 
-void Fiche_IA::donne_focus(Champ champ) {
+void Fiche_IA::donne_focus(ControleFiche champ) {
     focus_ = champ;
-    notifie(Champ::Focus);
+    notifie(ControleFiche::Focus);
 }
 
 void Fiche_IA::set_bCalculEnCours(bool valeur) {
     if (calcul_en_cours_ == valeur) return;
     calcul_en_cours_ = valeur;
-    notifie(Champ::CalculEnCours);
+    notifie(ControleFiche::CalculEnCours);
 }
 
 void Fiche_IA::set_bPrevisionEnCours(bool valeur) {
     if (prevision_en_cours_ == valeur) return;
     prevision_en_cours_ = valeur;
-    notifie(Champ::CalculEnCours);
+    notifie(ControleFiche::CalculEnCours);
 }
 
 std::optional<FichiersAction> Fiche_IA::fichiers() const {
@@ -229,7 +230,7 @@ std::optional<FichiersAction> Fiche_IA::fichiers() const {
 }
 
 void Fiche_IA::txtNbrNeuronesEntree_LostFocus() {
-    if (ui::valeur_nombre(txtNbrNeuronesEntree.texte()) >= kNbNeuronesEntreeMax) {
+    if (base::valeur_nombre(txtNbrNeuronesEntree.texte()) >= kNbNeuronesEntreeMax) {
         txtNbrNeuronesEntree.set_texte(std::to_string(kNbNeuronesEntreeMax));
     }
 }
@@ -254,7 +255,7 @@ void Fiche_IA::relie_perceptron(ui::ReportList& liste, ui::ProgressLabel& avance
     engine::ClsPerceptronMC& rn = perceptron();
     engine::PerceptronHost hote;
     hote.dossier_application = contexte_.dossier_application;
-    hote.code_action = sans_blancs(txtCodeSicovam.texte());
+    hote.code_action = base::sans_blancs(txtCodeSicovam.texte());
     hote.champs_fenetre = this;
     rn.Hote(hote);
     rn.ControleAffichage(&liste);

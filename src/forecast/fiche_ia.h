@@ -25,7 +25,7 @@ class ClsPerceptronMC;
 namespace kestrane::forecast {
 
 // Every control of the forecasting window that the workflow reads or writes.
-enum class Champ {
+enum class ControleFiche {
     txtCodeSicovam, txtCodeSicovamGraph, lblCodeSico, lblNomAction,
     txtdate1, txtDate2, Command1, Command2, Command3, Command4,
     txtNombreJour, txtNbreCour, txtDernierCours, txtCoursPrev, txtValeurpredite, txtTauxpredit,
@@ -38,11 +38,11 @@ enum class Champ {
 };
 
 // Told of every change of a control, so that a window can follow the model.
-class FicheIAObserver {
+class ObservateurFicheIA {
 public:
-    virtual ~FicheIAObserver() = default;
+    virtual ~ObservateurFicheIA() = default;
     // index: the CoursPrevision label (0..8); 0 for every other control.
-    virtual void champ_modifie(Champ champ, int index) = 0;
+    virtual void champ_modifie(ControleFiche champ, int index) = 0;
 };
 
 class Fiche_IA;
@@ -60,12 +60,12 @@ public:
 
 private:
     friend class Fiche_IA;
-    Controle(Fiche_IA& fiche, Champ champ, int index, std::string texte, bool actif = true, bool visible = true)
+    Controle(Fiche_IA& fiche, ControleFiche champ, int index, std::string texte, bool actif = true, bool visible = true)
         : fiche_(&fiche), champ_(champ), index_(index), texte_(std::move(texte)), actif_(actif), visible_(visible) {}
     void notifie();
 
     Fiche_IA* fiche_;
-    Champ champ_;
+    ControleFiche champ_;
     int index_;
     std::string texte_;
     bool actif_;
@@ -108,7 +108,7 @@ struct ContexteFiche {
 
 // The forecasting window without a toolkit: its controls, its option groups,
 // its busy flag and the one network it owns. A window on screen is a thin view
-// over this object and listens through FicheIAObserver.
+// over this object and listens through ObservateurFicheIA.
 class Fiche_IA : public engine::ForecastWindowFields {
 public:
     explicit Fiche_IA(ContexteFiche contexte);
@@ -117,7 +117,7 @@ public:
     Fiche_IA& operator=(const Fiche_IA&) = delete;
 
     const ContexteFiche& contexte() const { return contexte_; }
-    void set_observateur(FicheIAObserver* observateur) { observateur_ = observateur; }
+    void set_observateur(ObservateurFicheIA* observateur) { observateur_ = observateur; }
 
     // engine::ForecastWindowFields
     void set_txtCoursPrev(const std::string& text) override { boite_txtCoursPrev.set_texte(text); }
@@ -181,8 +181,8 @@ public:
     void set_Grid1(std::vector<LigneGrille> lignes);
 
     // The control that has the focus (after a refused date, the refused box).
-    Champ focus() const { return focus_; }
-    void donne_focus(Champ champ);
+    ControleFiche focus() const { return focus_; }
+    void donne_focus(ControleFiche champ);
 
     // The busy flag bCalculEnCours.
     bool bCalculEnCours() const { return calcul_en_cours_; }
@@ -246,16 +246,16 @@ public:
 
 private:
     friend class Controle;
-    void notifie(Champ champ, int index = 0);
+    void notifie(ControleFiche champ, int index = 0);
 
     ContexteFiche contexte_;
-    FicheIAObserver* observateur_ = nullptr;
+    ObservateurFicheIA* observateur_ = nullptr;
     int gauge_ = 0;
     OptionHorizon horizon_ = OptionHorizon::J1;
     EtatModele etat_modele_ = EtatModele::Non;
     bool prevision_de_courbe_ = false;
     std::vector<LigneGrille> grille_;
-    Champ focus_ = Champ::txtCodeSicovam;
+    ControleFiche focus_ = ControleFiche::txtCodeSicovam;
     bool calcul_en_cours_ = false;
     bool prevision_en_cours_ = false;
     std::optional<FichiersAction> fichiers_travail_;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "base/text_trim.h"
 #include "engine/perceptron.h"
 #include "engine/system_error_text.h"
 #include "engine/weights_file.h"
@@ -17,7 +18,7 @@
 #include "quotes/file_probe.h"
 #include "quotes/stock_code.h"
 #include "quotes/stock_lock.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
 
 namespace kestrane::forecast {
 
@@ -47,7 +48,7 @@ private:
 
 void erreur_fichier(Fiche_IA& fiche, const std::string& texte, const char* fonction) {
     if (auto* messages = fiche.contexte().messages) {
-        messages->message_box(texte, std::string("Fonction : ") + fonction, ui::BoxIcon::Error);
+        messages->affiche_boite_message(texte, std::string("Fonction : ") + fonction, ui::IconeBoite::Erreur);
     }
 }
 
@@ -120,7 +121,7 @@ bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t
     reseau.bReinitialiserPoids(false);
     reseau.iNbCouches(3);
     reseau.iNbNeuronesCouche(1, k);
-    reseau.iNbNeuronesCouche(2, en_16_bits(ui::valeur_entiere(fiche.txtNbrNeurones.texte())));
+    reseau.iNbNeuronesCouche(2, en_16_bits(base::valeur_entiere(fiche.txtNbrNeurones.texte())));
     reseau.iNbNeuronesCouche(3, 1);
     reseau.InitialiserPerceptron();
     if (!reseau.DimensionnerReseau()) return false;
@@ -131,9 +132,9 @@ bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t
     reseau.bFenetreGlissante(true);
     reseau.lNbLignesApprentissageMax(n - 1);
     reseau.iNbLignesAPredire(i);
-    reseau.rToleranceErr(static_cast<float>(ui::valeur_nombre(fiche.txtToleranceErr.texte()) / 100.0));
+    reseau.rToleranceErr(static_cast<float>(base::valeur_nombre(fiche.txtToleranceErr.texte()) / 100.0));
     reseau.lNbIterations(fiche.contexte().lNbIterations);
-    reseau.rTauxResultatMin(static_cast<float>(ui::valeur_nombre(fiche.txtTauxresultatMin.texte())));
+    reseau.rTauxResultatMin(static_cast<float>(base::valeur_nombre(fiche.txtTauxresultatMin.texte())));
     reseau.rTauxErreurMax(0.1F);
     reseau.iNbTentativesMax(3);
     reseau.sFormatSignal("0000");
@@ -190,14 +191,14 @@ IssuePrevision prevision(Fiche_IA& fiche, const FichiersAction& fichiers) {
         return IssuePrevision::SansDonnees;
     }
 
-    const long h = std::clamp<long>(ui::valeur_entiere(fiche.txtNbrejourPeriode.texte()), 0, 32767);
+    const long h = std::clamp<long>(base::valeur_entiere(fiche.txtNbrejourPeriode.texte()), 0, 32767);
     bool modele = true;
     for (long i = 1; i <= h; ++i) {
         if (fiche.arret_demande()) return IssuePrevision::Interrompue;
         fiche.set_Gauge1(1);
         renvoi_le_nombre_de_cours_dans_fichier(fiche);
         Affiche_dernier_cour(fiche);
-        const bool lance = Apprentissage(fiche, en_16_bits(ui::valeur_entiere(fiche.txtNbrNeuronesEntree.texte())),
+        const bool lance = Apprentissage(fiche, en_16_bits(base::valeur_entiere(fiche.txtNbrNeuronesEntree.texte())),
                                          en_16_bits(n), en_16_bits(i));
         // A stopped run ends here; its unit is thrown away.
         if (fiche.a_un_perceptron() && fiche.perceptron().bStop()) {
@@ -218,7 +219,7 @@ IssuePrevision prevision(Fiche_IA& fiche, const FichiersAction& fichiers) {
                 // Without this step's forecast the next steps would forecast
                 // from the wrong day: the run ends here.
                 fiche.set_Gauge1(800);
-                if (sans_blancs(fiche.txtValeurpredite.texte()).empty()) {
+                if (base::sans_blancs(fiche.txtValeurpredite.texte()).empty()) {
                     message_echec(fiche);
                     return IssuePrevision::EchecApprentissage;
                 }
@@ -311,7 +312,7 @@ IssuePrevision Command1_Click(Fiche_IA& fiche) {
     if (fiche.bCalculEnCours() || fiche.bPrevisionEnCours() || !fiche.Command1.actif()) {
         return IssuePrevision::Refusee;
     }
-    const std::string code = sans_blancs(fiche.txtCodeSicovam.texte());
+    const std::string code = std::string(base::sans_blancs(fiche.txtCodeSicovam.texte()));
     if (code.empty()) {
         message(fiche, "Vous devez saisir", "une action ou un indice");
         return IssuePrevision::Refusee;
@@ -337,7 +338,7 @@ IssuePrevision Command1_Click(Fiche_IA& fiche) {
 
 IssueNouveau Command3_Click(Fiche_IA& fiche) {
     if (fiche.bCalculEnCours() || fiche.bPrevisionEnCours()) return IssueNouveau::Refuse;
-    const std::string code = sans_blancs(fiche.txtCodeSicovam.texte());
+    const std::string code = std::string(base::sans_blancs(fiche.txtCodeSicovam.texte()));
     const auto fichiers = fichiers_action(fiche.contexte().dossier_application, code);
     // A weights file without its parameter file shows no model, yet it is
     // the only way to discard a damaged one that "Prévision" was told to keep.

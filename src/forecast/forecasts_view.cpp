@@ -3,31 +3,32 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/text_trim.h"
 #include "forecast/model_check.h"
 #include "forecast/model_unit.h"
 #include "forecast/stock_files.h"
 #include "forecast/text_lines.h"
 #include "quotes/file_probe.h"
 #include "quotes/stock_lock.h"
-#include "ui/date_text.h"
-#include "ui/number_text.h"
-#include "ui/rounding.h"
+#include "base/date_text.h"
+#include "base/number_text.h"
+#include "base/rounding.h"
 
 namespace kestrane::forecast {
 
 namespace {
 
-std::string texte(double v) { return ui::texte_nombre(v); }
+std::string texte(double v) { return base::texte_nombre(v); }
 
 // V(a, b): the change from a to b in percent, from their number texts.
-double variation(double a, double b) { return ui::Variation_pourcent(texte(a), texte(b)); }
+double variation(double a, double b) { return base::Variation_pourcent(texte(a), texte(b)); }
 
-std::string date_jma(std::int32_t amj) { return ui::DateAMJ_vers_JMA(texte(amj)); }
+std::string date_jma(std::int32_t amj) { return base::DateAMJ_vers_JMA(texte(amj)); }
 
 std::vector<double> valeurs(const std::vector<std::string>& lignes) {
     std::vector<double> v;
     v.reserve(lignes.size());
-    for (const auto& l : lignes) v.push_back(ui::valeur_nombre(l));
+    for (const auto& l : lignes) v.push_back(base::valeur_nombre(l));
     return v;
 }
 
@@ -53,7 +54,7 @@ void LabelongletB_Click(Fiche_IA& fiche) {
     montre_onglet(fiche, 1);
 
     const auto& dossier = fiche.contexte().dossier_application;
-    const std::string code = sans_blancs(fiche.txtCodeSicovam.texte());
+    const std::string code = std::string(base::sans_blancs(fiche.txtCodeSicovam.texte()));
     const auto fichiers = fichiers_action(dossier, code);
     if (!fichiers || !quotes::Fichier_present(fichiers->parametres)) return;
     auto* messages = fiche.contexte().messages;
@@ -85,7 +86,7 @@ bool affiche_previsions(Fiche_IA& fiche, const std::vector<std::string>& paramet
         }
         return false;
     }
-    const long n = ui::valeur_entiere(parametres.front());
+    const long n = base::valeur_entiere(parametres.front());
     const std::vector<double> dates = valeurs(lignes_dates);
     const std::vector<double> cours = valeurs(lignes_apprentissage);
     const long m = static_cast<long>(cours.size());
@@ -104,15 +105,15 @@ bool affiche_previsions(Fiche_IA& fiche, const std::vector<std::string>& paramet
     auto rangee = [&](long l) -> LigneGrille& { return grille[static_cast<std::size_t>(m - l)]; };
     for (long l = 1; l <= n; ++l) {
         LigneGrille& r = rangee(l);
-        r[0] = date_jma(ui::DateAMJ_de(series.Serie_dates[static_cast<std::size_t>(l)]).value_or(0));
+        r[0] = date_jma(base::DateAMJ_de(series.Serie_dates[static_cast<std::size_t>(l)]).value_or(0));
         r[1] = texte(valeur(l));
         if (l > 1) r[2] = texte(variation(valeur(l - 1), valeur(l)));
     }
     // Each forecast is dated the weekday after the one before.
-    std::int32_t date_prevue = ui::DateAMJ_de(series.Serie_dates[static_cast<std::size_t>(n)]).value_or(0);
+    std::int32_t date_prevue = base::DateAMJ_de(series.Serie_dates[static_cast<std::size_t>(n)]).value_or(0);
     for (long l = n + 1; l <= m; ++l) {
         LigneGrille& r = rangee(l);
-        date_prevue = ui::Jour_ouvre_suivant(date_prevue).value_or(0);
+        date_prevue = base::Jour_ouvre_suivant(date_prevue).value_or(0);
         if (date_prevue > 0) r[0] = date_jma(date_prevue);
         r[3] = texte(valeur(l));
         r[4] = texte(variation(valeur(l - 1), valeur(l)));

@@ -9,20 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "base/text_trim.h"
 #include "engine/system_error_text.h"
 #include "forecast/text_lines.h"
-#include "ui/atomic_write.h"
+#include "base/atomic_write.h"
 #include "forecast/data_key.h"
 #include "forecast/scrambler.h"
 #include "forecast/stock_files.h"
 #include "quotes/file_probe.h"
 #include "quotes/readers.h"
 #include "quotes/stock_code.h"
-#include "ui/date_text.h"
-#include "ui/number_text.h"
-#include "ui/price_conversion.h"
-#include "ui/rounding.h"
-#include "ui/process_settings.h"
+#include "base/date_text.h"
+#include "base/number_text.h"
+#include "quotes/price_conversion.h"
+#include "base/rounding.h"
+#include "base/process_settings.h"
 
 namespace kestrane::forecast {
 
@@ -42,7 +43,7 @@ std::string ecriture_impossible(const std::filesystem::path& fichier) {
 
 void erreur_fichier(Fiche_IA& fiche, const std::string& texte, const std::string& fonction) {
     if (auto* messages = fiche.contexte().messages) {
-        messages->message_box(texte, "Fonction : " + fonction, ui::BoxIcon::Error);
+        messages->affiche_boite_message(texte, "Fonction : " + fonction, ui::IconeBoite::Erreur);
     }
 }
 
@@ -52,7 +53,7 @@ std::optional<FichiersAction> fichiers_de(const Fiche_IA& fiche) { return fiche.
 std::string texte_serie(const std::vector<double>& serie, std::size_t n, bool arrondir) {
     std::string texte;
     for (std::size_t i = 1; i <= n; ++i) {
-        texte += ui::texte_nombre(arrondir ? ui::Arrondi_deux_decimales(serie[i]) : serie[i]);
+        texte += base::texte_nombre(arrondir ? base::Arrondi_deux_decimales(serie[i]) : serie[i]);
         texte += "\r\n";
     }
     return texte;
@@ -66,47 +67,47 @@ std::optional<std::size_t> charge_apprentissage(Fiche_IA& fiche, const std::file
     if (!lignes) return std::nullopt;
     auto& dernier = fiche.series().Serie_dernier;
     dernier.assign(lignes->size() + 1, 0.0);
-    for (std::size_t i = 0; i < lignes->size(); ++i) dernier[i + 1] = ui::valeur_nombre((*lignes)[i]);
+    for (std::size_t i = 0; i < lignes->size(); ++i) dernier[i + 1] = base::valeur_nombre((*lignes)[i]);
     return lignes->size();
 }
 
-long jour_de(const std::string& date) { return ui::valeur_entiere(date.substr(0, 2)); }
+long jour_de(const std::string& date) { return base::valeur_entiere(date.substr(0, 2)); }
 
-long amj_de(const std::string& date) { return ui::valeur_entiere(ui::DateJMA_vers_AMJ(date)); }
+long amj_de(const std::string& date) { return base::valeur_entiere(base::DateJMA_vers_AMJ(date)); }
 
-void refuse_date(Fiche_IA& fiche, Controle& boite, Champ champ) {
+void refuse_date(Fiche_IA& fiche, Controle& boite, ControleFiche champ) {
     fiche.vide_boite_date(boite);
     fiche.donne_focus(champ);
 }
 
 // The period checks of a build, with their messages.
 bool periode_valide(Fiche_IA& fiche) {
-    const std::string debut = sans_blancs(fiche.txtdate1.texte());
-    const std::string fin = sans_blancs(fiche.txtDate2.texte());
+    const std::string debut = std::string(base::sans_blancs(fiche.txtdate1.texte()));
+    const std::string fin = std::string(base::sans_blancs(fiche.txtDate2.texte()));
     if (debut.size() != 10 || fin.size() != 10) {
         message(fiche, "Format de date", "incorrect");
         return false;
     }
     if (jour_de(debut) != 0 && jour_de(fin) != 0 && amj_de(fin) - amj_de(debut) <= 0) {
         message(fiche, "Attention date de fin ", "inférieur à date de début");
-        refuse_date(fiche, fiche.txtdate1, Champ::txtdate1);
+        refuse_date(fiche, fiche.txtdate1, ControleFiche::txtdate1);
         return false;
     }
-    if (!ui::Date_valide(debut)) {
+    if (!base::Date_valide(debut)) {
         message(fiche, "La date n'est pas correct", "");
-        refuse_date(fiche, fiche.txtdate1, Champ::txtdate1);
+        refuse_date(fiche, fiche.txtdate1, ControleFiche::txtdate1);
         return false;
     }
-    if (!ui::Date_valide(fin)) {
+    if (!base::Date_valide(fin)) {
         message(fiche, "La date n'est pas correct", "");
-        refuse_date(fiche, fiche.txtDate2, Champ::txtDate2);
+        refuse_date(fiche, fiche.txtDate2, ControleFiche::txtDate2);
         return false;
     }
     return true;
 }
 
 bool ecrit_copie_diffusion(const FichiersAction& fichiers) {
-    return ui::remplace_fichier(fichiers.diffusion,
+    return base::remplace_fichier(fichiers.diffusion,
                                   copie_diffusion(lit_lignes(fichiers.apprentissage), lit_lignes(fichiers.dates)));
 }
 
@@ -116,8 +117,8 @@ std::string copie_diffusion(const std::vector<std::string>& apprentissage, const
     const std::size_t garde = std::min(kLignesDiffusionMax / 2, std::min(apprentissage.size(), dates.size()));
     std::vector<std::string> lignes;
     for (std::size_t i = apprentissage.size() - garde; i < apprentissage.size(); ++i)
-        lignes.push_back(sans_blancs(apprentissage[i]));
-    for (std::size_t i = dates.size() - garde; i < dates.size(); ++i) lignes.push_back(sans_blancs(dates[i]));
+        lignes.push_back(std::string(base::sans_blancs(apprentissage[i])));
+    for (std::size_t i = dates.size() - garde; i < dates.size(); ++i) lignes.push_back(std::string(base::sans_blancs(dates[i])));
     // The plain text never reaches the disk: it is scrambled in memory.
     return crypte_octets(joint_lignes_crlf(lignes), kCleDonnees);
 }
@@ -134,13 +135,13 @@ void remplit_series_jours(std::span<const quotes::Cotation> du_plus_recent, Seri
                 facteur = std::min<std::int64_t>(facteur * c.Division, std::numeric_limits<std::int32_t>::max());
             }
             const auto f = static_cast<std::int32_t>(facteur);
-            s.Serie_premier[position] = ui::Cours_converti(c.PremierCours, c.DateAMJ, f);
-            s.Serie_bas[position] = ui::Cours_converti(c.PlusBas, c.DateAMJ, f);
-            s.Serie_haut[position] = ui::Cours_converti(c.PlusHaut, c.DateAMJ, f);
-            s.Serie_dernier[position] = ui::Cours_converti(c.dernierCours, c.DateAMJ, f);
+            s.Serie_premier[position] = quotes::Cours_converti(c.PremierCours, c.DateAMJ, f);
+            s.Serie_bas[position] = quotes::Cours_converti(c.PlusBas, c.DateAMJ, f);
+            s.Serie_haut[position] = quotes::Cours_converti(c.PlusHaut, c.DateAMJ, f);
+            s.Serie_dernier[position] = quotes::Cours_converti(c.dernierCours, c.DateAMJ, f);
             // A traded day of unknown volume draws no volume bar.
             s.Serie_volume[position] =
-                c.Volume == quotes::kVolumeInconnu ? 0.0 : ui::Volume_ajuste(static_cast<double>(c.Volume), c.DateAMJ, f);
+                c.Volume == quotes::kVolumeInconnu ? 0.0 : quotes::Volume_ajuste(static_cast<double>(c.Volume), c.DateAMJ, f);
         } else {
             // An index or a day without trading: kept as stored.
             s.Serie_premier[position] = c.PremierCours;
@@ -156,13 +157,13 @@ void remplit_series_jours(std::span<const quotes::Cotation> du_plus_recent, Seri
 
 IssueConstruction construit_donnees_apprentissage(Fiche_IA& fiche) {
     fiche.set_Gauge1(1);
-    if (sans_blancs(fiche.txtCodeSicovamGraph.texte()).empty()) {
+    if (base::sans_blancs(fiche.txtCodeSicovamGraph.texte()).empty()) {
         message(fiche, "Impossible vous devez saisir", "une action");
         return IssueConstruction::Refusee;
     }
     if (!periode_valide(fiche)) return IssueConstruction::Refusee;
 
-    const std::string code = sans_blancs(fiche.txtCodeSicovam.texte());
+    const std::string code = std::string(base::sans_blancs(fiche.txtCodeSicovam.texte()));
     const auto base = quotes::chemin_cotations(fiche.contexte().dossier_application, code);
     const auto fichiers = fichiers_de(fiche);
     if (!base || !fichiers) {
@@ -171,8 +172,8 @@ IssueConstruction construit_donnees_apprentissage(Fiche_IA& fiche) {
     }
     if (!quotes::Fichier_present(*base)) return IssueConstruction::SansCotations;
 
-    const auto debut = static_cast<std::int32_t>(amj_de(sans_blancs(fiche.txtdate1.texte())));
-    const auto fin = static_cast<std::int32_t>(amj_de(sans_blancs(fiche.txtDate2.texte())));
+    const auto debut = static_cast<std::int32_t>(amj_de(std::string(base::sans_blancs(fiche.txtdate1.texte()))));
+    const auto fin = static_cast<std::int32_t>(amj_de(std::string(base::sans_blancs(fiche.txtDate2.texte()))));
     auto lues = quotes::lit_cotations_periode(fiche.contexte().dossier_application, code, debut, fin,
                                               quotes::Ordre::Decroissant);
     if (!lues) {
@@ -188,22 +189,22 @@ IssueConstruction construit_donnees_apprentissage(Fiche_IA& fiche) {
     SeriesJours& s = fiche.series();
     remplit_series_jours(cotations, s);
 
-    if (!ui::remplace_fichier(fichiers->apprentissage, texte_serie(s.Serie_dernier, n, true))) {
+    if (!base::remplace_fichier(fichiers->apprentissage, texte_serie(s.Serie_dernier, n, true))) {
         erreur_fichier(fiche, ecriture_impossible(fichiers->apprentissage), "Creer_fichier_Dat");
         return IssueConstruction::EchecFichier;
     }
     fiche.txtNbreCour.set_texte(std::to_string(n));
-    if (!ui::remplace_fichier(fichiers->dates, texte_serie(s.Serie_dates, n, false))) {
+    if (!base::remplace_fichier(fichiers->dates, texte_serie(s.Serie_dates, n, false))) {
         erreur_fichier(fiche, ecriture_impossible(fichiers->dates), "Creer_fichier_Dat");
         return IssueConstruction::EchecFichier;
     }
-    if (ui::reglages_processus().sModeDiffusion == "oui" && !ecrit_copie_diffusion(*fichiers)) {
+    if (base::reglages_processus().sModeDiffusion == "oui" && !ecrit_copie_diffusion(*fichiers)) {
         erreur_fichier(fiche, ecriture_impossible(fichiers->diffusion), "Creer_fichier_Dat");
     }
 
     if (n > 10) {
-        fiche.txtDate2.set_texte(ui::DateAMJ_vers_JMA(ui::texte_nombre(static_cast<std::int32_t>(s.Serie_dates[n]))));
-        fiche.txtDernierCours.set_texte(ui::texte_nombre(ui::Arrondi_deux_decimales(s.Serie_dernier[n])));
+        fiche.txtDate2.set_texte(base::DateAMJ_vers_JMA(base::texte_nombre(static_cast<std::int32_t>(s.Serie_dates[n]))));
+        fiche.txtDernierCours.set_texte(base::texte_nombre(base::Arrondi_deux_decimales(s.Serie_dernier[n])));
         return IssueConstruction::Construite;
     }
     message(fiche, "Le réseaux de neurones ne peut fonctionner", "Vous devez saisir plus de séances");
@@ -230,8 +231,8 @@ bool Purge_le_fichier_dat(Fiche_IA& fiche) {
     // Without its parameter file a model has no recorded period to cut back to.
     if (!quotes::Fichier_present(fichiers->parametres)) return false;
     const auto parametres = lit_lignes(fichiers->parametres, fiche.contexte().messages);
-    const std::string premiere = parametres.empty() ? std::string() : sans_blancs(parametres.front());
-    const long n = ui::valeur_entiere(premiere);
+    const std::string premiere = parametres.empty() ? std::string() : std::string(base::sans_blancs(parametres.front()));
+    const long n = base::valeur_entiere(premiere);
     fiche.txtNombreJour.set_texte(premiere);
     fiche.txtNbreCour.set_texte(premiere);
     // A count that is not a number of days would empty the file: keep it whole.
@@ -244,7 +245,7 @@ bool Purge_le_fichier_dat(Fiche_IA& fiche) {
         return false;
     }
     const std::size_t garde = std::min(*m, static_cast<std::size_t>(n));
-    if (!ui::remplace_fichier(fichiers->apprentissage, texte_serie(fiche.series().Serie_dernier, garde, false))) {
+    if (!base::remplace_fichier(fichiers->apprentissage, texte_serie(fiche.series().Serie_dernier, garde, false))) {
         erreur_fichier(fiche, ecriture_impossible(fichiers->apprentissage),
                        "Purge_le_fichier_dat");
         return false;
@@ -271,7 +272,7 @@ bool Rajoute_cours_dans_fichier_dat(Fiche_IA& fiche) {
     const auto fichiers = fichiers_de(fiche);
     // No forecast from the run (it ended before its test): nothing to append,
     // rather than a 0 that the next step would learn from.
-    if (!fichiers || sans_blancs(fiche.txtValeurpredite.texte()).empty()) return false;
+    if (!fichiers || base::sans_blancs(fiche.txtValeurpredite.texte()).empty()) return false;
     const auto lus = charge_apprentissage(fiche, fichiers->apprentissage);
     if (!lus) {
         erreur_fichier(fiche, "Impossible de lire le fichier " + fichiers->apprentissage.string(),
@@ -280,8 +281,8 @@ bool Rajoute_cours_dans_fichier_dat(Fiche_IA& fiche) {
     }
     const std::size_t m = *lus;
     auto& dernier = fiche.series().Serie_dernier;
-    dernier.push_back(ui::Arrondi_deux_decimales(ui::valeur_nombre(fiche.txtValeurpredite.texte())));
-    if (!ui::remplace_fichier(fichiers->apprentissage, texte_serie(dernier, m + 1, false))) {
+    dernier.push_back(base::Arrondi_deux_decimales(base::valeur_nombre(fiche.txtValeurpredite.texte())));
+    if (!base::remplace_fichier(fichiers->apprentissage, texte_serie(dernier, m + 1, false))) {
         erreur_fichier(fiche, ecriture_impossible(fichiers->apprentissage),
                        "Rajoute_cours_dans_fichier_dat");
         return false;
@@ -304,7 +305,7 @@ void Affiche_dernier_cour(Fiche_IA& fiche) {
     // A line missing from a damaged file leaves its control as it is.
     auto pose = [&](Controle& controle, std::size_t numero, long max = 0) {
         if (numero > lignes.size()) return;
-        const std::string valeur = sans_blancs(lignes[numero - 1]);
+        const std::string valeur = std::string(base::sans_blancs(lignes[numero - 1]));
         controle.set_texte(max > 0 ? compte_borne(valeur, max) : valeur);
     };
     pose(fiche.txtdate1, 2);
@@ -315,9 +316,9 @@ void Affiche_dernier_cour(Fiche_IA& fiche) {
     pose(fiche.txtNbrNeuronesEntree, 9, kNbNeuronesEntreeMax);
 
     const std::size_t m = charge_apprentissage(fiche, fichiers->apprentissage).value_or(0);
-    const long k = ui::valeur_entiere(fiche.txtNombreJour.texte());
+    const long k = base::valeur_entiere(fiche.txtNombreJour.texte());
     if (k >= 1 && static_cast<std::size_t>(k) <= m) {
-        fiche.txtDernierCours.set_texte(ui::texte_nombre(fiche.series().Serie_dernier[static_cast<std::size_t>(k)]));
+        fiche.txtDernierCours.set_texte(base::texte_nombre(fiche.series().Serie_dernier[static_cast<std::size_t>(k)]));
     }
 }
 

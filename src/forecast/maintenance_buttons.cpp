@@ -18,7 +18,7 @@ ResultatCryptage transforme(Fiche_IA& fiche, const char* source, const char* cib
     const ResultatCryptage r = crypter ? crypte_fichier(*de, *vers, kCleDonnees) : decrypte_fichier(*de, *vers, kCleDonnees);
     if (r == ResultatCryptage::FormatNonReconnu) {
         if (auto* messages = fiche.contexte().messages) {
-            messages->message_box(std::string(kMessageFormatNonReconnu), "", ui::BoxIcon::Error);
+            messages->affiche_boite_message(std::string(kMessageFormatNonReconnu), "", ui::IconeBoite::Erreur);
         }
     }
     return r;

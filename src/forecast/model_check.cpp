@@ -4,14 +4,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/text_trim.h"
 #include "forecast/model_unit.h"
 #include "forecast/text_lines.h"
 #include "forecast/trading_days.h"
 #include "quotes/file_probe.h"
 #include "quotes/readers.h"
 #include "quotes/stock_code.h"
-#include "ui/date_text.h"
-#include "ui/number_text.h"
+#include "base/date_text.h"
+#include "base/number_text.h"
 
 namespace kestrane::forecast {
 
@@ -36,23 +37,23 @@ bool texte_nombre_valide(std::string_view t) {
     if (point == std::string_view::npos) return chiffres(mantisse);
     const std::string_view avant = mantisse.substr(0, point);
     const std::string_view apres = mantisse.substr(point + 1);
-    return (avant.empty() || chiffres(avant)) && chiffres(apres) && std::isfinite(ui::valeur_nombre(t));
+    return (avant.empty() || chiffres(avant)) && chiffres(apres) && std::isfinite(base::valeur_nombre(t));
 }
 
 std::string nom(std::string_view code, const char* extension) { return std::string(code) + extension; }
 
 std::string ligne(const std::vector<std::string>& lignes, std::size_t numero) {
-    return numero <= lignes.size() ? sans_blancs(lignes[numero - 1]) : std::string();
+    return numero <= lignes.size() ? std::string(base::sans_blancs(lignes[numero - 1])) : std::string();
 }
 
 // yyyymmdd of a line of the dates file written as its eight digits.
 std::optional<std::int32_t> date_ligne(const std::string& texte) {
-    const std::string t = sans_blancs(texte);
+    const std::string t = std::string(base::sans_blancs(texte));
     if (t.size() != 8 || !chiffres(t)) return std::nullopt;
-    return ui::DateAMJ_de(ui::valeur_nombre(t));
+    return base::DateAMJ_de(base::valeur_nombre(t));
 }
 
-std::int32_t amj(const std::string& jma) { return static_cast<std::int32_t>(ui::valeur_entiere(ui::DateJMA_vers_AMJ(jma))); }
+std::int32_t amj(const std::string& jma) { return static_cast<std::int32_t>(base::valeur_entiere(base::DateJMA_vers_AMJ(jma))); }
 
 }  // namespace
 
@@ -62,14 +63,14 @@ std::optional<std::string> ecart_fichiers_prevision(const std::vector<std::strin
                                                     std::string_view code) {
     const std::string vlm = nom(code, ".vlm");
     const std::string compte = ligne(parametres, 1);
-    if (!chiffres(compte) || compte.size() > 4 || ui::valeur_entiere(compte) < 1 ||
-        static_cast<std::size_t>(ui::valeur_entiere(compte)) > SeriesJours::kCapacite) {
+    if (!chiffres(compte) || compte.size() > 4 || base::valeur_entiere(compte) < 1 ||
+        static_cast<std::size_t>(base::valeur_entiere(compte)) > SeriesJours::kCapacite) {
         return vlm + " : nombre de jours illisible";
     }
-    const auto n = static_cast<std::size_t>(ui::valeur_entiere(compte));
+    const auto n = static_cast<std::size_t>(base::valeur_entiere(compte));
     const std::string debut = ligne(parametres, 2);
     const std::string fin = ligne(parametres, 3);
-    if (!ui::Date_valide(debut) || !ui::Date_valide(fin) || amj(fin) < amj(debut)) {
+    if (!base::Date_valide(debut) || !base::Date_valide(fin) || amj(fin) < amj(debut)) {
         return vlm + " : période illisible";
     }
 
@@ -92,7 +93,7 @@ std::optional<std::string> ecart_fichiers_prevision(const std::vector<std::strin
         return dat + " : " + std::to_string(apprentissage.size()) + " cours pour " + std::to_string(n) + " jours";
     }
     for (std::size_t i = 0; i < apprentissage.size(); ++i) {
-        if (!texte_nombre_valide(sans_blancs(apprentissage[i]))) {
+        if (!texte_nombre_valide(base::sans_blancs(apprentissage[i]))) {
             return dat + " : la ligne " + std::to_string(i + 1) + " n'est pas un cours";
         }
     }

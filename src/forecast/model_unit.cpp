@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "forecast/text_lines.h"
-#include "ui/atomic_write.h"
-#include "ui/file_read.h"
-#include "ui/number_text.h"
+#include "base/atomic_write.h"
+#include "base/file_read.h"
+#include "base/number_text.h"
 
 namespace kestrane::forecast {
 
@@ -39,7 +39,7 @@ constexpr std::array<Membre, 4> kMembres = {{{"dat", &FichiersAction::apprentiss
 // happens.
 void point_arret(int etape) {
     const char* valeur = std::getenv("KESTRANE_ARRET_UNITE");
-    if (valeur == nullptr || ui::valeur_entiere(valeur) != etape) return;
+    if (valeur == nullptr || base::valeur_entiere(valeur) != etape) return;
     ::kill(::getpid(), SIGKILL);
 }
 
@@ -62,11 +62,11 @@ std::string empreinte(std::string_view octets) {
 // "size checksum" of a file, "-" when absent; nothing when it cannot be read.
 std::optional<std::string> signature(const fs::path& fichier) {
     std::string contenu;
-    switch (ui::lit_fichier_entier(fichier, contenu)) {
-        case ui::LectureEntiere::Lu: return std::to_string(contenu.size()) + " " + empreinte(contenu);
-        case ui::LectureEntiere::Absent: return std::string(kAbsent);
-        case ui::LectureEntiere::Illisible:
-        case ui::LectureEntiere::TropGrand: return std::nullopt;
+    switch (base::lit_fichier_entier(fichier, contenu)) {
+        case base::LectureEntiere::Lu: return std::to_string(contenu.size()) + " " + empreinte(contenu);
+        case base::LectureEntiere::Absent: return std::string(kAbsent);
+        case base::LectureEntiere::Illisible:
+        case base::LectureEntiere::TropGrand: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -223,7 +223,7 @@ std::optional<UnitePreparee> UnitePreparee::prepare(const FichiersAction& actuel
         }
         // Only plain files are copied: reading a named pipe would wait forever.
         if (vide || !fs::is_regular_file(fs::symlink_status(source, ec))) continue;
-        if (!ui::remplace_par_copie(source, cible)) {
+        if (!base::remplace_par_copie(source, cible)) {
             erreur = raison(source, errno);
             return std::nullopt;
         }
@@ -256,7 +256,7 @@ bool UnitePreparee::valide(std::string& erreur) {
         e[i] = *s;
     }
     point_arret(1);
-    if (!ui::remplace_fichier(journal(actuels_), texte_enregistrement(e))) {
+    if (!base::remplace_fichier(journal(actuels_), texte_enregistrement(e))) {
         erreur = raison(journal(actuels_), errno);
         return false;
     }
@@ -270,7 +270,7 @@ std::optional<EffacementUnite> EffacementUnite::commence(const FichiersAction& f
     Enregistrement e;
     e.fill(std::string(kAbsent));
     point_arret(1);
-    if (!ui::remplace_fichier(journal(fichiers), texte_enregistrement(e))) {
+    if (!base::remplace_fichier(journal(fichiers), texte_enregistrement(e))) {
         erreur = std::error_code(errno, std::generic_category());
         return std::nullopt;
     }

@@ -2,10 +2,11 @@
 
 #include <cerrno>
 
+#include "base/text_trim.h"
 #include "engine/system_error_text.h"
 #include "engine/weights_file.h"
 #include "forecast/text_lines.h"
-#include "ui/atomic_write.h"
+#include "base/atomic_write.h"
 #include "forecast/stock_files.h"
 #include "quotes/file_probe.h"
 
@@ -14,7 +15,7 @@ namespace kestrane::forecast {
 namespace {
 
 std::string ligne(const std::vector<std::string>& lignes, std::size_t numero) {
-    return numero >= 1 && numero <= lignes.size() ? sans_blancs(lignes[numero - 1]) : std::string();
+    return numero >= 1 && numero <= lignes.size() ? std::string(base::sans_blancs(lignes[numero - 1])) : std::string();
 }
 
 void verrouille_periode(Fiche_IA& fiche) {
@@ -59,18 +60,18 @@ bool Enregistre_parametre(Fiche_IA& fiche) {
     if (quotes::Fichier_present(fichiers->parametres)) return true;
 
     const std::vector<std::string> lignes = {
-        sans_blancs(fiche.txtNombreJour.texte()),      sans_blancs(fiche.txtdate1.texte()),
-        sans_blancs(fiche.txtDate2.texte()),           sans_blancs(fiche.txtNbrNeurones.texte()),
-        sans_blancs(fiche.txtTauxresultatMin.texte()), sans_blancs(fiche.txtToleranceErr.texte()),
-        sans_blancs(fiche.txtResultat.texte()),        sans_blancs(fiche.txtErreur.texte()),
-        sans_blancs(fiche.txtNbrNeuronesEntree.texte()),
+        std::string(base::sans_blancs(fiche.txtNombreJour.texte())),      std::string(base::sans_blancs(fiche.txtdate1.texte())),
+        std::string(base::sans_blancs(fiche.txtDate2.texte())),           std::string(base::sans_blancs(fiche.txtNbrNeurones.texte())),
+        std::string(base::sans_blancs(fiche.txtTauxresultatMin.texte())), std::string(base::sans_blancs(fiche.txtToleranceErr.texte())),
+        std::string(base::sans_blancs(fiche.txtResultat.texte())),        std::string(base::sans_blancs(fiche.txtErreur.texte())),
+        std::string(base::sans_blancs(fiche.txtNbrNeuronesEntree.texte())),
     };
-    if (!ui::remplace_fichier(fichiers->parametres, joint_lignes_crlf(lignes))) {
+    if (!base::remplace_fichier(fichiers->parametres, joint_lignes_crlf(lignes))) {
         const int cause = errno;
         if (auto* messages = fiche.contexte().messages) {
-            messages->message_box("Impossible d'écrire le fichier " + fichiers->parametres.string() + " : " +
+            messages->affiche_boite_message("Impossible d'écrire le fichier " + fichiers->parametres.string() + " : " +
                                       engine::description_erreur_systeme(cause),
-                                  "Fonction : Enregistre_parametre", ui::BoxIcon::Error);
+                                  "Fonction : Enregistre_parametre", ui::IconeBoite::Erreur);
         }
         return false;
     }
@@ -105,7 +106,7 @@ void affiche_parametre(Fiche_IA& fiche, const std::vector<std::string>& lignes) 
     fiche.txtErreur.set_texte(ligne(lignes, 8));
     fiche.txtNbrNeuronesEntree.set_texte(compte_borne(ligne(lignes, 9), kNbNeuronesEntreeMax));
 
-    const std::string horizon = sans_blancs(fiche.txtNbrejourPeriode.texte());
+    const std::string horizon = std::string(base::sans_blancs(fiche.txtNbrejourPeriode.texte()));
     fiche.selectionne_horizon(horizon == "1"    ? OptionHorizon::J1
                               : horizon == "5"  ? OptionHorizon::J5
                               : horizon == "15" ? OptionHorizon::J15

@@ -8,9 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/text_trim.h"
 #include "forecast/fiche_ia.h"
 #include "forecast/stock_files.h"
-#include "ui/date_text.h"
+#include "base/date_text.h"
 
 namespace kestrane::forecast {
 
@@ -18,10 +19,10 @@ namespace {
 
 constexpr auto kAttente = std::chrono::milliseconds(15);
 
-constexpr ui::Colour kFond{255, 255, 255};
-constexpr ui::Colour kAxe{160, 160, 160};
-constexpr ui::Colour kReel{0, 0, 140};
-constexpr ui::Colour kPrevu{200, 0, 0};
+constexpr base::Colour kFond{255, 255, 255};
+constexpr base::Colour kAxe{160, 160, 160};
+constexpr base::Colour kReel{0, 0, 140};
+constexpr base::Colour kPrevu{200, 0, 0};
 
 // Clears the running state on every way out of a run.
 class EnCours {
@@ -59,7 +60,7 @@ bool PanneauFiabilite::lance() {
         notifie();
         return false;
     }
-    if (sans_blancs(fiche_.txtCodeSicovam.texte()).empty()) {
+    if (base::sans_blancs(fiche_.txtCodeSicovam.texte()).empty()) {
         if (auto* messages = fiche_.contexte().messages) messages->affiche_message("Vous devez saisir", "une action ou un indice");
         return false;
     }
@@ -127,8 +128,8 @@ void PanneauFiabilite::execute(const ReglagesFiabilite& reglages) {
     }
     if (!resultat.essais.empty()) {
         // Which stock and days the sentence speaks of, once the window shows another.
-        objet_ = reglages.code + ", du " + ui::DateAMJ_vers_JMA(resultat.essais.front().date) + " au " +
-                 ui::DateAMJ_vers_JMA(resultat.essais.back().date) +
+        objet_ = reglages.code + ", du " + base::DateAMJ_vers_JMA(resultat.essais.front().date) + " au " +
+                 base::DateAMJ_vers_JMA(resultat.essais.back().date) +
                  (reglages.horizon == 1 ? ", à 1 jour." : ", à " + std::to_string(reglages.horizon) + " jours.");
     }
     resultat_ = std::move(resultat);

@@ -8,9 +8,10 @@
 #include <system_error>
 #include <tuple>
 
+#include "base/text_trim.h"
 #include "engine/perceptron.h"
 #include "forecast/text_lines.h"
-#include "ui/atomic_write.h"
+#include "base/atomic_write.h"
 #include "forecast/fiche_ia.h"
 #include "forecast/forecast_run.h"
 #include "forecast/learning_data_builder.h"
@@ -21,10 +22,10 @@
 #include "quotes/readers.h"
 #include "quotes/stock_code.h"
 #include "quotes/stock_lock.h"
-#include "ui/date_text.h"
-#include "ui/number_format.h"
-#include "ui/number_text.h"
-#include "ui/rounding.h"
+#include "base/date_text.h"
+#include "base/number_format.h"
+#include "base/number_text.h"
+#include "base/rounding.h"
 
 namespace kestrane::forecast {
 
@@ -41,7 +42,7 @@ public:
         dernier = ligne2.empty() ? ligne1 : ligne1 + " " + ligne2;
     }
     bool demande_confirmation(const std::string&, const std::string&) override { return false; }
-    void message_box(const std::string& text, const std::string& title, ui::BoxIcon) override {
+    void affiche_boite_message(const std::string& text, const std::string& title, ui::IconeBoite) override {
         dernier = title + " : " + text;
     }
     std::string dernier;
@@ -63,7 +64,7 @@ private:
     Fiche_IA* fiche_ = nullptr;
 };
 
-std::string date_jma(std::int32_t amj) { return ui::DateAMJ_vers_JMA(amj); }
+std::string date_jma(std::int32_t amj) { return base::DateAMJ_vers_JMA(amj); }
 
 int signe(double v) { return (v > 0.0) - (v < 0.0); }
 
@@ -80,7 +81,7 @@ struct Historique {
 void lance_essai(const ReglagesFiabilite& r, const Historique& h, std::size_t jour, const DossierTravail& dossier,
                  const std::atomic<bool>& arret, EssaiFiabilite& essai) {
     // Everything this test day writes is in its scratch folder, thrown away after.
-    const ui::SansSynchronisation brouillon;
+    const base::SansSynchronisation brouillon;
     const auto fichiers = fichiers_action(dossier.chemin(), r.code);
     if (!fichiers) {
         essai.echec = "code d'action refusé";
@@ -93,11 +94,11 @@ void lance_essai(const ReglagesFiabilite& r, const Historique& h, std::size_t jo
     std::string apprentissage;
     std::string dates;
     for (std::size_t p = jour + 1 - essai.jours_appris; p <= jour; ++p) {
-        apprentissage += ui::texte_nombre(h.clotures[p]) + "\r\n";
-        dates += ui::texte_nombre(static_cast<std::int32_t>(h.dates[p])) + "\r\n";
+        apprentissage += base::texte_nombre(h.clotures[p]) + "\r\n";
+        dates += base::texte_nombre(static_cast<std::int32_t>(h.dates[p])) + "\r\n";
     }
-    if (!ui::remplace_fichier(fichiers->apprentissage, apprentissage) ||
-        !ui::remplace_fichier(fichiers->dates, dates)) {
+    if (!base::remplace_fichier(fichiers->apprentissage, apprentissage) ||
+        !base::remplace_fichier(fichiers->dates, dates)) {
         essai.echec = "impossible d'écrire dans " + dossier.chemin().string();
         return;
     }
@@ -119,7 +120,7 @@ void lance_essai(const ReglagesFiabilite& r, const Historique& h, std::size_t jo
     fiche.txtNbrNeuronesEntree.set_texte(r.neurones_entree);
     fiche.txtNbrNeuronesEntree_LostFocus();
 
-    const auto k = static_cast<std::int16_t>(std::clamp<long>(ui::valeur_entiere(fiche.txtNbrNeuronesEntree.texte()), 0, 32767));
+    const auto k = static_cast<std::int16_t>(std::clamp<long>(base::valeur_entiere(fiche.txtNbrNeuronesEntree.texte()), 0, 32767));
     const auto n = static_cast<std::int16_t>(essai.jours_appris);
     for (int i = 1; i <= r.horizon; ++i) {
         const bool lance = Apprentissage(fiche, k, n, static_cast<std::int16_t>(i));
@@ -145,7 +146,7 @@ void lance_essai(const ReglagesFiabilite& r, const Historique& h, std::size_t jo
         essai.echec = "fichier d'apprentissage incomplet";
         return;
     }
-    essai.prevision = ui::valeur_nombre(lignes.back());
+    essai.prevision = base::valeur_nombre(lignes.back());
 }
 
 std::string refus(const ReglagesFiabilite& r) {
@@ -161,14 +162,14 @@ std::string refus(const ReglagesFiabilite& r) {
 ReglagesFiabilite reglages_de_fiche(const Fiche_IA& fiche) {
     ReglagesFiabilite r;
     r.dossier_application = fiche.contexte().dossier_application;
-    r.code = sans_blancs(fiche.txtCodeSicovam.texte());
-    r.debut_amj = static_cast<std::int32_t>(ui::valeur_entiere(ui::DateJMA_vers_AMJ(sans_blancs(fiche.txtdate1.texte()))));
-    r.fin_amj = static_cast<std::int32_t>(ui::valeur_entiere(ui::DateJMA_vers_AMJ(sans_blancs(fiche.txtDate2.texte()))));
+    r.code = base::sans_blancs(fiche.txtCodeSicovam.texte());
+    r.debut_amj = static_cast<std::int32_t>(base::valeur_entiere(base::DateJMA_vers_AMJ(base::sans_blancs(fiche.txtdate1.texte()))));
+    r.fin_amj = static_cast<std::int32_t>(base::valeur_entiere(base::DateJMA_vers_AMJ(base::sans_blancs(fiche.txtDate2.texte()))));
     r.neurones_entree = fiche.txtNbrNeuronesEntree.texte();
     r.neurones = fiche.txtNbrNeurones.texte();
     r.taux_resultat_min = fiche.txtTauxresultatMin.texte();
     r.tolerance = fiche.txtToleranceErr.texte();
-    r.horizon = ui::valeur_entiere(fiche.txtNbrejourPeriode.texte()) > 1 ? 5 : 1;
+    r.horizon = base::valeur_entiere(fiche.txtNbrejourPeriode.texte()) > 1 ? 5 : 1;
     r.iterations = fiche.contexte().lNbIterations;
     return r;
 }
@@ -258,7 +259,7 @@ ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& r, SuiviFiabilite* su
     Historique h;
     h.dates = std::move(series.Serie_dates);
     h.clotures = std::move(series.Serie_dernier);
-    for (std::size_t p = 1; p < h.clotures.size(); ++p) h.clotures[p] = ui::Arrondi_deux_decimales(h.clotures[p]);
+    for (std::size_t p = 1; p < h.clotures.size(); ++p) h.clotures[p] = base::Arrondi_deux_decimales(h.clotures[p]);
     for (std::size_t p = 1; p < h.dates.size(); ++p) h.jours_periode += h.dates[p] >= r.debut_amj;
     h.jours_periode = std::min(h.jours_periode, SeriesJours::kCapacite);
 
@@ -333,9 +334,9 @@ std::string phrase_fiabilite(const BilanFiabilite& b, int horizon) {
     if (b.n == 0) return "Aucun essai n'a donné de prévision.";
     std::string phrase = "Sur " + std::to_string(b.n) + (b.n > 1 ? " essais" : " essai") + ", ";
     if (b.rapport) {
-        phrase += "l'erreur moyenne est " + ui::Format(*b.rapport, "0.0") + " fois celle de la prévision " + naive;
+        phrase += "l'erreur moyenne est " + base::Format(*b.rapport, "0.0") + " fois celle de la prévision " + naive;
     } else {
-        phrase += "l'erreur moyenne est " + ui::Format(b.erreur_programme, "0.00") + " quand la prévision " + naive +
+        phrase += "l'erreur moyenne est " + base::Format(b.erreur_programme, "0.00") + " quand la prévision " + naive +
                   " ne se trompe jamais";
     }
     phrase += " ; sens juste " + std::to_string(b.sens_justes) + " fois sur " + std::to_string(b.n) + ".";
@@ -346,15 +347,15 @@ std::string csv_fiabilite(std::span<const EssaiFiabilite> essais) {
     std::string csv = "date,date_prevue,jours_appris,dernier,prevision,reel,erreur,erreur_naive,sens_juste,echec\r\n";
     for (const EssaiFiabilite& e : essais) {
         csv += date_jma(e.date) + "," + date_jma(e.date_cible) + "," + std::to_string(e.jours_appris) + "," +
-               ui::texte_nombre(e.dernier) + ",";
+               base::texte_nombre(e.dernier) + ",";
         if (e.reussi()) {
-            csv += ui::texte_nombre(e.prevision) + "," + ui::texte_nombre(e.reel) + "," +
-                   ui::texte_nombre(ui::Arrondi_deux_decimales(e.prevision - e.reel)) + "," +
-                   ui::texte_nombre(ui::Arrondi_deux_decimales(e.dernier - e.reel)) + "," + (sens_juste(e) ? "1" : "0") + ",";
+            csv += base::texte_nombre(e.prevision) + "," + base::texte_nombre(e.reel) + "," +
+                   base::texte_nombre(base::Arrondi_deux_decimales(e.prevision - e.reel)) + "," +
+                   base::texte_nombre(base::Arrondi_deux_decimales(e.dernier - e.reel)) + "," + (sens_juste(e) ? "1" : "0") + ",";
         } else {
             std::string echec = e.echec;
             std::replace(echec.begin(), echec.end(), '"', '\'');
-            csv += "," + ui::texte_nombre(e.reel) + ",,,,\"" + echec + "\"";
+            csv += "," + base::texte_nombre(e.reel) + ",,,,\"" + echec + "\"";
         }
         csv += "\r\n";
     }

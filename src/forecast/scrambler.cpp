@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "forecast/text_lines.h"
-#include "ui/atomic_write.h"
+#include "base/atomic_write.h"
 
 namespace kestrane::forecast {
 
@@ -61,7 +61,7 @@ ResultatCryptage crypte_fichier(const std::filesystem::path& source, const std::
     if (cle.empty()) return ResultatCryptage::CleVide;
     std::string clair;
     if (!lit_fichier(source, clair)) return ResultatCryptage::ErreurFichier;
-    if (!ui::remplace_fichier(cible, crypte_octets(clair, cle))) return ResultatCryptage::ErreurFichier;
+    if (!base::remplace_fichier(cible, crypte_octets(clair, cle))) return ResultatCryptage::ErreurFichier;
     return ResultatCryptage::Ok;
 }
 
@@ -72,7 +72,7 @@ ResultatCryptage decrypte_fichier(const std::filesystem::path& source, const std
     if (!lit_fichier(source, crypte)) return ResultatCryptage::ErreurFichier;
     std::string clair;
     if (!decrypte_octets(crypte, cle, clair)) return ResultatCryptage::FormatNonReconnu;
-    if (!ui::remplace_fichier(cible, clair)) return ResultatCryptage::ErreurFichier;
+    if (!base::remplace_fichier(cible, clair)) return ResultatCryptage::ErreurFichier;
     return ResultatCryptage::Ok;
 }
 

@@ -2,20 +2,14 @@
 
 #include <system_error>
 
+#include "base/text_trim.h"
 #include "quotes/stock_code.h"
 
 namespace kestrane::forecast {
 
-std::string sans_blancs(std::string_view texte) {
-    const auto debut = texte.find_first_not_of(" \t");
-    if (debut == std::string_view::npos) return {};
-    const auto fin = texte.find_last_not_of(" \t");
-    return std::string(texte.substr(debut, fin - debut + 1));
-}
-
 std::optional<FichiersAction> fichiers_action(const std::filesystem::path& dossier_application,
                                               std::string_view code) {
-    const std::string propre = sans_blancs(code);
+    const std::string propre = std::string(base::sans_blancs(code));
     auto chemin = [&](std::string_view extension) { return quotes::chemin_ia(dossier_application, propre, extension); };
     const auto dat = chemin(".dat");
     if (!dat) return std::nullopt;

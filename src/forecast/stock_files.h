@@ -29,7 +29,5 @@ std::optional<FichiersAction> fichiers_action(const std::filesystem::path& dossi
 // which the user must hear about rather than lose without a word.
 bool modele_enregistre(const FichiersAction& fichiers);
 
-// Blanks (spaces and tabs) removed at both ends.
-std::string sans_blancs(std::string_view texte);
 
 }  // namespace kestrane::forecast

@@ -1,24 +1,24 @@
 #include "forecast/text_lines.h"
 
-#include "ui/file_read.h"
+#include "base/file_read.h"
 
 namespace kestrane::forecast {
 
 namespace fs = std::filesystem;
 
 bool lit_fichier(const fs::path& source, std::string& contenu) {
-    return ui::lit_fichier_entier(source, contenu) == ui::LectureEntiere::Lu;
+    return base::lit_fichier_entier(source, contenu) == base::LectureEntiere::Lu;
 }
 
 std::optional<std::vector<std::string>> lit_lignes_existantes(const fs::path& source, ui::MessageService* messages) {
     std::string contenu;
-    switch (ui::lit_fichier_entier(source, contenu)) {
-        case ui::LectureEntiere::Lu: break;
-        case ui::LectureEntiere::Absent: return std::vector<std::string>{};
-        case ui::LectureEntiere::Illisible: return std::nullopt;
-        case ui::LectureEntiere::TropGrand:
+    switch (base::lit_fichier_entier(source, contenu)) {
+        case base::LectureEntiere::Lu: break;
+        case base::LectureEntiere::Absent: return std::vector<std::string>{};
+        case base::LectureEntiere::Illisible: return std::nullopt;
+        case base::LectureEntiere::TropGrand:
             if (messages) {
-                messages->message_box(ui::texte_fichier_trop_grand(source), "Fonction : lit_lignes", ui::BoxIcon::Error);
+                messages->affiche_boite_message(base::texte_fichier_trop_grand(source), "Fonction : lit_lignes", ui::IconeBoite::Erreur);
             }
             return std::nullopt;
     }

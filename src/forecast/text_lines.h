@@ -1,7 +1,7 @@
 #pragma once
 
 // Whole text files of the forecast as lines; they are written back through
-// ui::remplace_fichier.
+// base::remplace_fichier.
 
 #include <filesystem>
 #include <optional>

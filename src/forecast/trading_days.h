@@ -18,11 +18,7 @@ struct SeriesJours {
     std::vector<double> Serie_volume;
 
     // Sizes every array for positions 1..n, zeroed.
-    void dimensionne(std::size_t n) {
-        for (auto* serie : {&Serie_dates, &Serie_premier, &Serie_haut, &Serie_bas, &Serie_dernier, &Serie_volume}) {
-            serie->assign(n + 1, 0.0);
-        }
-    }
+    void dimensionne(std::size_t n);
 };
 
 }  // namespace kestrane::forecast

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <system_error>
 
-#include "quotes/ascii_case.h"
+#include "base/ascii_case.h"
 #include "quotes/french_collation.h"
 #include "quotes/sqlite_errors.h"
 
@@ -165,7 +165,7 @@ JeuEnregistrements::JeuEnregistrements(std::vector<std::string> colonnes, std::v
 
 std::optional<std::size_t> JeuEnregistrements::index_colonne(std::string_view nom) const {
     for (std::size_t i = 0; i < colonnes_.size(); ++i) {
-        if (egal_sans_casse(colonnes_[i], nom)) return i;
+        if (base::egal_sans_casse(colonnes_[i], nom)) return i;
     }
     return std::nullopt;
 }
@@ -206,10 +206,10 @@ Resultat<Valeur> convertit_pour_colonne(const Valeur& valeur, NatureColonne natu
                     static constexpr std::string_view vrais[] = {"vrai", "true", "oui", "yes"};
                     static constexpr std::string_view faux[] = {"faux", "false", "non", "no"};
                     for (auto v : vrais) {
-                        if (egal_sans_casse(texte, v)) return Valeur(1);
+                        if (base::egal_sans_casse(texte, v)) return Valeur(1);
                     }
                     for (auto f : faux) {
-                        if (egal_sans_casse(texte, f)) return Valeur(0);
+                        if (base::egal_sans_casse(texte, f)) return Valeur(0);
                     }
                 }
                 const auto lu = lit_nombre(texte);
@@ -312,7 +312,7 @@ Resultat<IdentifiantSchema> BaseCgd::table(std::string_view nom) const {
             memoire_->tables = std::move(tables);
         }
         for (const std::string& nom_table : *memoire_->tables) {
-            if (egal_sans_casse(nom_table, nom)) return IdentifiantSchema(nom_table);
+            if (base::egal_sans_casse(nom_table, nom)) return IdentifiantSchema(nom_table);
         }
         return erreur_table_absente(nom, chemin_);
     } catch (const SQLite::Exception& e) {
@@ -335,7 +335,7 @@ Resultat<std::pair<IdentifiantSchema, NatureColonne>> BaseCgd::colonne(const Ide
             trouve = memoire_->colonnes.emplace(table.nom(), std::move(colonnes)).first;
         }
         for (const auto& [nom_colonne, nature] : trouve->second) {
-            if (egal_sans_casse(nom_colonne, nom)) return std::pair{IdentifiantSchema(nom_colonne), nature};
+            if (base::egal_sans_casse(nom_colonne, nom)) return std::pair{IdentifiantSchema(nom_colonne), nature};
         }
         return erreur_colonne_absente(nom, table.nom(), chemin_);
     } catch (const SQLite::Exception& e) {

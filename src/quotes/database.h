@@ -31,9 +31,7 @@ public:
 
     // Past the last row (true at once for an empty set).
     bool fin() const { return position_ >= lignes_.size(); }
-    void suivant() {
-        if (!fin()) ++position_;
-    }
+    void suivant() { position_ += fin() ? 0 : 1; }
     std::size_t nombre_lignes() const { return lignes_.size(); }
 
     // Column of the current row by name, without regard to case. A null
@@ -90,13 +88,13 @@ public:
     // A fixed query that changes data; returns the number of rows changed.
     Resultat<int> execute(Requete requete, std::span<const Valeur> parametres = {});
 
-    // Query 3: the rows whose key column equals `valeur_cle` (converted from the key's kind).
+    // The rows whose key column equals `valeur_cle` (converted from the key's kind).
     Resultat<JeuEnregistrements> fiches(std::string_view table, std::string_view colonne_cle,
                                         const Valeur& valeur_cle) const;
-    // Query 4: rewrites `champs` in the rows whose key equals `valeur_cle`; rows changed.
+    // Rewrites `champs` in the rows whose key equals `valeur_cle`; rows changed.
     Resultat<int> met_a_jour(std::string_view table, std::string_view colonne_cle, const Valeur& valeur_cle,
                              std::span<const Champ> champs);
-    // Query 5: deletes the rows whose key equals `valeur_cle`; rows deleted.
+    // Deletes the rows whose key equals `valeur_cle`; rows deleted.
     Resultat<int> supprime(std::string_view table, std::string_view colonne_cle, const Valeur& valeur_cle);
     // Starts an insertion, sets the columns, commits it.
     Statut ajoute(std::string_view table, std::span<const Champ> champs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/text_trim.h"
 #include "quotes/app_paths.h"
 #include "quotes/database.h"
 #include "quotes/file_probe.h"
@@ -11,10 +12,10 @@
 #include "quotes/stock_check.h"
 #include "quotes/stock_code.h"
 #include "quotes/store_errors.h"
-#include "ui/atomic_write.h"
-#include "ui/date_text.h"
-#include "ui/number_text.h"
-#include "ui/process_settings.h"
+#include "base/atomic_write.h"
+#include "base/date_text.h"
+#include "base/number_text.h"
+#include "base/process_settings.h"
 
 namespace kestrane::quotes {
 
@@ -22,22 +23,15 @@ namespace {
 
 constexpr int kRetourArriere = 8;
 
-std::string rogne(std::string_view texte) {
-    const auto debut = texte.find_first_not_of(" \t");
-    if (debut == std::string_view::npos) return {};
-    const auto fin = texte.find_last_not_of(" \t");
-    return std::string(texte.substr(debut, fin - debut + 1));
-}
-
 void virgules_en_points(std::string& texte) { std::replace(texte.begin(), texte.end(), ',', '.'); }
 
 void remplit_si_vide(std::string& texte, std::string_view valeur) {
-    if (rogne(texte).empty()) texte = valeur;
+    if (base::sans_blancs(texte).empty()) texte = valeur;
 }
 
 // A masked date box with nothing typed holds only blanks and slashes.
 std::string date_saisie(std::string_view texte) {
-    const std::string date = rogne(texte);
+    const std::string date = std::string(base::sans_blancs(texte));
     return date.find_first_of("0123456789") == std::string::npos ? std::string() : date;
 }
 
@@ -52,8 +46,8 @@ int Fiche_Cotations::touche_prix(int code) {
 int Fiche_Cotations::touche_volume(int code) { return code >= 48 && code <= 57 ? code : kRetourArriere; }
 
 bool Verifie_date(std::string_view texte, ui::MessageService& messages) {
-    const std::string date = rogne(texte);
-    if (date.size() == 10 && ui::Date_valide(date)) return true;
+    const std::string date = std::string(base::sans_blancs(texte));
+    if (date.size() == 10 && base::Date_valide(date)) return true;
     messages.affiche_message(std::string(message_date_1), std::string(message_date_2));
     return false;
 }
@@ -77,7 +71,7 @@ bool Verifie_nombre(std::string_view texte, std::string_view libelle, ui::Messag
 }
 
 bool Verifie_selection(std::string_view texte, std::string_view libelle, ui::MessageService& messages) {
-    if (!rogne(texte).empty()) return true;
+    if (!base::sans_blancs(texte).empty()) return true;
     messages.affiche_message(std::string(message_selection_1), std::string(message_selection_2) + std::string(libelle));
     return false;
 }
@@ -101,7 +95,7 @@ void Fiche_Cotations::Form_Load() {
         txtMarche.texte = txtMarche.elements.front();
         txtMarche_Click();
     }
-    txtDate = ui::reglages_processus().DateDuJour;
+    txtDate = base::reglages_processus().DateDuJour;
     // The grid starts on the empty template.
     montre_fichier(chemin_modele_a(dossier_));
 }
@@ -134,7 +128,7 @@ void Fiche_Cotations::txtNomAction_Click() {
 }
 
 void Fiche_Cotations::tri_de_la_table() {
-    const auto fichier = chemin_cotations(dossier_, rogne(txtCodeSicoVam));
+    const auto fichier = chemin_cotations(dossier_, base::sans_blancs(txtCodeSicoVam));
     // A stock without a quote file has no quotes to show: the grid is emptied
     // rather than left on another stock's days.
     if (!fichier || !Fichier_present(*fichier)) {
@@ -163,7 +157,7 @@ void Fiche_Cotations::vide_grille() {
 // The current row is the day of the date box, so the boxes never show one
 // day's values under another date; without that day the boxes are empty.
 void Fiche_Cotations::montre_ligne_de_la_date() {
-    const std::string date = rogne(txtDate);
+    const std::string date = std::string(base::sans_blancs(txtDate));
     const auto trouve = std::find_if(grille_.begin(), grille_.end(),
                                      [&](const Cotation& jour) { return jour.DateJMA == date; });
     if (trouve != grille_.end()) {
@@ -176,10 +170,10 @@ void Fiche_Cotations::montre_ligne_de_la_date() {
 
 std::array<std::string, 7> Fiche_Cotations::textes_ligne(const Cotation& jour) {
     return {jour.DateJMA,
-            ui::texte_nombre_ecran(jour.dernierCours),
-            ui::texte_nombre_ecran(jour.PremierCours),
-            ui::texte_nombre_ecran(jour.PlusHaut),
-            ui::texte_nombre_ecran(jour.PlusBas),
+            base::texte_nombre_ecran(jour.dernierCours),
+            base::texte_nombre_ecran(jour.PremierCours),
+            base::texte_nombre_ecran(jour.PlusHaut),
+            base::texte_nombre_ecran(jour.PlusBas),
             jour.Volume == kVolumeInconnu ? std::string() : std::to_string(jour.Volume),
             std::to_string(jour.Division)};
 }
@@ -239,30 +233,30 @@ bool Fiche_Cotations::Bouton_Enregistrer_Click() {
     if (!verifie_selections()) return false;
     // A day imported without its volume keeps it unknown unless one is typed:
     // 0 would turn it into a day without trading.
-    const std::string date_saisie_jma = rogne(txtDate);
+    const std::string date_saisie_jma = std::string(base::sans_blancs(txtDate));
     const bool garde_volume_inconnu =
-        rogne(txtVolume).empty() && std::any_of(grille_.begin(), grille_.end(), [&](const Cotation& jour) {
+        base::sans_blancs(txtVolume).empty() && std::any_of(grille_.begin(), grille_.end(), [&](const Cotation& jour) {
             return jour.DateJMA == date_saisie_jma && jour.Volume == kVolumeInconnu;
         });
     for (std::string* boite : {&txtPremierCours, &txtPlusHaut, &txtPlusBas, &txtdernierCours, &txtVolume})
         remplit_si_vide(*boite, "0");
     remplit_si_vide(txtdivision, "1");
 
-    const std::string code = rogne(txtCodeSicoVam);
+    const std::string code = std::string(base::sans_blancs(txtCodeSicoVam));
     if (!verifie_code_action(code, messages_)) return false;
     const auto verrou = prend_verrou(code);
     if (!verrou) return false;
     const auto fichier = *chemin_cotations(dossier_, code);
     // The first quote of a stock: its file is born from the template.
-    if (!Fichier_present(fichier) && !ui::remplace_par_copie(chemin_modele_b(dossier_), fichier)) {
-        messages_.message_box("Le fichier " + fichier.string() + " ne peut pas être créé à partir du modèle " +
+    if (!Fichier_present(fichier) && !base::remplace_par_copie(chemin_modele_b(dossier_), fichier)) {
+        messages_.affiche_boite_message("Le fichier " + fichier.string() + " ne peut pas être créé à partir du modèle " +
                                   chemin_modele_b(dossier_).string() + ".",
-                              "Fonction : Bouton_Enregistrer", ui::BoxIcon::Error);
+                              "Fonction : Bouton_Enregistrer", ui::IconeBoite::Erreur);
         return false;
     }
-    const std::string date = rogne(txtDate);
+    const std::string date = std::string(base::sans_blancs(txtDate));
     std::vector<std::string> valeurs{date,           txtPremierCours, txtPlusHaut, txtPlusBas, txtdernierCours,
-                                     txtVolume,      ui::DateJMA_vers_AMJ(date), txtdivision};
+                                     txtVolume,      base::DateJMA_vers_AMJ(date), txtdivision};
     std::vector<std::string> noms{"DateJMA", "PremierCours", "PlusHaut", "PlusBas",
                                   "dernierCours", "Volume", "DateAMJ", "Division"};
     if (garde_volume_inconnu) {
@@ -284,14 +278,14 @@ bool Fiche_Cotations::Bouton_Enregistrer_Click() {
 }
 
 bool Fiche_Cotations::Bouton_Supprimer_Click() {
-    if (rogne(txtCodeMarche).empty() || rogne(txtCodeSicoVam).empty()) {
+    if (base::sans_blancs(txtCodeMarche).empty() || base::sans_blancs(txtCodeSicoVam).empty()) {
         messages_.affiche_message(std::string(message_suppression_1), std::string(message_suppression_2));
         return false;
     }
-    const auto verrou = prend_verrou(rogne(txtCodeSicoVam));
+    const auto verrou = prend_verrou(std::string(base::sans_blancs(txtCodeSicoVam)));
     if (!verrou) return false;
     const int supprimees =
-        Supprime_fiche(dossier_, dossier_cotations, rogne(txtCodeSicoVam), "cotations", date_saisie(txtDate),
+        Supprime_fiche(dossier_, dossier_cotations, base::sans_blancs(txtCodeSicoVam), "cotations", date_saisie(txtDate),
                        "DateJMA", messages_);
     tri_de_la_table();
     return supprimees == 1;

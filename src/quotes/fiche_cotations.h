@@ -33,9 +33,9 @@ public:
         "Date", "dernierCours", "PremierCours", "PlusHaut", "PlusBas", "Volume", "Division"};
     static constexpr std::array<int, 7> largeurs_grille{1000, 1000, 1000, 1000, 1000, 1000, 400};
     // Longest texts the user may type.
-    static constexpr int longueur_code = 50;
-    static constexpr int longueur_prix = 6;
-    static constexpr int longueur_volume = 10;
+    static constexpr int kLongueurCode = 50;
+    static constexpr int kLongueurPrix = 6;
+    static constexpr int kLongueurVolume = 10;
 
     // Key filters: the character code that reaches the box, 0 when the key is dropped.
     // Every key in the market list becomes Backspace.

@@ -6,37 +6,37 @@
 
 namespace kestrane::quotes {
 
-// Every query the program issues, numbered as in its table of query texts.
+// Every query the program issues.
 // Values always travel as bound parameters ("?"), never inside the text.
 enum class Requete {
-    CotationsPeriode = 1,        // ?1 start yyyymmdd, ?2 end yyyymmdd; newest first
-    CotationsParDate = 2,        // all quotes, oldest first
-    FicheExiste = 3,             // table and key column from the schema; ?1 key value
-    FicheMiseAJour = 4,          // table and columns from the schema; values, then the key value
-    FicheSuppression = 5,        // table and key column from the schema; ?1 key value
-    CotationAjout = 6,           // ?1..?8 DateAMJ, PremierCours, PlusHaut, PlusBas, dernierCours, Volume, DateJMA, Division
-    ActionsDuMarche = 7,         // ?1 market code
-    NomsActionsDuMarche = 8,     // ?1 market code
-    ActionsDuSecteur = 9,        // ?1 sector name
-    ActionParNom = 10,           // ?1 stock name
-    CodeDeLAction = 11,          // ?1 stock name
-    ActionsDeLaSelection = 12,   // ?1 selection name
-    ActionsSelectionnees = 13,
-    Selections = 14,
-    Marches = 15,
-    CodeDuMarche = 16,           // ?1 market name
-    Secteurs = 17,
-    Monnaies = 18,
-    MonnaieParNom = 19,          // ?1 currency name
-    ParametresAffichage = 20,
+    CotationsPeriode,           // ?1 start yyyymmdd, ?2 end yyyymmdd; newest first
+    CotationsParDate,           // all quotes, oldest first
+    FicheExiste,                // table and key column from the schema; ?1 key value
+    FicheMiseAJour,             // table and columns from the schema; values, then the key value
+    FicheSuppression,           // table and key column from the schema; ?1 key value
+    CotationAjout,              // ?1..?8 DateAMJ, PremierCours, PlusHaut, PlusBas, dernierCours, Volume, DateJMA, Division
+    ActionsDuMarche,            // ?1 market code
+    NomsActionsDuMarche,        // ?1 market code
+    ActionsDuSecteur,           // ?1 sector name
+    ActionParNom,               // ?1 stock name
+    CodeDeLAction,              // ?1 stock name
+    ActionsDeLaSelection,       // ?1 selection name
+    ActionsSelectionnees,
+    Selections,
+    Marches,
+    CodeDuMarche,               // ?1 market name
+    Secteurs,
+    Monnaies,
+    MonnaieParNom,              // ?1 currency name
+    ParametresAffichage,
     // Used by the quote writer and the schema code, not by the windows.
-    CotationSuppressionParDate = 101,  // ?1 DateAMJ
-    ListeTables = 102,
-    ColonnesTable = 103,               // ?1 table name
+    CotationSuppressionParDate,  // ?1 DateAMJ
+    ListeTables,
+    ColonnesTable,              // ?1 table name
 };
 
-// Number of bound parameters of a fixed query (not of 3, 4 and 5, whose shape
-// depends on the table).
+// Number of bound parameters of a fixed query (not of FicheExiste,
+// FicheMiseAJour and FicheSuppression, whose shape depends on the table).
 int nombre_parametres(Requete requete);
 
 // The SQL text of a fixed query. Not for FicheExiste, FicheMiseAJour and
@@ -56,7 +56,7 @@ private:
     std::string nom_;
 };
 
-// Queries 3, 4 and 5 over names taken from the schema.
+// FicheExiste, FicheMiseAJour and FicheSuppression over names taken from the schema.
 std::string texte_fiche_existe(const IdentifiantSchema& table, const IdentifiantSchema& cle);
 // SET each of `colonnes` = ? in order, then WHERE key = ? (the last parameter).
 std::string texte_fiche_mise_a_jour(const IdentifiantSchema& table, std::span<const IdentifiantSchema> colonnes,

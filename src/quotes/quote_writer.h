@@ -10,7 +10,7 @@
 
 namespace kestrane::quotes {
 
-// Adds quote rows to a quote file (query 6), replacing any row of the same
+// Adds quote rows to a quote file, replacing any row of the same
 // DateAMJ, all in one transaction: on failure the file is left as it was.
 // The file must exist (made from a template or by cree_modele_cotations).
 // `suivi`, when given, hears the rows written so far now and then; returning

@@ -1,5 +1,7 @@
 #include "quotes/readers.h"
 
+#include "base/colour.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -183,12 +185,29 @@ Resultat<std::optional<Monnaie>> lit_monnaie(const fs::path& dossier_application
     return std::optional<Monnaie>(lit_une_monnaie(*jeu));
 }
 
-Resultat<std::optional<ParametresAffichage>> lit_parametres_affichage(const fs::path& dossier_application) {
+base::ParametresAffichage affichage_de(const EnregistrementParametres& e) {
+    base::ParametresAffichage a;
+    a.Fond = base::couleur_stockee(e.Fond);
+    a.Bordures = base::couleur_stockee(e.Bordures);
+    a.PetitBordure = base::couleur_stockee(e.PetitBordure);
+    a.Colcaractere = base::couleur_stockee(e.Colcaractere);
+    a.ColCourbe1 = base::couleur_stockee(e.ColCourbe1);
+    a.ColCourbe2 = base::couleur_stockee(e.ColCourbe2);
+    a.ColCourbe3 = base::couleur_stockee(e.ColCourbe3);
+    a.ColCourbe4 = base::couleur_stockee(e.ColCourbe4);
+    a.Colquadrillage = base::couleur_stockee(e.Colquadrillage);
+    a.DBGrid1Color = base::couleur_stockee(e.DBGrid1Color);
+    a.DBGrid1textColor = base::couleur_stockee(e.DBGrid1textColor);
+    a.Graphique = e.Graphique ? 1 : 0;
+    return a;
+}
+
+Resultat<std::optional<EnregistrementParametres>> lit_parametres_affichage(const fs::path& dossier_application) {
     auto jeu = lit(reference(dossier_application, TypeBase::Parametres), Requete::ParametresAffichage);
     if (!jeu) return jeu.erreur();
-    if (jeu->fin()) return std::optional<ParametresAffichage>();
+    if (jeu->fin()) return std::optional<EnregistrementParametres>();
     const JeuEnregistrements& j = *jeu;
-    ParametresAffichage p;
+    EnregistrementParametres p;
     p.Fond = entier32(j.champ("Fond"));
     p.Bordures = entier32(j.champ("Bordures"));
     p.PetitBordure = entier32(j.champ("PetitBordure"));
@@ -207,7 +226,7 @@ Resultat<std::optional<ParametresAffichage>> lit_parametres_affichage(const fs::
     p.Choix5 = j.champ("Choix5").booleen();
     p.date_debut_periode = j.champ("date_debut_periode").texte();
     p.Graphique = j.champ("Graphique").booleen();
-    return std::optional<ParametresAffichage>(std::move(p));
+    return std::optional<EnregistrementParametres>(std::move(p));
 }
 
 }  // namespace kestrane::quotes

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/process_settings.h"
 #include "quotes/quote_row.h"
 #include "quotes/store_result.h"
 
@@ -18,11 +19,11 @@ namespace kestrane::quotes {
 
 enum class Ordre { Croissant, Decroissant };
 
-// Query 1: the quotes of a stock with debut_amj <= DateAMJ <= fin_amj.
+// The quotes of a stock with debut_amj <= DateAMJ <= fin_amj.
 Resultat<std::vector<Cotation>> lit_cotations_periode(const std::filesystem::path& dossier_application,
                                                        std::string_view code_action, std::int32_t debut_amj,
                                                        std::int32_t fin_amj, Ordre ordre = Ordre::Croissant);
-// Query 2: every quote of a stock, oldest first.
+// Every quote of a stock, oldest first.
 Resultat<std::vector<Cotation>> lit_toutes_cotations(const std::filesystem::path& dossier_application,
                                                       std::string_view code_action);
 // The same two, on a quote file named by its path (templates, imports).
@@ -61,7 +62,7 @@ struct Monnaie {
 
 // The row of `Parametres` whose Nom is 'PARAMETRES'. Colours are 24-bit RGB
 // integers, red in the low byte.
-struct ParametresAffichage {
+struct EnregistrementParametres {
     std::int32_t Fond = 0;
     std::int32_t Bordures = 0;
     std::int32_t PetitBordure = 0;
@@ -80,41 +81,45 @@ struct ParametresAffichage {
     bool Choix5 = false;
     std::string date_debut_periode;  // dd/mm/yyyy
     bool Graphique = false;
-    friend bool operator==(const ParametresAffichage&, const ParametresAffichage&) = default;
+    friend bool operator==(const EnregistrementParametres&, const EnregistrementParametres&) = default;
 };
 
-// "\gestn\dblistac.cgd"
+// The record's colours and chart-background option as windows and charts use them.
+base::ParametresAffichage affichage_de(const EnregistrementParametres& enregistrement);
+
+// "\gestn\dblistac.cgd": the stocks of a market, of a sector, of a name.
 Resultat<std::vector<ActionListee>> lit_actions_du_marche(const std::filesystem::path& dossier_application,
-                                                          std::string_view code_marche);          // query 7
+                                                          std::string_view code_marche);
 Resultat<std::vector<ActionListee>> lit_actions_du_secteur(const std::filesystem::path& dossier_application,
-                                                           std::string_view secteur);              // query 9
+                                                           std::string_view secteur);
 Resultat<std::vector<ActionListee>> lit_actions_par_nom(const std::filesystem::path& dossier_application,
-                                                        std::string_view nom_action);              // query 10
-// Query 11: CodeSicoVam of the first stock of that name; nullopt when none.
+                                                        std::string_view nom_action);
+// CodeSicoVam of the first stock of that name; nullopt when none.
 Resultat<std::optional<std::string>> lit_code_action(const std::filesystem::path& dossier_application,
                                                      std::string_view nom_action);
 
-// "\gestn\dblistse.cgd" and "\gestn\selection.cgd"
+// "\gestn\dblistse.cgd" and "\gestn\selection.cgd": the stocks of one
+// selection, the stocks of every selection, the selections' names.
 Resultat<std::vector<ActionSelectionnee>> lit_actions_de_la_selection(
-    const std::filesystem::path& dossier_application, std::string_view nom_selection);      // query 12
+    const std::filesystem::path& dossier_application, std::string_view nom_selection);
 Resultat<std::vector<ActionSelectionnee>> lit_actions_selectionnees(
-    const std::filesystem::path& dossier_application);                                      // query 13
-Resultat<std::vector<std::string>> lit_selections(const std::filesystem::path& dossier_application);  // query 14
+    const std::filesystem::path& dossier_application);
+Resultat<std::vector<std::string>> lit_selections(const std::filesystem::path& dossier_application);
 
 // "\gestn\typeM.cgd" and "\gestn\typeS.cgd"
-Resultat<std::vector<Marche>> lit_marches(const std::filesystem::path& dossier_application);  // query 15
-// Query 16: CodeMarche of the market of that name; nullopt when none.
+Resultat<std::vector<Marche>> lit_marches(const std::filesystem::path& dossier_application);
+// CodeMarche of the market of that name; nullopt when none.
 Resultat<std::optional<std::string>> lit_code_marche(const std::filesystem::path& dossier_application,
                                                      std::string_view nom_marche);
-Resultat<std::vector<std::string>> lit_secteurs(const std::filesystem::path& dossier_application);  // query 17
+Resultat<std::vector<std::string>> lit_secteurs(const std::filesystem::path& dossier_application);
 
 // "\gestn\monnaie.cgd"
-Resultat<std::vector<Monnaie>> lit_monnaies(const std::filesystem::path& dossier_application);  // query 18
+Resultat<std::vector<Monnaie>> lit_monnaies(const std::filesystem::path& dossier_application);
 Resultat<std::optional<Monnaie>> lit_monnaie(const std::filesystem::path& dossier_application,
-                                             std::string_view nom_monnaie);                      // query 19
+                                             std::string_view nom_monnaie);
 
-// "\gestn\param.cgd", query 20; nullopt when the row is missing.
-Resultat<std::optional<ParametresAffichage>> lit_parametres_affichage(
+// "\gestn\param.cgd"; nullopt when the row is missing.
+Resultat<std::optional<EnregistrementParametres>> lit_parametres_affichage(
     const std::filesystem::path& dossier_application);
 
 }  // namespace kestrane::quotes

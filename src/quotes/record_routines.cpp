@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/case_blind_path.h"
 #include "quotes/app_paths.h"
 #include "quotes/database.h"
 #include "quotes/stock_code.h"
@@ -40,7 +41,7 @@ std::optional<std::filesystem::path> chemin_fiche(const std::filesystem::path& d
         return std::nullopt;
     }
     const std::string fichier = std::string(code_action) + ".cgd";
-    return chemin_sans_casse(dossier_application, {dossier, fichier});
+    return base::chemin_sans_casse(dossier_application, {dossier, fichier});
 }
 
 }  // namespace

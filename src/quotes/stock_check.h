@@ -7,7 +7,7 @@
 
 namespace kestrane::quotes {
 
-// True when "\gestn\dblistac.cgd" lists a stock of that name (query 10).
+// True when "\gestn\dblistac.cgd" lists a stock of that name.
 // Otherwise shows "Attention cette action" / "n'existe pas" and returns false.
 bool Action_existe(const std::filesystem::path& dossier_application, std::string_view nom_action,
                    ui::MessageService& messages);

@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "base/case_blind_path.h"
 #include "quotes/app_paths.h"
-#include "quotes/ascii_case.h"
+#include "base/ascii_case.h"
 
 namespace kestrane::quotes {
 
@@ -26,7 +27,7 @@ bool code_action_valide(std::string_view code) {
 bool code_de_modele(std::string_view code) {
     for (std::string_view modele : {modele_cours_a, modele_cours_b}) {
         modele.remove_suffix(std::string_view(".cgd").size());
-        if (egal_sans_casse(code, modele)) return true;
+        if (base::egal_sans_casse(code, modele)) return true;
     }
     return false;
 }
@@ -49,14 +50,14 @@ std::optional<std::filesystem::path> chemin_cotations(const std::filesystem::pat
                                                       std::string_view code) {
     if (!code_action_valide(code)) return std::nullopt;
     const std::string fichier = std::string(code) + ".cgd";
-    return chemin_sans_casse(dossier_application, {dossier_cotations, fichier});
+    return base::chemin_sans_casse(dossier_application, {dossier_cotations, fichier});
 }
 
 std::optional<std::filesystem::path> chemin_ia(const std::filesystem::path& dossier_application,
                                                std::string_view code, std::string_view extension) {
     if (!code_action_valide(code) || !extension_valide(extension)) return std::nullopt;
     const std::string fichier = std::string(code) + std::string(extension);
-    return chemin_sans_casse(dossier_application, {dossier_ia, fichier});
+    return base::chemin_sans_casse(dossier_application, {dossier_ia, fichier});
 }
 
 }  // namespace kestrane::quotes

@@ -10,8 +10,9 @@
 #include <mutex>
 #include <thread>
 
+#include "base/case_blind_path.h"
 #include "quotes/app_paths.h"
-#include "quotes/ascii_case.h"
+#include "base/ascii_case.h"
 #include "quotes/stock_code.h"
 
 namespace kestrane::quotes {
@@ -51,7 +52,7 @@ Resultat<VerrouAction> VerrouAction::prend(const fs::path& dossier_application, 
     if (!code_action_valide(code)) {
         return ErreurBase{ErreurBase::Nature::CodeRefuse, "Code d'action non valide : « " + std::string(code) + " »"};
     }
-    std::string cle = minuscules_ascii(code);
+    std::string cle = base::minuscules_ascii(code);
     {
         std::lock_guard garde(verrous_mutex());
         auto it = verrous_tenus().find(cle);
@@ -60,7 +61,7 @@ Resultat<VerrouAction> VerrouAction::prend(const fs::path& dossier_application, 
             return VerrouAction(std::move(cle));
         }
     }
-    const fs::path dossier = chemin_sans_casse(dossier_application, {dossier_cotations});
+    const fs::path dossier = base::chemin_sans_casse(dossier_application, {dossier_cotations});
     std::error_code ec;
     fs::create_directories(dossier, ec);
     const fs::path fichier = dossier / (cle + ".lck");

@@ -5,7 +5,7 @@
 namespace kestrane::quotes {
 
 void signale_erreur(ui::MessageService& messages, const ErreurBase& erreur, std::string_view routine) {
-    messages.message_box(erreur.texte, "Fonction : " + std::string(routine), ui::BoxIcon::Error);
+    messages.affiche_boite_message(erreur.texte, "Fonction : " + std::string(routine), ui::IconeBoite::Erreur);
 }
 
 }  // namespace kestrane::quotes

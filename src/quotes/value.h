@@ -37,9 +37,7 @@ public:
 
     std::variant<std::monostate, std::int64_t, double, std::string> brut() const;
 
-    friend bool operator==(const Valeur& a, const Valeur& b) {
-        return a.sorte_ == b.sorte_ && a.entier_ == b.entier_ && a.reel_ == b.reel_ && a.texte_ == b.texte_;
-    }
+    friend bool operator==(const Valeur&, const Valeur&) = default;
 
 private:
     // A plain tagged record rather than a variant: every member is always

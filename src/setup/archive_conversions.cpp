@@ -7,6 +7,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/case_blind_path.h"
+#include "base/text_trim.h"
 #include "forecast/learning_data_builder.h"
 #include "forecast/stock_files.h"
 #include "forecast/trading_days.h"
@@ -18,11 +20,11 @@
 #include "quotes/stock_code.h"
 #include "quotes/stock_lock.h"
 #include "quotes/store_errors.h"
-#include "ui/atomic_write.h"
-#include "ui/date_text.h"
-#include "ui/number_text.h"
-#include "ui/process_settings.h"
-#include "ui/rounding.h"
+#include "base/atomic_write.h"
+#include "base/date_text.h"
+#include "base/number_text.h"
+#include "base/process_settings.h"
+#include "base/rounding.h"
 
 namespace kestrane::setup {
 namespace {
@@ -41,7 +43,7 @@ std::string code_du_nom(const std::string& nom) {
 }
 
 fs::path fichier_archive(const fs::path& dossier_application, const std::string& nom) {
-    return quotes::chemin_sans_casse(dossier_application, {"arch", nom});
+    return base::chemin_sans_casse(dossier_application, {"arch", nom});
 }
 
 // Each file of "\arch\" whose code has an archive database, in list order,
@@ -76,11 +78,11 @@ quotes::Statut copie_en_archive(const fs::path& dossier_application, const std::
                                 const fs::path& cible) {
     auto verrou = quotes::VerrouAction::prend(dossier_application, code);
     if (!verrou) return verrou.erreur();
-    const auto temp = ui::cree_fichier_temporaire(cible);
+    const auto temp = base::cree_fichier_temporaire(cible);
     if (!temp) return quotes::erreur_autre("Impossible de créer un fichier à côté de " + cible.string() + " : " +
                                            std::strerror(errno));
     auto copie = quotes::copie_base(source, *temp);
-    if (copie && !ui::met_en_place_fichier(*temp, cible)) {
+    if (copie && !base::met_en_place_fichier(*temp, cible)) {
         copie = quotes::erreur_autre("Impossible de remplacer " + cible.string() + " : " + std::strerror(errno));
     }
     if (!copie) {
@@ -93,14 +95,14 @@ quotes::Statut copie_en_archive(const fs::path& dossier_application, const std::
 
 void erreur_ecriture(ui::MessageService& messages, const fs::path& fichier, std::string_view routine) {
     const int cause = errno;
-    messages.message_box("Impossible d'écrire le fichier " + fichier.string() + " : " + std::strerror(cause),
-                         "Fonction : " + std::string(routine), ui::BoxIcon::Error);
+    messages.affiche_boite_message("Impossible d'écrire le fichier " + fichier.string() + " : " + std::strerror(cause),
+                         "Fonction : " + std::string(routine), ui::IconeBoite::Erreur);
 }
 
 }  // namespace
 
 fs::path dossier_archive(const fs::path& dossier_application) {
-    return quotes::chemin_sans_casse(dossier_application, {"arch"});
+    return base::chemin_sans_casse(dossier_application, {"arch"});
 }
 
 std::vector<std::string> fichiers_archive(const fs::path& dossier_application) {
@@ -133,7 +135,7 @@ BilanConversion Copier_vers_archive(const fs::path& dossier_application, const s
         // An entry of the install list is "name<tab>code"; a bare code is taken as well.
         const std::string& entree = codes[i];
         const auto tab = entree.rfind('\t');
-        const std::string code = forecast::sans_blancs(tab == std::string::npos ? entree : entree.substr(tab + 1));
+        const std::string code = std::string(base::sans_blancs(tab == std::string::npos ? entree : entree.substr(tab + 1)));
         const auto source = quotes::chemin_cotations(dossier_application, code);
         if (!source) {
             messages.affiche_message(std::string(quotes::message_code_refuse_1), "« " + code + " » : " +
@@ -166,7 +168,7 @@ BilanConversion Archive_vers_texte(const fs::path& dossier_application, ui::Mess
             return false;
         }
         const fs::path cible = fichier_archive(dossier_application, code + ".txt");
-        if (!ui::remplace_fichier(cible, texte_cotations(*cotations))) {
+        if (!base::remplace_fichier(cible, texte_cotations(*cotations))) {
             erreur_ecriture(messages, cible, "Archive_vers_texte");
             return false;
         }
@@ -176,9 +178,9 @@ BilanConversion Archive_vers_texte(const fs::path& dossier_application, ui::Mess
 
 BilanConversion Archive_vers_nro(const fs::path& dossier_application, ui::MessageService& messages,
                                  SuiviInstallation& suivi) {
-    const ui::ReglagesProcessus& reglages = ui::reglages_processus();
-    const auto debut = static_cast<std::int32_t>(ui::valeur_entiere(ui::DateJMA_vers_AMJ(reglages.DateDebut)));
-    const auto fin = static_cast<std::int32_t>(ui::valeur_entiere(ui::DateJMA_vers_AMJ(reglages.DateDuJour)));
+    const base::ReglagesProcessus& reglages = base::reglages_processus();
+    const auto debut = static_cast<std::int32_t>(base::valeur_entiere(base::DateJMA_vers_AMJ(reglages.DateDebut)));
+    const auto fin = static_cast<std::int32_t>(base::valeur_entiere(base::DateJMA_vers_AMJ(reglages.DateDuJour)));
     return pour_chaque_archive(dossier_application, suivi, [&](const std::string& code, const fs::path& base) {
         auto cotations = quotes::lit_cotations_fichier(base, debut, fin, quotes::Ordre::Decroissant);
         if (!cotations) {
@@ -190,11 +192,11 @@ BilanConversion Archive_vers_nro(const fs::path& dossier_application, ui::Messag
         forecast::remplit_series_jours(*cotations, series);
         std::vector<std::string> clotures, dates;
         for (std::size_t i = 1; i <= cotations->size(); ++i) {
-            clotures.push_back(ui::texte_nombre(ui::Arrondi_deux_decimales(series.Serie_dernier[i])));
-            dates.push_back(ui::texte_nombre(static_cast<std::int32_t>(series.Serie_dates[i])));
+            clotures.push_back(base::texte_nombre(base::Arrondi_deux_decimales(series.Serie_dernier[i])));
+            dates.push_back(base::texte_nombre(static_cast<std::int32_t>(series.Serie_dates[i])));
         }
         const fs::path cible = fichier_archive(dossier_application, code + ".nro");
-        if (!ui::remplace_fichier(cible, forecast::copie_diffusion(clotures, dates))) {
+        if (!base::remplace_fichier(cible, forecast::copie_diffusion(clotures, dates))) {
             erreur_ecriture(messages, cible, "Archive_vers_nro");
             return false;
         }

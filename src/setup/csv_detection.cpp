@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "base/ascii_case.h"
 #include "setup/csv_fields.h"
 #include "setup/csv_values.h"
 
@@ -34,7 +35,7 @@ std::string nom_normalise(std::string_view nom) {
         if (accent) continue;
         char c = nom[i++];
         if (c == '(') break;
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        c = base::minuscule_ascii(c);
         const bool lettre = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+';
         if (!lettre) c = ' ';
         if (c == ' ' && (sortie.empty() || sortie.back() == ' ')) continue;

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "ui/price_conversion.h"
+#include "quotes/price_conversion.h"
 
 namespace kestrane::setup {
 namespace {
@@ -49,10 +49,10 @@ std::string texte_csv_cotations(std::vector<quotes::Cotation> cotations, Valeurs
         ajoute_date_iso(texte, c.DateAMJ);
         // The program shows a traded day's francs in euros, to the cent.
         const bool en_euros =
-            valeurs == ValeursExportees::Montrees && c.Volume != 0 && ui::date_en_francs(c.DateAMJ);
+            valeurs == ValeursExportees::Montrees && c.Volume != 0 && quotes::date_en_francs(c.DateAMJ);
         for (const double prix : {c.PremierCours, c.PlusHaut, c.PlusBas, c.dernierCours}) {
             texte += ',';
-            ajoute_nombre(texte, en_euros ? ui::Francs_en_euros(ui::Fixe4::depuis(prix)).valeur() : prix);
+            ajoute_nombre(texte, en_euros ? quotes::Francs_en_euros(quotes::Fixe4::depuis(prix)).valeur() : prix);
         }
         texte += ',';
         if (c.Volume != quotes::kVolumeInconnu) ajoute_entier(texte, c.Volume);

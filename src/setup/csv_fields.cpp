@@ -1,16 +1,11 @@
 #include "setup/csv_fields.h"
+#include "base/text_trim.h"
 
 namespace kestrane::setup {
 
 std::string_view sans_bom(std::string_view contenu) {
     if (contenu.starts_with("\xEF\xBB\xBF")) contenu.remove_prefix(3);
     return contenu;
-}
-
-std::string_view sans_blancs_csv(std::string_view texte) {
-    while (!texte.empty() && (texte.front() == ' ' || texte.front() == '\t')) texte.remove_prefix(1);
-    while (!texte.empty() && (texte.back() == ' ' || texte.back() == '\t')) texte.remove_suffix(1);
-    return texte;
 }
 
 std::vector<LigneCsv> lignes_non_vides(std::string_view contenu) {
@@ -23,7 +18,7 @@ std::vector<LigneCsv> lignes_non_vides(std::string_view contenu) {
         if (fin == std::string_view::npos) fin = contenu.size();
         ++numero;
         const std::string_view texte = contenu.substr(debut, fin - debut);
-        if (!sans_blancs_csv(texte).empty()) lignes.push_back({numero, texte});
+        if (!base::sans_blancs(texte).empty()) lignes.push_back({numero, texte});
         debut = fin;
         if (debut < contenu.size() && contenu[debut] == '\r') ++debut;
         if (debut < contenu.size() && contenu[debut] == '\n' && (fin == debut || contenu[debut - 1] == '\r')) ++debut;
@@ -53,11 +48,11 @@ std::vector<std::string> champs_csv(std::string_view ligne, char separateur) {
             }
             // Anything between the closing quote and the separator is kept.
             const std::size_t fin = ligne.find(separateur, i);
-            champ += sans_blancs_csv(ligne.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i));
+            champ += base::sans_blancs(ligne.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i));
             i = fin;
         } else {
             const std::size_t fin = ligne.find(separateur, i);
-            champ = sans_blancs_csv(ligne.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i));
+            champ = base::sans_blancs(ligne.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i));
             i = fin;
         }
         champs.push_back(std::move(champ));

@@ -25,7 +25,5 @@ std::vector<LigneCsv> lignes_non_vides(std::string_view contenu);
 // separator, and "" inside it stands for one quote; blanks around fields are dropped.
 std::vector<std::string> champs_csv(std::string_view ligne, char separateur);
 
-// Blanks (space, tab) removed at both ends.
-std::string_view sans_blancs_csv(std::string_view texte);
 
 }  // namespace kestrane::setup

@@ -5,8 +5,10 @@
 #include <optional>
 #include <system_error>
 
+#include "base/file_read.h"
+#include "base/text_trim.h"
 #include "quotes/app_paths.h"
-#include "quotes/ascii_case.h"
+#include "base/ascii_case.h"
 #include "quotes/database.h"
 #include "quotes/file_probe.h"
 #include "quotes/readers.h"
@@ -14,7 +16,7 @@
 #include "setup/csv_fields.h"
 #include "setup/quote_file_rebuild.h"
 #include "setup/text_encoding.h"
-#include "ui/price_conversion.h"
+#include "quotes/price_conversion.h"
 
 namespace kestrane::setup {
 namespace {
@@ -38,13 +40,13 @@ std::optional<Listage> listage(const fs::path& dossier_application, std::string_
     auto table = base->ouvre_table(kTableActions);
     if (!table) return std::nullopt;
     Listage l;
-    const std::string_view nom_cherche = sans_blancs_csv(nom);
+    const std::string_view nom_cherche = base::sans_blancs(nom);
     for (; !table->fin(); table->suivant()) {
-        if (quotes::egal_sans_casse(table->champ("CodeSicoVam").texte(), code)) {
+        if (base::egal_sans_casse(table->champ("CodeSicoVam").texte(), code)) {
             l.code_liste = true;
         }
         const std::string nom_liste = table->champ("NomAction").texte();
-        if (!nom_cherche.empty() && quotes::egal_sans_casse(sans_blancs_csv(nom_liste), nom_cherche)) l.nom_pris = true;
+        if (!nom_cherche.empty() && base::egal_sans_casse(base::sans_blancs(nom_liste), nom_cherche)) l.nom_pris = true;
     }
     return l;
 }
@@ -55,7 +57,7 @@ quotes::Statut ajoute_action(const fs::path& dossier_application, const Destinat
         quotes::ModeOuverture::LectureEcriture);
     if (!base) return base.erreur();
     const quotes::Champ champs[] = {{"CodeSicoVam", quotes::Valeur(d.code)},
-                                    {"NomAction", quotes::Valeur(std::string(sans_blancs_csv(d.nom)))},
+                                    {"NomAction", quotes::Valeur(std::string(base::sans_blancs(d.nom)))},
                                     {"CodeMarche", quotes::Valeur(d.marche)},
                                     {"Secteur", quotes::Valeur("")}};
     return base->ajoute(kTableActions, champs);
@@ -87,17 +89,12 @@ bool lit_fichier_csv(const fs::path& fichier, std::string& contenu, std::string&
         raison = "fichier introuvable : " + fichier.string();
         return false;
     }
-    const auto taille = fs::file_size(fichier, ec);
-    if (ec || taille > kTailleMaxFichierCsv) {
-        raison = ec ? "fichier illisible : " + fichier.string()
-                    : "fichier trop gros (plus de " + std::to_string(kTailleMaxFichierCsv / (1024 * 1024)) + " Mo)";
-        return false;
-    }
-    std::ifstream entree(fichier, std::ios::binary);
-    contenu.assign(std::istreambuf_iterator<char>(entree), std::istreambuf_iterator<char>());
-    if (!entree && !entree.eof()) {
-        raison = "fichier illisible : " + fichier.string();
-        return false;
+    switch (base::lit_fichier_entier(fichier, contenu, kTailleMaxFichierCsv)) {
+        case base::LectureEntiere::Lu: break;
+        case base::LectureEntiere::TropGrand:
+            raison = "fichier trop gros (plus de " + std::to_string(kTailleMaxFichierCsv / (1024 * 1024)) + " Mo)";
+            return false;
+        default: raison = "fichier illisible : " + fichier.string(); return false;
     }
     contenu = texte_utf8(contenu);
     return true;
@@ -107,8 +104,8 @@ VersStockage conversion_vers_stockage(bool prix_en_francs) {
     if (prix_en_francs) return {};
     return [](quotes::Cotation& c) {
         // A day without trading is shown as stored.
-        if (!ui::date_en_francs(c.DateAMJ) || c.Volume == 0) return;
-        for (double* prix : {&c.PremierCours, &c.PlusHaut, &c.PlusBas, &c.dernierCours}) *prix = ui::Euros_en_francs(*prix);
+        if (!quotes::date_en_francs(c.DateAMJ) || c.Volume == 0) return;
+        for (double* prix : {&c.PremierCours, &c.PlusHaut, &c.PlusBas, &c.dernierCours}) *prix = quotes::Euros_en_francs(*prix);
     };
 }
 
@@ -143,8 +140,8 @@ std::string verifie_destination(const fs::path& dossier_application, const Desti
     }
     if (liste->code_liste) return "l'action " + d.code + " existe déjà";
     if (a_des_cours) return "des cotations existent déjà pour le code " + d.code;
-    if (sans_blancs_csv(d.nom).empty()) return "une nouvelle action doit avoir un nom";
-    if (liste->nom_pris) return "une action nommée « " + std::string(sans_blancs_csv(d.nom)) + " » existe déjà";
+    if (base::sans_blancs(d.nom).empty()) return "une nouvelle action doit avoir un nom";
+    if (liste->nom_pris) return "une action nommée « " + std::string(base::sans_blancs(d.nom)) + " » existe déjà";
     const auto marches = quotes::lit_marches(dossier_application);
     if (!marches) return "la liste des marchés (\\gestn\\typeM.cgd) est illisible";
     for (const auto& m : *marches) {

@@ -6,9 +6,10 @@
 #include <string>
 #include <tuple>
 
+#include "base/text_trim.h"
 #include "setup/csv_fields.h"
 #include "setup/csv_values.h"
-#include "ui/date_text.h"
+#include "base/date_text.h"
 
 namespace kestrane::setup {
 namespace {
@@ -52,7 +53,7 @@ public:
         const auto date = lit_date_csv(texte_date, format_.ordre_date);
         if (!date) return probleme(ligne.numero, "date illisible " + cite(texte_date));
         cotation.DateAMJ = *date;
-        cotation.DateJMA = ui::DateAMJ_vers_JMA(*date);
+        cotation.DateJMA = base::DateAMJ_vers_JMA(*date);
 
         ChampsDonnes donnes;
         const std::string_view texte_cloture = *champ(RoleColonne::Cloture);
@@ -66,7 +67,7 @@ public:
               std::tuple{RoleColonne::PlusHaut, &cotation.PlusHaut, &donnes.haut, "plus haut"},
               std::tuple{RoleColonne::PlusBas, &cotation.PlusBas, &donnes.bas, "plus bas"}}) {
             const auto texte = champ(role);
-            if (!texte || sans_blancs_csv(*texte).empty()) {
+            if (!texte || base::sans_blancs(*texte).empty()) {
                 *cible = *cloture;
                 *donne = false;
                 continue;
@@ -81,7 +82,7 @@ public:
         }
         cotation.Volume = quotes::kVolumeInconnu;
         donnes.volume = false;
-        if (const auto texte = champ(RoleColonne::Volume); texte && !sans_blancs_csv(*texte).empty()) {
+        if (const auto texte = champ(RoleColonne::Volume); texte && !base::sans_blancs(*texte).empty()) {
             const auto volume = lit_nombre_csv(*texte, format_.decimale);
             if (!volume) return probleme(ligne.numero, "volume non numérique " + cite(*texte));
             if (*volume < 0) return probleme(ligne.numero, "volume négatif " + cite(*texte));
@@ -90,7 +91,7 @@ public:
             donnes.volume = true;
         }
         donnes.division = false;
-        if (const auto texte = champ(RoleColonne::Division); texte && !sans_blancs_csv(*texte).empty()) {
+        if (const auto texte = champ(RoleColonne::Division); texte && !base::sans_blancs(*texte).empty()) {
             const auto division = lit_nombre_csv(*texte, format_.decimale);
             if (!division || *division < 1 || *division > 1.0e6 || *division != std::floor(*division)) {
                 return probleme(ligne.numero, "division non entière " + cite(*texte));

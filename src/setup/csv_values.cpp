@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/text_trim.h"
 #include "setup/csv_fields.h"
 
 namespace kestrane::setup {
@@ -15,11 +16,11 @@ bool chiffre(char c) { return c >= '0' && c <= '9'; }
 
 // Drops a currency sign at either end.
 std::string_view sans_devise(std::string_view t) {
-    t = sans_blancs_csv(t);
+    t = base::sans_blancs(t);
     if (t.starts_with('$')) t.remove_prefix(1);
     if (t.ends_with("\xE2\x82\xAC")) t.remove_suffix(3);
     if (t.ends_with('$')) t.remove_suffix(1);
-    return sans_blancs_csv(t);
+    return base::sans_blancs(t);
 }
 
 // Length of a group separator at `i` (blank, apostrophe, no-break spaces), 0 if none.
@@ -93,7 +94,7 @@ std::optional<double> lit_nombre_csv(std::string_view texte, char decimale) {
 }
 
 std::optional<PartiesDate> parties_date(std::string_view texte) {
-    std::string_view t = sans_blancs_csv(texte);
+    std::string_view t = base::sans_blancs(texte);
     if (const auto coupe = t.find_first_of(" T"); coupe != std::string_view::npos) t = t.substr(0, coupe);
     PartiesDate p;
     if (t.size() == 8 && std::all_of(t.begin(), t.end(), chiffre)) {

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/file_read.h"
 #include "quotes/database.h"
-#include "quotes/ascii_case.h"
+#include "base/ascii_case.h"
 #include "quotes/quote_writer.h"
 #include "quotes/schema.h"
 #include "setup/provisioning.h"
@@ -93,17 +94,15 @@ bool fais_base_reference(Rapport& r, const fs::path& source, const fs::path& cib
 }
 
 bool fais_base_cotations(Rapport& r, const fs::path& source, const fs::path& cible) {
-    const auto jours = setup::lire_fichier_cotations_texte(source);
-    if (!jours) return r.echec("cannot read " + source.string());
-    std::vector<quotes::Cotation> cotations;
-    for (const auto& jour : *jours) {
-        const auto cotation = setup::cotation_depuis(jour);
-        if (!cotation) return r.echec(source.string() + ": bad date " + std::to_string(jour.DateAMJ));
-        cotations.push_back(*cotation);
+    std::string contenu;
+    if (base::lit_fichier_entier(source, contenu) != base::LectureEntiere::Lu) return r.echec("cannot read " + source.string());
+    const setup::LectureTexte lecture = setup::lit_cotations_texte(contenu);
+    if (!lecture.ok()) {
+        return r.echec(source.string() + ": line " + std::to_string(lecture.ligne) + ": " + lecture.raison);
     }
     if (!efface(r, cible)) return false;
     if (auto s = quotes::cree_modele_cotations(cible); !s) return r.echec(cible.string() + ": " + s.erreur().texte);
-    if (auto s = quotes::ecrit_cotations(cible, cotations); !s) return r.echec(cible.string() + ": " + s.erreur().texte);
+    if (auto s = quotes::ecrit_cotations(cible, lecture.cotations); !s) return r.echec(cible.string() + ": " + s.erreur().texte);
     return true;
 }
 
@@ -129,7 +128,7 @@ bool copie(Rapport& r, const fs::path& source, const fs::path& cible) {
 
 }  // namespace
 
-bool fabriquer_fichiers_livres(const fs::path& donnees, const fs::path& distribution, std::ostream& erreurs) {
+bool fabrique_fichiers_livres(const fs::path& donnees, const fs::path& distribution, std::ostream& erreurs) {
     Rapport r(erreurs);
     std::error_code ec;
     fs::create_directories(distribution, ec);
@@ -143,26 +142,26 @@ bool fabriquer_fichiers_livres(const fs::path& donnees, const fs::path& distribu
         fs::path source = donnees / "reference" / nom.stem();
         source += ".tsv";
         ok = fais_base_reference(r, source, distribution / nom, type) && ok;
-        faits.insert(quotes::minuscules_ascii(nom.string()));
+        faits.insert(base::minuscules_ascii(nom.string()));
     }
 
     for (const auto& entree : fs::directory_iterator(donnees / "quotes", ec)) {
         if (entree.path().extension() != ".txt") continue;
         const std::string nom = entree.path().stem().string() + ".cgd";
         ok = fais_base_cotations(r, entree.path(), distribution / nom) && ok;
-        faits.insert(quotes::minuscules_ascii(nom));
+        faits.insert(base::minuscules_ascii(nom));
     }
     if (ec) ok = r.echec("cannot list " + (donnees / "quotes").string());
 
     for (const char* modele : {"coursa.cgd", "coursB.cgd"}) {
         if (!efface(r, distribution / modele)) ok = false;
         if (auto s = quotes::cree_modele_cotations(distribution / modele); !s) ok = r.echec(s.erreur().texte);
-        faits.insert(quotes::minuscules_ascii(modele));
+        faits.insert(base::minuscules_ascii(modele));
     }
 
     for (const auto& fichier : fichiers_livres()) {
         const std::string nom(fichier.nom);
-        const std::string minuscule = quotes::minuscules_ascii(nom);
+        const std::string minuscule = base::minuscules_ascii(nom);
         if (minuscule.ends_with(".cgd") && !faits.contains(minuscule)) {
             ok = fais_base_vide(r, distribution / nom) && ok;
             faits.insert(minuscule);

@@ -18,7 +18,7 @@ namespace kestrane::setup {
 
 // Makes every file, replacing earlier ones. Reports each failure on `erreurs`
 // and goes on; true when every file was made.
-bool fabriquer_fichiers_livres(const std::filesystem::path& dossier_donnees,
-                               const std::filesystem::path& dossier_distribution, std::ostream& erreurs);
+bool fabrique_fichiers_livres(const std::filesystem::path& dossier_donnees,
+                              const std::filesystem::path& dossier_distribution, std::ostream& erreurs);
 
 }  // namespace kestrane::setup

@@ -30,17 +30,7 @@ year_month_day annees_en_arriere(year_month_day aujourdhui, int nombre_annees) {
 
 }  // namespace
 
-ui::Colour couleur_stockee(std::int64_t valeur) {
-    return ui::Colour{static_cast<std::uint8_t>(valeur & 0xFF), static_cast<std::uint8_t>((valeur >> 8) & 0xFF),
-                      static_cast<std::uint8_t>((valeur >> 16) & 0xFF)};
-}
-
-std::int64_t valeur_couleur(ui::Colour couleur) {
-    return static_cast<std::int64_t>(couleur.r) | (static_cast<std::int64_t>(couleur.g) << 8) |
-           (static_cast<std::int64_t>(couleur.b) << 16);
-}
-
-std::optional<std::string> date_debut_selon_choix(const quotes::ParametresAffichage& enregistrement,
+std::optional<std::string> date_debut_selon_choix(const quotes::EnregistrementParametres& enregistrement,
                                                   year_month_day aujourdhui) {
     std::optional<std::string> date;
     if (enregistrement.Choix1) date = enregistrement.date_debut_periode;
@@ -51,29 +41,17 @@ std::optional<std::string> date_debut_selon_choix(const quotes::ParametresAffich
     return date;
 }
 
-void appliquer_parametres_affichage(const quotes::ParametresAffichage& enregistrement, ui::ReglagesProcessus& reglages,
-                                    year_month_day aujourdhui) {
-    ui::ParametresAffichage& affichage = reglages.affichage;
-    affichage.Fond = couleur_stockee(enregistrement.Fond);
-    affichage.Bordures = couleur_stockee(enregistrement.Bordures);
-    affichage.PetitBordure = couleur_stockee(enregistrement.PetitBordure);
-    affichage.Colcaractere = couleur_stockee(enregistrement.Colcaractere);
-    affichage.ColCourbe1 = couleur_stockee(enregistrement.ColCourbe1);
-    affichage.ColCourbe2 = couleur_stockee(enregistrement.ColCourbe2);
-    affichage.ColCourbe3 = couleur_stockee(enregistrement.ColCourbe3);
-    affichage.ColCourbe4 = couleur_stockee(enregistrement.ColCourbe4);
-    affichage.Colquadrillage = couleur_stockee(enregistrement.Colquadrillage);
-    affichage.DBGrid1Color = couleur_stockee(enregistrement.DBGrid1Color);
-    affichage.DBGrid1textColor = couleur_stockee(enregistrement.DBGrid1textColor);
+void applique_parametres_affichage(const quotes::EnregistrementParametres& enregistrement, base::ReglagesProcessus& reglages,
+                                   year_month_day aujourdhui) {
+    reglages.affichage = quotes::affichage_de(enregistrement);
     if (auto debut = date_debut_selon_choix(enregistrement, aujourdhui)) reglages.DateDebut = std::move(*debut);
-    affichage.Graphique = enregistrement.Graphique ? 1 : 0;
 }
 
-bool Lire_parametres_affichage(const std::filesystem::path& dossier_application, ui::ReglagesProcessus& reglages,
+bool Lire_parametres_affichage(const std::filesystem::path& dossier_application, base::ReglagesProcessus& reglages,
                                year_month_day aujourdhui) {
     const auto enregistrement = quotes::lit_parametres_affichage(dossier_application);
     if (!enregistrement || !enregistrement.valeur()) return false;
-    appliquer_parametres_affichage(*enregistrement.valeur(), reglages, aujourdhui);
+    applique_parametres_affichage(*enregistrement.valeur(), reglages, aujourdhui);
     return true;
 }
 

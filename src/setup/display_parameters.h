@@ -12,31 +12,27 @@
 
 #include "quotes/readers.h"
 #include "ui/canvas.h"
-#include "ui/process_settings.h"
+#include "base/process_settings.h"
 
 namespace kestrane::setup {
-
-// A stored colour: red in the low byte, then green, then blue.
-ui::Colour couleur_stockee(std::int64_t valeur);
-std::int64_t valeur_couleur(ui::Colour couleur);
 
 // The start of the analysis period that the choices give on `aujourdhui`, or
 // nothing when no choice is set. When several are set the last one wins:
 // Choix1 the fixed date, Choix2 two years back, Choix3 one year back, Choix4
 // six months back, Choix5 three months back. A day that the earlier month has
 // not (31 March six months back) becomes that month's last day.
-std::optional<std::string> date_debut_selon_choix(const quotes::ParametresAffichage& enregistrement,
+std::optional<std::string> date_debut_selon_choix(const quotes::EnregistrementParametres& enregistrement,
                                                   std::chrono::year_month_day aujourdhui);
 
 // Copies the colours and the chart-background option into the settings and
 // sets DateDebut from the period choices (kept when none is set).
-void appliquer_parametres_affichage(const quotes::ParametresAffichage& enregistrement, ui::ReglagesProcessus& reglages,
-                                    std::chrono::year_month_day aujourdhui);
+void applique_parametres_affichage(const quotes::EnregistrementParametres& enregistrement, base::ReglagesProcessus& reglages,
+                                   std::chrono::year_month_day aujourdhui);
 
 // Reads the record of the application folder into the settings; when the
 // file, the table or the row is missing the settings keep their values.
 // True when a record was read.
-bool Lire_parametres_affichage(const std::filesystem::path& dossier_application, ui::ReglagesProcessus& reglages,
+bool Lire_parametres_affichage(const std::filesystem::path& dossier_application, base::ReglagesProcessus& reglages,
                                std::chrono::year_month_day aujourdhui);
 
 }  // namespace kestrane::setup

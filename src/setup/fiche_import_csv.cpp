@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text_trim.h"
 #include "quotes/stock_code.h"
 #include "setup/csv_fields.h"
 #include "setup/csv_quotes.h"
@@ -99,8 +100,8 @@ DestinationImport Fiche_ImportCsv::destination() const {
     DestinationImport d;
     d.mode = mode;
     if (mode == ModeImport::NouvelleAction) {
-        d.code = std::string(sans_blancs_csv(txtNouveauCode));
-        d.nom = std::string(sans_blancs_csv(txtNouveauNom));
+        d.code = std::string(base::sans_blancs(txtNouveauCode));
+        d.nom = std::string(base::sans_blancs(txtNouveauNom));
     } else {
         d.code = txtCodeAction;
     }

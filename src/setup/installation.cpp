@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <system_error>
 
+#include "base/case_blind_path.h"
+#include "base/file_read.h"
+#include "base/text_trim.h"
 #include "quotes/app_paths.h"
 #include "quotes/database.h"
 #include "quotes/readers.h"
 #include "quotes/stock_code.h"
 #include "quotes/stock_lock.h"
-#include "ui/atomic_write.h"
-#include "ui/process_settings.h"
+#include "base/atomic_write.h"
+#include "base/process_settings.h"
 
 namespace kestrane::setup {
 
@@ -17,21 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string rogne(std::string_view texte) {
-    const auto debut = texte.find_first_not_of(" \t");
-    if (debut == std::string_view::npos) return {};
-    const auto fin = texte.find_last_not_of(" \t");
-    return std::string(texte.substr(debut, fin - debut + 1));
-}
-
-// An existing regular file (a test that never creates or deletes anything).
-bool fichier_existe(const fs::path& chemin) {
-    std::error_code ec;
-    return fs::is_regular_file(fs::symlink_status(chemin, ec));
-}
-
 fs::path sous_dossier(const fs::path& base, std::string_view relatif) {
-    return quotes::chemin_sans_casse(base, quotes::parties_chemin(relatif));
+    return base::chemin_sans_casse(base, base::parties_chemin(relatif));
 }
 
 // The regular files of a folder, by name.
@@ -39,7 +29,7 @@ std::vector<std::string> fichiers_du_dossier(const fs::path& dossier) {
     std::vector<std::string> noms;
     std::error_code ec;
     for (fs::directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
-        if (fichier_existe(it->path())) noms.push_back(it->path().filename().string());
+        if (base::fichier_ordinaire(it->path())) noms.push_back(it->path().filename().string());
     }
     std::sort(noms.begin(), noms.end());
     return noms;
@@ -72,7 +62,7 @@ std::string entree_installation(const LigneAction& action) { return action.NomAc
 
 std::string code_entree(std::string_view entree) {
     const auto tab = entree.find('\t');
-    return tab == std::string_view::npos ? std::string() : rogne(entree.substr(tab + 1));
+    return tab == std::string_view::npos ? std::string() : std::string(base::sans_blancs(entree.substr(tab + 1)));
 }
 
 Installation::Installation(fs::path dossier_application, ui::MessageService& messages)
@@ -101,7 +91,7 @@ const std::vector<std::string_view>& Installation::dossiers_interfaces() {
 }
 
 void Installation::Form_Load() {
-    boutons_diffusion_visibles = ui::reglages_processus().sModeDiffusion == "oui";
+    boutons_diffusion_visibles = base::reglages_processus().sModeDiffusion == "oui";
     DBGrid1 = table_entiere(dossier_, quotes::TypeBase::ListesActions, "ListesActions");
     DBGrid4 = table_entiere(dossier_, quotes::TypeBase::ListeSelection, "ListeSelection");
     txtMarche_DropDown();
@@ -174,7 +164,7 @@ void Installation::remplace_liste(const std::vector<LigneAction>& actions) {
 }
 
 void Installation::Command1_Click() {
-    if (rogne(txtNomSelection.texte).empty()) {
+    if (base::sans_blancs(txtNomSelection.texte).empty()) {
         messages_.affiche_message(std::string(message_selection_vide_1), std::string(message_selection_vide_2));
         return;
     }
@@ -183,7 +173,7 @@ void Installation::Command1_Click() {
 }
 
 void Installation::BtajoutMarche_Click() {
-    if (rogne(txtMarche.texte).empty()) {
+    if (base::sans_blancs(txtMarche.texte).empty()) {
         messages_.affiche_message(std::string(message_selection_vide_1), std::string(message_marche_vide_2));
         return;
     }
@@ -215,9 +205,9 @@ void Installation::jauge(int valeur) {
 
 bool Installation::support_present() const {
     if (txtCheminOrigine.empty()) return false;
-    const fs::path marque = quotes::chemin_sans_casse(txtCheminOrigine, {"btns", "b_nf1.bc"});
+    const fs::path marque = base::chemin_sans_casse(txtCheminOrigine, {"btns", "b_nf1.bc"});
     std::error_code ec;
-    return fichier_existe(marque) && fs::file_size(marque, ec) > 0 && !ec;
+    return base::fichier_ordinaire(marque) && fs::file_size(marque, ec) > 0 && !ec;
 }
 
 bool Installation::verifie_support() {
@@ -240,11 +230,11 @@ void Installation::BtInstall_Click() {
         const std::string code = code_entree(entrees[i]);
         // A code names files here: one that is not a plain name is skipped.
         if (!quotes::code_action_valide(code) || txtCheminOrigine.empty()) continue;
-        const fs::path source = quotes::chemin_sans_casse(txtCheminOrigine, {"ctns", code + ".CGD"});
+        const fs::path source = base::chemin_sans_casse(txtCheminOrigine, {"ctns", code + ".CGD"});
         // Nothing to copy: no question, and no file left behind.
-        if (!fichier_existe(source)) continue;
+        if (!base::fichier_ordinaire(source)) continue;
         const fs::path cible = *quotes::chemin_cotations(dossier_, code);
-        if (fichier_existe(cible) &&
+        if (base::fichier_ordinaire(cible) &&
             !messages_.demande_confirmation(std::string(question_remplacer_1), std::string(question_remplacer_2)))
             continue;
         copie_sous_verrou(source, cible, code);
@@ -262,7 +252,7 @@ void Installation::copie_sous_verrou(const fs::path& source, const fs::path& cib
         }
         return;
     }
-    ui::remplace_par_copie(source, cible);
+    base::remplace_par_copie(source, cible);
 }
 
 void Installation::BtInstall2_Click() {
@@ -276,15 +266,15 @@ void Installation::BtInstall2_Click() {
     jauge_max(static_cast<int>(noms.size()));
     for (std::size_t i = 0; i < noms.size(); ++i) {
         jauge(static_cast<int>(i) + 1);
-        const fs::path cible = quotes::chemin_sans_casse(destination, {noms[i]});
-        if (fichier_existe(cible) &&
+        const fs::path cible = base::chemin_sans_casse(destination, {noms[i]});
+        if (base::fichier_ordinaire(cible) &&
             !messages_.demande_confirmation(std::string(question_remplacer_1), std::string(question_remplacer_2)))
             continue;
         const std::string code = fs::path(noms[i]).stem().string();
         if (quotes::code_action_valide(code)) {
             copie_sous_verrou(origine / noms[i], cible, code);
         } else {
-            ui::remplace_par_copie(origine / noms[i], cible);
+            base::remplace_par_copie(origine / noms[i], cible);
         }
     }
 }
@@ -304,7 +294,7 @@ void Installation::installe_dossiers(const std::vector<std::string_view>& dossie
         jauge_max(static_cast<int>(noms.size()));
         for (std::size_t i = 0; i < noms.size(); ++i) {
             jauge(static_cast<int>(i));
-            ui::remplace_par_copie(origine / noms[i], quotes::chemin_sans_casse(destination, {noms[i]}));
+            base::remplace_par_copie(origine / noms[i], base::chemin_sans_casse(destination, {noms[i]}));
         }
     }
 }

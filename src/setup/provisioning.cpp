@@ -5,18 +5,20 @@
 #include <string>
 #include <system_error>
 
+#include "base/case_blind_path.h"
+#include "base/file_read.h"
 #include "quotes/app_paths.h"
-#include "quotes/ascii_case.h"
-#include "ui/atomic_write.h"
-#include "ui/ini_profile.h"
+#include "base/ascii_case.h"
+#include "base/atomic_write.h"
+#include "base/ini_profile.h"
 
 namespace kestrane::setup {
 namespace {
 
 namespace fs = std::filesystem;
 
-using quotes::chemin_sans_casse;
-using quotes::parties_chemin;
+using base::chemin_sans_casse;
+using base::parties_chemin;
 
 constexpr std::array<std::string_view, 32> kDossiers = {
     "arch",       "btns",         "ctns",         "gestn",      "Inters",       "mod",          "mod/1",
@@ -90,11 +92,6 @@ constexpr std::string_view kFichierMarque = "Kestrane.ini";
 constexpr std::string_view kSectionMarque = "Demarrage";
 constexpr std::string_view kCleMarque = "Provisionnement";
 
-bool fichier_ordinaire(const fs::path& chemin) {
-    std::error_code ec;
-    return fs::is_regular_file(fs::symlink_status(chemin, ec));
-}
-
 }  // namespace
 
 std::span<const std::string_view> dossiers_arborescence() { return kDossiers; }
@@ -106,15 +103,15 @@ std::span<const FichierLivre> fichiers_livres_supplementaires() { return kFichie
 bool Ranger_fichier(const fs::path& dossier_application, std::string_view nom_fichier,
                     std::string_view sous_dossier) {
     const fs::path source = chemin_sans_casse(dossier_application, {nom_fichier});
-    if (!fichier_ordinaire(source)) return false;
+    if (!base::fichier_ordinaire(source)) return false;
     const fs::path dossier = chemin_sans_casse(dossier_application, parties_chemin(sous_dossier));
     std::error_code ec;
     if (!fs::is_directory(dossier, ec)) return false;
 
     fs::path cible = chemin_sans_casse(dossier, {nom_fichier});
-    if (fs::exists(fs::symlink_status(cible, ec)) && !fichier_ordinaire(cible)) return false;
+    if (fs::exists(fs::symlink_status(cible, ec)) && !base::fichier_ordinaire(cible)) return false;
 
-    if (!ui::remplace_par_copie(source, cible)) return false;
+    if (!base::remplace_par_copie(source, cible)) return false;
     fs::remove(source, ec);
     return true;
 }
@@ -134,13 +131,13 @@ bool occupee(const fs::path& cible) {
 
 bool provisionnement_marque(const fs::path& dossier_application) {
     const fs::path marque = chemin_sans_casse(dossier_application, {"gestn", kFichierMarque});
-    return ui::read_profile_string(marque, kSectionMarque, kCleMarque, "") == "1";
+    return base::read_profile_string(marque, kSectionMarque, kCleMarque, "") == "1";
 }
 
 // A copy that fails is noted with its cause.
 bool copie(const fs::path& source, const fs::path& cible, std::vector<EchecProvisionnement>& echecs) {
     errno = 0;
-    if (ui::remplace_par_copie(source, cible)) return true;
+    if (base::remplace_par_copie(source, cible)) return true;
     echecs.push_back({cible, errno == 0 ? EIO : errno});
     return false;
 }
@@ -163,8 +160,8 @@ int reprend_donnees(const fs::path& ancien, const fs::path& dossier_application,
         if (!fs::is_directory(cible, ec)) continue;
         for (const auto& entree : fs::directory_iterator(source, ec)) {
             const std::string nom = entree.path().filename().string();
-            if (!fichier_ordinaire(entree.path())) continue;
-            if (quotes::egal_sans_casse(relatif, "gestn") && quotes::egal_sans_casse(nom, kFichierMarque)) continue;
+            if (!base::fichier_ordinaire(entree.path())) continue;
+            if (base::egal_sans_casse(relatif, "gestn") && base::egal_sans_casse(nom, kFichierMarque)) continue;
             const fs::path fichier = chemin_sans_casse(cible, {nom});
             if (occupee(fichier)) continue;
             if (copie(entree.path(), fichier, echecs)) ++repris;
@@ -175,7 +172,7 @@ int reprend_donnees(const fs::path& ancien, const fs::path& dossier_application,
 
 }  // namespace
 
-BilanProvisionnement provisionner(const fs::path& dossier_application, const fs::path& dossier_programme) {
+BilanProvisionnement provisionne(const fs::path& dossier_application, const fs::path& dossier_programme) {
     BilanProvisionnement bilan;
     std::error_code ec;
     // A per-user data folder does not exist before the first start.
@@ -204,7 +201,7 @@ BilanProvisionnement provisionner(const fs::path& dossier_application, const fs:
     for (const auto liste : {fichiers_livres(), fichiers_livres_supplementaires()}) {
         for (const auto& fichier : liste) {
             const fs::path cible = destination(dossier_application, fichier);
-            if (fichier_ordinaire(chemin_sans_casse(dossier_application, {fichier.nom})) &&
+            if (base::fichier_ordinaire(chemin_sans_casse(dossier_application, {fichier.nom})) &&
                 (premier || !occupee(cible))) {
                 errno = 0;
                 if (Ranger_fichier(dossier_application, fichier.nom, fichier.destination)) {
@@ -216,7 +213,7 @@ BilanProvisionnement provisionner(const fs::path& dossier_application, const fs:
             }
             if (!depuis_programme || occupee(cible)) continue;
             const fs::path source = chemin_sans_casse(dossier_programme, {fichier.nom});
-            if (!fichier_ordinaire(source)) continue;
+            if (!base::fichier_ordinaire(source)) continue;
             std::error_code absent;
             if (!fs::is_directory(cible.parent_path(), absent)) continue;
             if (copie(source, cible, bilan.echecs)) ++bilan.fichiers_ranges;
@@ -230,7 +227,7 @@ bool premier_demarrage(const fs::path& dossier_application) {
     // Files an installer left since then wait for a place that is still empty.
     for (const auto liste : {fichiers_livres(), fichiers_livres_supplementaires()}) {
         for (const auto& fichier : liste) {
-            if (fichier_ordinaire(chemin_sans_casse(dossier_application, {fichier.nom})) &&
+            if (base::fichier_ordinaire(chemin_sans_casse(dossier_application, {fichier.nom})) &&
                 !occupee(destination(dossier_application, fichier))) {
                 return true;
             }
@@ -239,9 +236,9 @@ bool premier_demarrage(const fs::path& dossier_application) {
     return false;
 }
 
-bool marquer_provisionnement(const fs::path& dossier_application) {
+bool marque_provisionnement(const fs::path& dossier_application) {
     const fs::path marque = chemin_sans_casse(dossier_application, {"gestn", kFichierMarque});
-    return ui::write_profile_string(marque, kSectionMarque, kCleMarque, "1");
+    return base::write_profile_string(marque, kSectionMarque, kCleMarque, "1");
 }
 
 }  // namespace kestrane::setup

@@ -66,14 +66,14 @@ struct BilanProvisionnement {
 // first start of a new application folder, when the program's folder was
 // itself provisioned, every file of its tree is first copied over (nothing
 // in the application folder is replaced, the program's folder is not changed).
-BilanProvisionnement provisionner(const std::filesystem::path& dossier_application,
-                                  const std::filesystem::path& dossier_programme = {});
+BilanProvisionnement provisionne(const std::filesystem::path& dossier_application,
+                                 const std::filesystem::path& dossier_programme = {});
 
 // True when the provisioning has never completed here, or when an installer
 // has left in the application folder a delivered file whose place is empty.
 bool premier_demarrage(const std::filesystem::path& dossier_application);
 
 // Records that the provisioning completed ("\gestn\Kestrane.ini").
-bool marquer_provisionnement(const std::filesystem::path& dossier_application);
+bool marque_provisionnement(const std::filesystem::path& dossier_application);
 
 }  // namespace kestrane::setup

@@ -12,7 +12,7 @@
 #include "quotes/schema.h"
 #include "quotes/sqlite_errors.h"
 #include "quotes/stock_code.h"
-#include "ui/atomic_write.h"
+#include "base/atomic_write.h"
 
 namespace kestrane::setup {
 
@@ -28,7 +28,7 @@ quotes::ErreurBase erreur_systeme(const std::string& action, const fs::path& fic
 
 void supprime_restes_import(const fs::path& cible) {
     std::error_code ec;
-    for (const fs::path& reste : ui::temporaires_de(cible)) fs::remove(reste, ec);
+    for (const fs::path& reste : base::temporaires_de(cible)) fs::remove(reste, ec);
     // The fixed names earlier builds used.
     for (const char* ancien : {".import", ".import-journal"}) fs::remove(fs::path(cible.string() + ancien), ec);
     fs::remove(fs::path(cible.string() + ".tmp-journal"), ec);
@@ -61,7 +61,7 @@ quotes::Statut NouvelleBaseCotations::remplit(const fs::path& dossier_applicatio
                                               const std::function<bool(std::size_t)>& suivi) {
     std::error_code ec;
     fs::create_directories(cible_.parent_path(), ec);
-    auto temp = ui::cree_fichier_temporaire(cible_);
+    auto temp = base::cree_fichier_temporaire(cible_);
     if (!temp) return erreur_systeme("Impossible de créer un fichier à côté de", cible_, errno);
     provisoire_ = *temp;
 
@@ -105,7 +105,7 @@ NouvelleBaseCotations::~NouvelleBaseCotations() {
 
 quotes::Statut NouvelleBaseCotations::met_en_place() {
     if (provisoire_.empty()) return quotes::erreur_autre("Base déjà en place");
-    if (!ui::met_en_place_fichier(provisoire_, cible_)) {
+    if (!base::met_en_place_fichier(provisoire_, cible_)) {
         return erreur_systeme("Impossible de remplacer", cible_, errno);
     }
     provisoire_.clear();

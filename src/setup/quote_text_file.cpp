@@ -4,14 +4,13 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 
-#include "setup/leading_number.h"
+#include "base/file_read.h"
+#include "base/leading_number.h"
 #include "setup/startup_configuration.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
 
 namespace kestrane::setup {
 namespace {
@@ -38,36 +37,6 @@ constexpr const char* kNomsLignes[kLignesParJour] = {"date",           "division
                                                      "plus haut",      "dernier cours", "volume"};
 
 }  // namespace
-
-std::vector<JourTexte> analyser_cotations_texte(std::string_view contenu) {
-    std::vector<JourTexte> jours;
-    std::array<double, kLignesParJour> valeurs{};
-    std::size_t rang = 0;
-    std::size_t debut = 0;
-    while (debut < contenu.size()) {
-        auto fin = contenu.find('\n', debut);
-        if (fin == std::string_view::npos) fin = contenu.size();
-        valeurs[rang++] = nombre_en_tete(contenu.substr(debut, fin - debut));
-        debut = fin + 1;
-        if (rang == kLignesParJour) {
-            jours.push_back(JourTexte{entier(valeurs[0]), entier(valeurs[1]), valeurs[2], valeurs[3], valeurs[4],
-                                      valeurs[5], entier(valeurs[6])});
-            rang = 0;
-        }
-    }
-    return jours;
-}
-
-std::optional<std::vector<JourTexte>> lire_fichier_cotations_texte(const std::filesystem::path& fichier) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fichier, ec)) return std::nullopt;
-    std::ifstream entree(fichier, std::ios::binary);
-    if (!entree) return std::nullopt;
-    if (std::filesystem::file_size(fichier, ec) > kTailleMaxFichierTexte || ec) return std::nullopt;
-    const std::string contenu((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
-    if (entree.bad()) return std::nullopt;
-    return analyser_cotations_texte(contenu);
-}
 
 std::optional<quotes::Cotation> cotation_depuis(const JourTexte& jour) {
     using namespace std::chrono;
@@ -100,7 +69,7 @@ LectureTexte lit_cotations_texte(std::string_view contenu) {
         lecture.raison = std::move(raison);
         return std::move(lecture);
     };
-    if (contenu.size() > kTailleMaxFichierTexte) return echec(0, "fichier trop gros");
+    if (contenu.size() > base::kTailleMaxFichierLu) return echec(0, "fichier trop gros");
     std::array<double, kLignesParJour> valeurs{};
     std::array<bool, kLignesParJour> lisibles{};
     std::size_t rang = 0;
@@ -115,7 +84,7 @@ LectureTexte lit_cotations_texte(std::string_view contenu) {
         ++numero;
         if (ligne.size() > kLongueurMaxLigneTexte) return echec(numero, "ligne trop longue");
         lisibles[rang] = commence_par_un_nombre(ligne);
-        valeurs[rang++] = nombre_en_tete(ligne);
+        valeurs[rang++] = base::nombre_en_tete(ligne);
         debut = fin + 1;
         if (rang < kLignesParJour) continue;
         rang = 0;
@@ -143,10 +112,10 @@ std::string texte_cotations(std::vector<quotes::Cotation> cotations) {
               [](const quotes::Cotation& a, const quotes::Cotation& b) { return a.DateAMJ > b.DateAMJ; });
     std::string texte;
     for (const auto& c : cotations) {
-        for (const std::string& ligne : {ui::texte_nombre(c.DateAMJ), ui::texte_nombre(c.Division),
-                                         ui::texte_nombre(c.PremierCours), ui::texte_nombre(c.PlusBas),
-                                         ui::texte_nombre(c.PlusHaut), ui::texte_nombre(c.dernierCours),
-                                         ui::texte_nombre(c.Volume)}) {
+        for (const std::string& ligne : {base::texte_nombre(c.DateAMJ), base::texte_nombre(c.Division),
+                                         base::texte_nombre(c.PremierCours), base::texte_nombre(c.PlusBas),
+                                         base::texte_nombre(c.PlusHaut), base::texte_nombre(c.dernierCours),
+                                         base::texte_nombre(c.Volume)}) {
             texte += ligne;
             texte += "\r\n";
         }

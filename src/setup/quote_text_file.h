@@ -30,21 +30,13 @@ struct JourTexte {
     friend bool operator==(const JourTexte&, const JourTexte&) = default;
 };
 
-// The days of the text, in file order; a last group of fewer than seven
-// lines is ignored.
-std::vector<JourTexte> analyser_cotations_texte(std::string_view contenu);
-
-// The days of a file; nothing when the file cannot be read.
-std::optional<std::vector<JourTexte>> lire_fichier_cotations_texte(const std::filesystem::path& fichier);
-
 // The row of `cotations` for a day, with DateJMA made from DateAMJ; nothing
 // when DateAMJ is not a calendar date yyyymmdd or the division does not fit
 // its column.
 std::optional<quotes::Cotation> cotation_depuis(const JourTexte& jour);
 
-// Text files above this size are refused unread, and a line longer than
-// this (a number takes a few characters) is refused where it stands.
-inline constexpr std::uintmax_t kTailleMaxFichierTexte = 64u * 1024u * 1024u;
+// A line longer than this (a number takes a few characters) is refused where
+// it stands.
 inline constexpr std::size_t kLongueurMaxLigneTexte = 256;
 
 // The quotes of a seven-line text, checked: every line of a complete group

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/file_read.h"
 #include "quotes/stock_code.h"
 #include "quotes/store_errors.h"
 #include "setup/archive_conversions.h"
@@ -30,16 +31,15 @@ bool importe_fichier_texte(const fs::path& dossier_application, const fs::path& 
     const std::string nom = fichier.filename().string();
     const std::string code = code_du_fichier_texte(nom);
     if (code.empty()) return quotes::verifie_code_action(nom, messages);
-    std::error_code ec;
-    const auto taille = fs::file_size(fichier, ec);
-    if (ec || taille > kTailleMaxFichierTexte) {
-        messages.affiche_message("Fichier " + nom + " illisible", ec ? ec.message() : "fichier trop gros");
-        return false;
-    }
-    std::ifstream entree(fichier, std::ios::binary);
-    const std::string contenu((std::istreambuf_iterator<char>(entree)), std::istreambuf_iterator<char>());
-    if (entree.bad() || contenu.size() != taille) {
-        messages.affiche_message("Fichier " + nom + " illisible", "lecture interrompue");
+    std::string contenu;
+    const base::LectureEntiere lu = base::lit_fichier_entier(fichier, contenu);
+    if (lu != base::LectureEntiere::Lu) {
+        std::error_code ec;
+        (void)fs::file_size(fichier, ec);
+        messages.affiche_message("Fichier " + nom + " illisible",
+                                 lu == base::LectureEntiere::TropGrand ? "fichier trop gros"
+                                 : ec                                  ? ec.message()
+                                                                       : "lecture interrompue");
         return false;
     }
     const LectureTexte lecture = lit_cotations_texte(contenu);
@@ -61,6 +61,7 @@ bool importe_fichier_texte(const fs::path& dossier_application, const fs::path& 
         return false;
     }
     // Read to its end and written: the text file has done its work.
+    std::error_code ec;
     fs::remove(fichier, ec);
     return true;
 }

@@ -7,11 +7,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/case_blind_path.h"
 #include "quotes/app_paths.h"
-#include "setup/leading_number.h"
+#include "base/leading_number.h"
 #include "setup/provisioning.h"
-#include "ui/atomic_write.h"
-#include "ui/ini_profile.h"
+#include "base/atomic_write.h"
+#include "base/ini_profile.h"
 
 namespace kestrane::setup {
 namespace {
@@ -36,7 +37,7 @@ std::int16_t entier_16(double valeur) {
 }
 
 double cle_numerique(const fs::path& fichier, std::string_view section, std::string_view cle) {
-    return nombre_en_tete(ui::read_profile_string(fichier, section, cle, "0"));
+    return base::nombre_en_tete(base::read_profile_string(fichier, section, cle, "0"));
 }
 
 std::string deux_chiffres(unsigned valeur) {
@@ -61,17 +62,17 @@ std::chrono::year_month_day date_systeme() {
                                        std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
-ConfigurationGenerale lire_configuration_generale(const fs::path& dossier_application) {
+ConfigurationGenerale lit_configuration_generale(const fs::path& dossier_application) {
     ConfigurationGenerale configuration;
-    const fs::path fichier = quotes::chemin_sans_casse(dossier_application, {"GESTN", "ParamGen.ini"});
+    const fs::path fichier = base::chemin_sans_casse(dossier_application, {"GESTN", "ParamGen.ini"});
     if (!fichier_non_vide(fichier)) return configuration;
     configuration.AvecBarreWindows = entier_16(cle_numerique(fichier, "General", "Windows"));
     configuration.fond_noir = entier_16(cle_numerique(fichier, "General", "Noir")) == 1;
     return configuration;
 }
 
-Echelles lire_echelles(const fs::path& dossier_application) {
-    const fs::path fichier = quotes::chemin_sans_casse(dossier_application, {"resolution.txt"});
+Echelles lit_echelles(const fs::path& dossier_application) {
+    const fs::path fichier = base::chemin_sans_casse(dossier_application, {"resolution.txt"});
     if (!fichier_non_vide(fichier)) return Echelles{};
     std::ifstream entree(fichier, std::ios::binary);
     // Only the start of each line matters: the file is read no further than
@@ -79,26 +80,26 @@ Echelles lire_echelles(const fs::path& dossier_application) {
     std::string debut(4096, '\0');
     entree.read(debut.data(), static_cast<std::streamsize>(debut.size()));
     debut.resize(static_cast<std::size_t>(entree.gcount()));
-    return lit_echelles(debut);
+    return lit_echelles_texte(debut);
 }
 
-Echelles lit_echelles(std::string_view debut) {
+Echelles lit_echelles_texte(std::string_view debut) {
     Echelles echelles;
     std::istringstream lignes{std::string(debut)};
     std::string ligne;
     if (std::getline(lignes, ligne)) {
-        echelles.EchelleX = nombre_en_tete(ligne);
+        echelles.EchelleX = base::nombre_en_tete(ligne);
     } else {
         echelles.EchelleX = 0.0;
     }
-    if (std::getline(lignes, ligne)) echelles.EchelleY = nombre_en_tete(ligne);
+    if (std::getline(lignes, ligne)) echelles.EchelleY = base::nombre_en_tete(ligne);
     return echelles;
 }
 
-ResultatDemarrage executer_demarrage(const fs::path& dossier_application, ui::ReglagesProcessus& reglages,
-                                     std::chrono::year_month_day aujourdhui, const fs::path& dossier_programme) {
+ResultatDemarrage execute_demarrage(const fs::path& dossier_application, base::ReglagesProcessus& reglages,
+                                    std::chrono::year_month_day aujourdhui, const fs::path& dossier_programme) {
     ResultatDemarrage resultat;
-    const ConfigurationGenerale configuration = lire_configuration_generale(dossier_application);
+    const ConfigurationGenerale configuration = lit_configuration_generale(dossier_application);
     reglages.AvecBarreWindows = configuration.AvecBarreWindows;
     resultat.fenetre_maximisee = configuration.fond_noir;
 
@@ -108,19 +109,19 @@ ResultatDemarrage executer_demarrage(const fs::path& dossier_application, ui::Re
     reglages.TauxMonnaie = 1.0;
     reglages.DateDuJour = date_jma(aujourdhui);
 
-    const Echelles echelles = lire_echelles(dossier_application);
+    const Echelles echelles = lit_echelles(dossier_application);
     reglages.EchelleX = echelles.EchelleX;
     reglages.EchelleY = echelles.EchelleY;
 
     if (premier_demarrage(dossier_application)) {
         // Unmarked after a failed step, the next start provisions again.
-        if (provisionner(dossier_application, dossier_programme).echecs.empty()) {
-            marquer_provisionnement(dossier_application);
+        if (provisionne(dossier_application, dossier_programme).echecs.empty()) {
+            marque_provisionnement(dossier_application);
         }
         resultat.provisionnement_effectue = true;
     }
     // An hour spares the temporary file of a command-line run still writing.
-    resultat.temporaires_supprimes = ui::supprime_temporaires_abandonnes(
+    resultat.temporaires_supprimes = base::supprime_temporaires_abandonnes(
         dossier_application, fs::file_time_type::clock::now() - std::chrono::hours{1});
     return resultat;
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <string>
 
-#include "ui/process_settings.h"
+#include "base/process_settings.h"
 
 namespace kestrane::setup {
 
@@ -30,7 +30,7 @@ struct ConfigurationGenerale {
 
 // A missing or empty file gives title bars and no backdrop; in a file that
 // exists, a missing key or one that is not a number reads as 0.
-ConfigurationGenerale lire_configuration_generale(const std::filesystem::path& dossier_application);
+ConfigurationGenerale lit_configuration_generale(const std::filesystem::path& dossier_application);
 
 struct Echelles {
     double EchelleX = 1.25;
@@ -41,9 +41,9 @@ struct Echelles {
 // empty file gives 1.25 and 1.25; a line that does not start with a number
 // gives 0. A file of one line keeps 1.25 for the missing vertical factor, so
 // windows never get a height of 0.
-Echelles lire_echelles(const std::filesystem::path& dossier_application);
+Echelles lit_echelles(const std::filesystem::path& dossier_application);
 // The same reading over the start of a file that holds at least one byte.
-Echelles lit_echelles(std::string_view debut);
+Echelles lit_echelles_texte(std::string_view debut);
 
 struct ResultatDemarrage {
     bool fenetre_maximisee = false;
@@ -52,13 +52,15 @@ struct ResultatDemarrage {
     std::size_t temporaires_supprimes = 0;
 };
 
-// Steps 1 to 4 of the start-up: configuration, settings, scale factors and,
-// on a first start, the provisioning of the delivered files found in the
-// application folder or in the program's own folder `dossier_programme`.
-// Every step ignores its own failure. Temporary files that writes cut short
-// left in the application folder more than an hour ago are removed.
-ResultatDemarrage executer_demarrage(const std::filesystem::path& dossier_application,
-                                     ui::ReglagesProcessus& reglages, std::chrono::year_month_day aujourdhui,
-                                     const std::filesystem::path& dossier_programme = {});
+// The start-up, in this order: the general configuration, the process
+// settings' starting values (scale 1.25, today's date), the scale factors of
+// "\resolution.txt", then on a first start the provisioning of the delivered
+// files found in the application folder or in the program's own folder
+// `dossier_programme`. Each part ignores its own failure. Last, temporary
+// files that writes cut short left in the application folder more than an
+// hour ago are removed.
+ResultatDemarrage execute_demarrage(const std::filesystem::path& dossier_application,
+                                    base::ReglagesProcessus& reglages, std::chrono::year_month_day aujourdhui,
+                                    const std::filesystem::path& dossier_programme = {});
 
 }  // namespace kestrane::setup

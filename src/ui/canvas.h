@@ -3,14 +3,9 @@
 #include <cstdint>
 #include <string>
 
-namespace kestrane::ui {
+#include "base/colour.h"
 
-struct Colour {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    friend bool operator==(const Colour&, const Colour&) = default;
-};
+namespace kestrane::ui {
 
 // A drawing surface in user coordinates. set_user_scale maps the left, top,
 // right and bottom edges of the inner area to the given values; until it is
@@ -24,12 +19,12 @@ public:
     virtual void set_user_scale(double left, double top, double right, double bottom) = 0;
     // Fills the whole surface with its background colour.
     virtual void clear() = 0;
-    virtual void set_background(Colour colour) = 0;
-    virtual void line(double x1, double y1, double x2, double y2, Colour colour) = 0;
-    virtual void rectangle(double x1, double y1, double x2, double y2, Colour colour, bool filled) = 0;
-    virtual void circle(double cx, double cy, double radius, Colour colour) = 0;
+    virtual void set_background(base::Colour colour) = 0;
+    virtual void line(double x1, double y1, double x2, double y2, base::Colour colour) = 0;
+    virtual void rectangle(double x1, double y1, double x2, double y2, base::Colour colour, bool filled) = 0;
+    virtual void circle(double cx, double cy, double radius, base::Colour colour) = 0;
     // Text whose top-left corner stands at (x, y).
-    virtual void text(double x, double y, const std::string& text, Colour colour) = 0;
+    virtual void text(double x, double y, const std::string& text, base::Colour colour) = 0;
     // Size of a text in the surface's own units, to lay labels out without
     // overlap. A surface that cannot measure gives an estimate for a small font.
     virtual double text_width(const std::string& text) const;

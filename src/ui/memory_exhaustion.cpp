@@ -11,8 +11,8 @@ bool execute_sans_epuisement(const std::function<void()>& action, MessageService
         return true;
     } catch (const std::bad_alloc&) {
         // What the action had allocated is released by now: the box can be built.
-        messages.message_box("Mémoire insuffisante : l'opération est abandonnée", "Fonction : " + routine,
-                             BoxIcon::Error);
+        messages.affiche_boite_message("Mémoire insuffisante : l'opération est abandonnée", "Fonction : " + routine,
+                             IconeBoite::Erreur);
         return false;
     }
 }

@@ -1,6 +1,6 @@
 #include "ui/message_windows.h"
 
-#include "ui/process_settings.h"
+#include "base/process_settings.h"
 
 namespace kestrane::ui {
 
@@ -10,7 +10,7 @@ void Affiche_message(MessageService& messages, const std::string& ligne1, const 
 
 bool Demande_confirmation(MessageService& messages, const std::string& ligne1, const std::string& ligne2) {
     const bool oui = messages.demande_confirmation(ligne1, ligne2);
-    reglages_processus().ReponseOui = oui;
+    base::reglages_processus().ReponseOui = oui;
     return oui;
 }
 

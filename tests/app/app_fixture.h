@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,30 @@
 #include "quotes/database.h"
 #include "quotes/schema.h"
 #include "setup/provisioning.h"
-#include "ui/process_settings.h"
+#include "base/process_settings.h"
 
 namespace kestrane::testing {
+
+// The one widget of that type and object name under a window: the windows
+// keep their widgets private. None or two of them end the test with an
+// exception that names it.
+template <class W>
+W* enfant(const QObject& parent, const QString& nom) {
+    const QList<W*> trouves = parent.findChildren<W*>(nom);
+    if (trouves.size() != 1) {
+        throw std::logic_error(std::to_string(trouves.size()) + " widgets named " + nom.toStdString() + " under " +
+                               parent.objectName().toStdString());
+    }
+    return trouves.front();
+}
+template <class W>
+W* enfant(const QObject* parent, const QString& nom) {
+    return enfant<W>(*parent, nom);
+}
+template <class W, class P>
+W* enfant(const std::unique_ptr<P>& parent, const QString& nom) {
+    return enfant<W>(*parent, nom);
+}
 
 struct MonnaieTest {
     std::string nom;
@@ -36,15 +59,15 @@ protected:
         std::random_device alea;
         dossier = std::filesystem::temp_directory_path() / ("kestrane_app_" + std::to_string(alea()));
         std::filesystem::create_directories(dossier);
-        ui::reinitialise_reglages_processus();
+        base::reinitialise_reglages_processus();
         fins = 0;
-        ancienne_fin_ = app::remplacer_fin_programme([this] { ++fins; });
+        ancienne_fin_ = app::remplace_fin_programme([this] { ++fins; });
     }
     void TearDown() override {
-        app::remplacer_fin_programme(ancienne_fin_);
+        app::remplace_fin_programme(ancienne_fin_);
         std::error_code ignore;
         std::filesystem::remove_all(dossier, ignore);
-        ui::reinitialise_reglages_processus();
+        base::reinitialise_reglages_processus();
     }
 
     // "\gestn\monnaie.cgd" with these rows, in this order.
@@ -90,7 +113,7 @@ inline void provisionne_depuis_livraison(const std::filesystem::path& dossier) {
             if (std::filesystem::exists(source)) std::filesystem::copy_file(source, dossier / std::string(fichier.nom));
         }
     }
-    setup::provisionner(dossier);
+    setup::provisionne(dossier);
 }
 
 // Runs `action` on the next modal window as soon as it is shown.

@@ -123,9 +123,9 @@ TEST_F(ChromeTest, ImageButtonsShowTheirHoverPictureUntilThePointerCrossesTheBac
     f->placer(enregistrer, 2400, 600, 600, 600);
     f->Prepare_barre_titre();
     f->show();
-    const QImage repos_n = charger_image(dossier / "btns" / "b_nf1.bc");
-    const QImage survol_n = charger_image(dossier / "btns" / "b_nn1.bc");
-    const QImage survol_q = charger_image(dossier / "btns" / "b_qn1.bc");
+    const QImage repos_n = charge_image(dossier / "btns" / "b_nf1.bc");
+    const QImage survol_n = charge_image(dossier / "btns" / "b_nn1.bc");
+    const QImage survol_q = charge_image(dossier / "btns" / "b_qn1.bc");
     auto image = [](ImageButton* b) { return b->pixmap().toImage().convertToFormat(QImage::Format_ARGB32); };
     auto attendu = [](const QImage& i) { return i.convertToFormat(QImage::Format_ARGB32); };
     EXPECT_EQ(image(nouveau), attendu(repos_n));
@@ -145,7 +145,7 @@ TEST_F(ChromeTest, ImageButtonsShowTheirHoverPictureUntilThePointerCrossesTheBac
     survole(f.get(), QPoint(300, 400));
     EXPECT_FALSE(f->survol());
     EXPECT_EQ(image(nouveau), attendu(repos_n));
-    EXPECT_EQ(image(quitter), attendu(charger_image(dossier / "btns" / "b_qf1.bc")));
+    EXPECT_EQ(image(quitter), attendu(charge_image(dossier / "btns" / "b_qf1.bc")));
 }
 
 TEST_F(ChromeTest, MissingPicturesLeaveControlsBareAndTheWindowWorking) {

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         testing::provisionne_depuis_livraison(dossier);
-        ui::reglages_processus().DateDuJour = "27/09/2001";
+        base::reglages_processus().DateDuJour = "27/09/2001";
     }
 
     std::unique_ptr<FicheCotationsWindow> ouvre() {
@@ -40,85 +40,92 @@ TEST_F(FicheCotationsWindowTest, ChoosingAStockShowsItsQuotesAndTheDayOfTheDateB
     auto f = ouvre();
     EXPECT_EQ(f->objectName(), QStringLiteral("Fiche_Cotations"));
     EXPECT_TRUE(f->isModal());
-    EXPECT_EQ(f->Label[0]->text(), QStringLiteral("Sicovam :"));
-    EXPECT_EQ(f->Label[8]->text(), QStringLiteral("Marché :"));
-    EXPECT_EQ(f->Label[9]->font().pointSize(), 10);
-    EXPECT_EQ(f->txtMarche->currentText(), QStringLiteral("Indices"));
-    EXPECT_EQ(f->txtDate->texte(), "27/09/2001");
-    EXPECT_EQ(f->DBGrid1->rowCount(), 0);
-    EXPECT_EQ(f->DBGrid1->columnCount(), 7);
-    EXPECT_EQ(f->DBGrid1->horizontalHeaderItem(0)->text(), QStringLiteral("Date"));
-    EXPECT_EQ(f->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_FALSE(f->txtCodeSicoVam->isEnabled());
+    EXPECT_EQ(testing::enfant<QLabel>(f, "Label(0)")->text(), QStringLiteral("Sicovam :"));
+    EXPECT_EQ(testing::enfant<QLabel>(f, "Label(8)")->text(), QStringLiteral("Marché :"));
+    EXPECT_EQ(testing::enfant<QLabel>(f, "Label(9)")->font().pointSize(), 10);
+    EXPECT_EQ(testing::enfant<RefillingComboBox>(f, "txtMarche")->currentText(), QStringLiteral("Indices"));
+    EXPECT_EQ(testing::enfant<DateBox>(f, "txtDate")->texte(), "27/09/2001");
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), 0);
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->columnCount(), 7);
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->horizontalHeaderItem(0)->text(), QStringLiteral("Date"));
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(testing::enfant<QLineEdit>(f, "txtCodeSicoVam")->isEnabled());
 
-    deroule(f->txtMarche);
-    testing::choisit(f->txtMarche, QStringLiteral("Nasdaq"));
-    deroule(f->txtNomAction);
-    EXPECT_EQ(f->txtNomAction->count(), 1);
-    testing::choisit(f->txtNomAction, QStringLiteral("Microsoft"));
-    EXPECT_EQ(f->txtCodeSicoVam->text(), QStringLiteral("13000"));
-    EXPECT_EQ(f->DBGrid1->rowCount(), 249);
+    deroule(testing::enfant<RefillingComboBox>(f, "txtMarche"));
+    testing::choisit(testing::enfant<RefillingComboBox>(f, "txtMarche"), QStringLiteral("Nasdaq"));
+    deroule(testing::enfant<RefillingComboBox>(f, "txtNomAction"));
+    EXPECT_EQ(testing::enfant<RefillingComboBox>(f, "txtNomAction")->count(), 1);
+    testing::choisit(testing::enfant<RefillingComboBox>(f, "txtNomAction"), QStringLiteral("Microsoft"));
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtCodeSicoVam")->text(), QStringLiteral("13000"));
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), 249);
     // The day of the date box is the current row, its values in the boxes.
-    const int courante = f->DBGrid1->currentRow();
+    const int courante = testing::enfant<QTableWidget>(f, "DBGrid1")->currentRow();
     ASSERT_GE(courante, 0);
-    EXPECT_EQ(f->DBGrid1->item(courante, 0)->text(), QStringLiteral("27/09/2001"));
-    EXPECT_EQ(f->txtdernierCours->text(), f->DBGrid1->item(courante, 1)->text());
-    EXPECT_FALSE(f->txtVolume->text().isEmpty());
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->item(courante, 0)->text(), QStringLiteral("27/09/2001"));
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtdernierCours")->text(),
+              testing::enfant<QTableWidget>(f, "DBGrid1")->item(courante, 1)->text());
+    EXPECT_FALSE(testing::enfant<QLineEdit>(f, "txtVolume")->text().isEmpty());
     // Another row clicked: its date and values come into the boxes.
-    f->DBGrid1->setCurrentCell(0, 0);
-    EXPECT_EQ(QString::fromStdString(f->txtDate->texte()), f->DBGrid1->item(0, 0)->text());
-    EXPECT_EQ(f->txtPremierCours->text(), f->DBGrid1->item(0, 2)->text());
+    testing::enfant<QTableWidget>(f, "DBGrid1")->setCurrentCell(0, 0);
+    EXPECT_EQ(QString::fromStdString(testing::enfant<DateBox>(f, "txtDate")->texte()),
+              testing::enfant<QTableWidget>(f, "DBGrid1")->item(0, 0)->text());
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtPremierCours")->text(),
+              testing::enfant<QTableWidget>(f, "DBGrid1")->item(0, 2)->text());
     EXPECT_TRUE(messages.shown.empty());
     testing::garde_capture(*f, "fiche_cotations");
 }
 
 TEST_F(FicheCotationsWindowTest, KeyFiltersShapeWhatIsTyped) {
     auto f = ouvre();
-    f->txtPremierCours->clear();
-    QTest::keyClicks(f->txtPremierCours, "12a,5x9");
-    EXPECT_EQ(f->txtPremierCours->text(), QStringLiteral("12,59"));
+    testing::enfant<QLineEdit>(f, "txtPremierCours")->clear();
+    QTest::keyClicks(testing::enfant<QLineEdit>(f, "txtPremierCours"), "12a,5x9");
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtPremierCours")->text(), QStringLiteral("12,59"));
     // Six characters at most are typed.
-    QTest::keyClicks(f->txtPremierCours, "99");
-    EXPECT_EQ(f->txtPremierCours->text(), QStringLiteral("12,599"));
+    QTest::keyClicks(testing::enfant<QLineEdit>(f, "txtPremierCours"), "99");
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtPremierCours")->text(), QStringLiteral("12,599"));
     // A letter in the volume erases the digit before the caret.
-    f->txtVolume->clear();
-    QTest::keyClicks(f->txtVolume, "123x4");
-    EXPECT_EQ(f->txtVolume->text(), QStringLiteral("124"));
+    testing::enfant<QLineEdit>(f, "txtVolume")->clear();
+    QTest::keyClicks(testing::enfant<QLineEdit>(f, "txtVolume"), "123x4");
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtVolume")->text(), QStringLiteral("124"));
     // The market list takes no typing.
-    const QString marche = f->txtMarche->currentText();
-    QTest::keyClicks(f->txtMarche, "Sec");
-    EXPECT_EQ(f->txtMarche->currentText(), marche);
+    const QString marche = testing::enfant<RefillingComboBox>(f, "txtMarche")->currentText();
+    QTest::keyClicks(testing::enfant<RefillingComboBox>(f, "txtMarche"), "Sec");
+    EXPECT_EQ(testing::enfant<RefillingComboBox>(f, "txtMarche")->currentText(), marche);
 }
 
 TEST_F(FicheCotationsWindowTest, SaveThenDeleteADayWithTheirMessages) {
     auto f = ouvre();
-    deroule(f->txtMarche);
-    testing::choisit(f->txtMarche, QStringLiteral("Second marché"));
-    deroule(f->txtNomAction);
-    testing::choisit(f->txtNomAction, QStringLiteral("Camargue Transports (fictive)"));
-    const int avant = f->DBGrid1->rowCount();
-    f->txtDate->set_texte("29/12/2001");
-    QTest::mouseClick(f->Bouton_Nouveau, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(f->txtdernierCours->text().isEmpty());
-    QTest::keyClicks(f->txtPremierCours, "12,5");
-    QTest::keyClicks(f->txtdernierCours, "13");
-    QTest::mouseClick(f->Bouton_Enregistrer, Qt::LeftButton, {}, QPoint(5, 5));
+    deroule(testing::enfant<RefillingComboBox>(f, "txtMarche"));
+    testing::choisit(testing::enfant<RefillingComboBox>(f, "txtMarche"), QStringLiteral("Second marché"));
+    deroule(testing::enfant<RefillingComboBox>(f, "txtNomAction"));
+    testing::choisit(testing::enfant<RefillingComboBox>(f, "txtNomAction"),
+                     QStringLiteral("Camargue Transports (fictive)"));
+    const int avant = testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount();
+    testing::enfant<DateBox>(f, "txtDate")->set_texte("29/12/2001");
+    QTest::mouseClick(testing::enfant<ImageButton>(f, "Bouton_Nouveau"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(testing::enfant<QLineEdit>(f, "txtdernierCours")->text().isEmpty());
+    QTest::keyClicks(testing::enfant<QLineEdit>(f, "txtPremierCours"), "12,5");
+    QTest::keyClicks(testing::enfant<QLineEdit>(f, "txtdernierCours"), "13");
+    QTest::mouseClick(testing::enfant<ImageButton>(f, "Bouton_Enregistrer"), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].first, "Enregistrement effectué");
-    EXPECT_EQ(f->DBGrid1->rowCount(), avant + 1);
-    EXPECT_EQ(f->DBGrid1->item(f->DBGrid1->currentRow(), 0)->text(), QStringLiteral("29/12/2001"));
-    EXPECT_EQ(f->txtVolume->text(), QStringLiteral("0"));
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), avant + 1);
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")
+                  ->item(testing::enfant<QTableWidget>(f, "DBGrid1")->currentRow(), 0)
+                  ->text(),
+              QStringLiteral("29/12/2001"));
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtVolume")->text(), QStringLiteral("0"));
     auto jour = quotes::lit_cotations_periode(dossier, "12592", 20011229, 20011229);
     ASSERT_TRUE(jour.ok());
     ASSERT_EQ(jour->size(), 1u);
     EXPECT_DOUBLE_EQ(jour->front().PremierCours, 12.5);
 
     messages.answers = {true};
-    QTest::mouseClick(f->Bouton_Supprimer, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(testing::enfant<ImageButton>(f, "Bouton_Supprimer"), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].first, "Voulez vous vraiment supprimer");
-    EXPECT_EQ(f->DBGrid1->rowCount(), avant);
-    EXPECT_EQ(f->DBGrid1->currentRow(), -1);
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), avant);
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->currentRow(), -1);
 }
 
 TEST_F(FicheCotationsWindowTest, TheHomeWindowOpensIt) {
@@ -126,10 +133,10 @@ TEST_F(FicheCotationsWindowTest, TheHomeWindowOpensIt) {
     int ouvertures = 0;
     acceuil.set_ouverture_cotations([&](Acceuil&) { ++ouvertures; });
     acceuil.Form_Load();
-    acceuil.txtDateJour->set_texte("02/01/2002");
-    QTest::mouseClick(acceuil.ImageCotations, Qt::LeftButton, {}, QPoint(5, 5));
+    testing::enfant<DateBox>(acceuil, "txtDateJour")->set_texte("02/01/2002");
+    QTest::mouseClick(testing::enfant<ImageButton>(acceuil, "ImageCotations"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(ouvertures, 1);
-    EXPECT_EQ(ui::reglages_processus().DateDuJour, "02/01/2002");
+    EXPECT_EQ(base::reglages_processus().DateDuJour, "02/01/2002");
 }
 
 }  // namespace

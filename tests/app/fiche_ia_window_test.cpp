@@ -51,8 +51,8 @@ protected:
             const auto source = testing::dossier_distribution() / std::string(fichier.nom);
             if (std::filesystem::exists(source)) std::filesystem::copy_file(source, dossier / std::string(fichier.nom));
         }
-        setup::provisionner(dossier);
-        auto& globaux = ui::reglages_processus();
+        setup::provisionne(dossier);
+        auto& globaux = base::reglages_processus();
         globaux.DateDebut = "27/09/2000";
         globaux.DateDuJour = "27/09/2001";
     }
@@ -79,27 +79,29 @@ protected:
 
 TEST_F(FicheIATest, OpensWithEveryStockThePeriodAndNoModel) {
     auto f = ouvre();
-    EXPECT_EQ(f->DBGrid1->rowCount(), 5);
-    EXPECT_EQ(f->DBGrid3->rowCount(), 5);
-    EXPECT_EQ(f->txtdate1->texte(), "27/09/2000");
-    EXPECT_EQ(f->txtDate2->texte(), "27/09/2001");
-    EXPECT_TRUE(f->pnon->isVisible());
-    EXPECT_FALSE(f->poui->isVisible());
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), 5);
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid3")->rowCount(), 5);
+    EXPECT_EQ(testing::enfant<DateBox>(f, "txtdate1")->texte(), "27/09/2000");
+    EXPECT_EQ(testing::enfant<DateBox>(f, "txtDate2")->texte(), "27/09/2001");
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "pnon")->isVisible());
+    EXPECT_FALSE(testing::enfant<QFrame>(f, "poui")->isVisible());
     // The default stock stands chosen.
-    EXPECT_EQ(f->lblCodeSico->text(), QStringLiteral("13000"));
-    EXPECT_EQ(f->DBGrid1->currentRow(), ligne_de(f->DBGrid1, QStringLiteral("13000")));
-    EXPECT_TRUE(f->J1->isChecked());
-    EXPECT_EQ(f->txtNbrNeurones->text(), QStringLiteral("15"));
-    EXPECT_FALSE(f->txtNbrNeuronesEntree->isEnabled());
-    EXPECT_TRUE(f->PanneauA->isVisible());
-    EXPECT_FALSE(f->PanneauB->isVisible());
-    EXPECT_FALSE(f->ListResultats->isVisible());
+    EXPECT_EQ(testing::enfant<QLabel>(f, "lblCodeSico")->text(), QStringLiteral("13000"));
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->currentRow(),
+              ligne_de(testing::enfant<QTableWidget>(f, "DBGrid1"), QStringLiteral("13000")));
+    EXPECT_TRUE(testing::enfant<QRadioButton>(f, "J1")->isChecked());
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtNbrNeurones")->text(), QStringLiteral("15"));
+    EXPECT_FALSE(testing::enfant<QLineEdit>(f, "txtNbrNeuronesEntree")->isEnabled());
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "PanneauA")->isVisible());
+    EXPECT_FALSE(testing::enfant<QFrame>(f, "PanneauB")->isVisible());
+    EXPECT_FALSE(testing::enfant<QtReportList>(f, "ListResultats")->isVisible());
     // The hidden demonstration list is filled and its first entry applied.
     EXPECT_EQ(f->modele().ListDemo().size(), 15u);
     EXPECT_EQ(f->modele().ListDemo_ListIndex(), 0);
     EXPECT_EQ(f->modele().perceptron().iNbNeuronesCouche(1), 2);
     for (int c = 0; c < 5; ++c) {
-        EXPECT_EQ(f->Grid1->horizontalHeaderItem(c)->text(), QString::fromUtf8(forecast::kEntetesGrid1[c]));
+        EXPECT_EQ(testing::enfant<QTableWidget>(f, "Grid1")->horizontalHeaderItem(c)->text(),
+                  QString::fromUtf8(forecast::kEntetesGrid1[c]));
     }
     testing::garde_capture(*f, "fiche_ia_parametres");
 }
@@ -107,46 +109,55 @@ TEST_F(FicheIATest, OpensWithEveryStockThePeriodAndNoModel) {
 TEST_F(FicheIATest, EachPickerFiltersItsGridAndChoosesTheStock) {
     auto f = ouvre();
     f->txtMarche_DropDown();
-    ASSERT_GT(f->txtMarche->count(), 0);
-    f->txtMarche->setCurrentIndex(0);
+    ASSERT_GT(testing::enfant<RefillingComboBox>(f, "txtMarche")->count(), 0);
+    testing::enfant<RefillingComboBox>(f, "txtMarche")->setCurrentIndex(0);
     f->txtMarche_Click();
-    ASSERT_GT(f->DBGrid1->rowCount(), 0);
-    EXPECT_LE(f->DBGrid1->rowCount(), 5);
-    f->choisit_ligne(f->DBGrid1, 0);
-    EXPECT_EQ(f->lblCodeSico->text(), f->DBGrid1->item(0, 0)->text());
-    EXPECT_EQ(f->lblNomAction->text(), f->DBGrid1->item(0, 1)->text());
+    ASSERT_GT(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), 0);
+    EXPECT_LE(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), 5);
+    f->choisit_ligne(testing::enfant<QTableWidget>(f, "DBGrid1"), 0);
+    EXPECT_EQ(testing::enfant<QLabel>(f, "lblCodeSico")->text(),
+              testing::enfant<QTableWidget>(f, "DBGrid1")->item(0, 0)->text());
+    EXPECT_EQ(testing::enfant<QLabel>(f, "lblNomAction")->text(),
+              testing::enfant<QTableWidget>(f, "DBGrid1")->item(0, 1)->text());
     testing::garde_capture(*f, "fiche_ia_marche");
-    EXPECT_EQ(f->modele().txtCodeSicovamGraph.texte(), f->DBGrid1->item(0, 0)->text().toStdString());
+    EXPECT_EQ(f->modele().txtCodeSicovamGraph.texte(),
+              testing::enfant<QTableWidget>(f, "DBGrid1")->item(0, 0)->text().toStdString());
 
     f->txtSecteur_DropDown();
-    ASSERT_GT(f->txtSecteur->count(), 0);
-    f->txtSecteur->setCurrentIndex(0);
+    ASSERT_GT(testing::enfant<RefillingComboBox>(f, "txtSecteur")->count(), 0);
+    testing::enfant<RefillingComboBox>(f, "txtSecteur")->setCurrentIndex(0);
     f->txtSecteur_Click();
-    ASSERT_GT(f->DBGrid3->rowCount(), 0);
-    QTest::mouseClick(f->DBGrid3->viewport(), Qt::LeftButton, {},
-                      f->DBGrid3->visualItemRect(f->DBGrid3->item(0, 1)).center());
-    EXPECT_EQ(f->modele().txtCodeSicovam.texte(), f->DBGrid3->item(0, 0)->text().toStdString());
+    ASSERT_GT(testing::enfant<QTableWidget>(f, "DBGrid3")->rowCount(), 0);
+    QTest::mouseClick(testing::enfant<QTableWidget>(f, "DBGrid3")->viewport(), Qt::LeftButton, {},
+                      testing::enfant<QTableWidget>(f, "DBGrid3")
+                          ->visualItemRect(testing::enfant<QTableWidget>(f, "DBGrid3")->item(0, 1))
+                          .center());
+    EXPECT_EQ(f->modele().txtCodeSicovam.texte(),
+              testing::enfant<QTableWidget>(f, "DBGrid3")->item(0, 0)->text().toStdString());
 
     f->txtNomSelection_DropDown();
-    if (f->txtNomSelection->count() > 0) {
-        f->txtNomSelection->setCurrentIndex(0);
+    if (testing::enfant<RefillingComboBox>(f, "txtNomSelection")->count() > 0) {
+        testing::enfant<RefillingComboBox>(f, "txtNomSelection")->setCurrentIndex(0);
         f->txtNomSelection_Click();
         f->Command9_Click();
-        EXPECT_GT(f->DBGrid4->rowCount(), 0);
+        EXPECT_GT(testing::enfant<QTableWidget>(f, "DBGrid4")->rowCount(), 0);
     }
     // A market name that is not in the list filters on an empty code.
-    f->txtMarche->addItem(QStringLiteral("Marché inconnu"));
-    f->txtMarche->setCurrentIndex(f->txtMarche->count() - 1);
+    testing::enfant<RefillingComboBox>(f, "txtMarche")->addItem(QStringLiteral("Marché inconnu"));
+    testing::enfant<RefillingComboBox>(f, "txtMarche")
+        ->setCurrentIndex(testing::enfant<RefillingComboBox>(f, "txtMarche")->count() - 1);
     f->txtMarche_Click();
-    EXPECT_EQ(f->DBGrid1->rowCount(), 0);
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), 0);
 }
 
 TEST_F(FicheIATest, PickerGridsKeepTheirColoursAndDatesComeFromTheCalendar) {
-    ui::reglages_processus().affichage.DBGrid1Color = {255, 255, 240};
-    ui::reglages_processus().affichage.DBGrid1textColor = {0, 0, 96};
+    base::reglages_processus().affichage.DBGrid1Color = {255, 255, 240};
+    base::reglages_processus().affichage.DBGrid1textColor = {0, 0, 96};
     auto f = ouvre();
     // The data grids' display colours are for the other windows' grids.
-    for (QTableWidget* grille : {f->DBGrid1, f->DBGrid3, f->DBGrid4}) {
+    for (QTableWidget* grille :
+         {testing::enfant<QTableWidget>(f, "DBGrid1"), testing::enfant<QTableWidget>(f, "DBGrid3"),
+          testing::enfant<QTableWidget>(f, "DBGrid4")}) {
         EXPECT_NE(grille->palette().color(QPalette::Base), QColor(255, 255, 240));
         EXPECT_NE(grille->palette().color(QPalette::Text), QColor(0, 0, 96));
     }
@@ -157,9 +168,9 @@ TEST_F(FicheIATest, PickerGridsKeepTheirColoursAndDatesComeFromTheCalendar) {
         calendrier->setSelectedDate(QDate(2001, 3, 15));
         emit calendrier->clicked(QDate(2001, 3, 15));
     });
-    f->Command4->click();
+    testing::enfant<QPushButton>(f, "Command4")->click();
     EXPECT_EQ(f->modele().txtdate1.texte(), "15/03/2001");
-    EXPECT_EQ(f->txtdate1->texte(), "15/03/2001");
+    EXPECT_EQ(testing::enfant<DateBox>(f, "txtdate1")->texte(), "15/03/2001");
 }
 
 // The hidden boxes of each grid hold its current row: its first row after a
@@ -171,46 +182,55 @@ TEST_F(FicheIATest, HiddenBoxesFollowEachGridsCurrentRow) {
         ASSERT_TRUE(base->supprime("ListesActions", "CodeSicoVam", quotes::Valeur("13000")).ok());
     }
     auto f = ouvre();
-    ASSERT_GT(f->DBGrid1->rowCount(), 0);
-    const QString premier = f->DBGrid1->item(0, 0)->text();
-    EXPECT_EQ(f->txtCodeSico2->text(), premier);
-    EXPECT_EQ(f->txtNomAction2->text(), f->DBGrid1->item(0, 1)->text());
+    ASSERT_GT(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), 0);
+    const QString premier = testing::enfant<QTableWidget>(f, "DBGrid1")->item(0, 0)->text();
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtCodeSico2")->text(), premier);
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtNomAction2")->text(),
+              testing::enfant<QTableWidget>(f, "DBGrid1")->item(0, 1)->text());
     EXPECT_EQ(f->modele().txtCodeSicovamGraph.texte(), premier.toStdString());
-    EXPECT_EQ(f->txtCodeSico3->text(), f->DBGrid4->item(0, 0)->text());
-    EXPECT_EQ(f->txtCodeSico4->text(), f->DBGrid3->item(0, 0)->text());
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtCodeSico3")->text(),
+              testing::enfant<QTableWidget>(f, "DBGrid4")->item(0, 0)->text());
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtCodeSico4")->text(),
+              testing::enfant<QTableWidget>(f, "DBGrid3")->item(0, 0)->text());
 
     // A stock of the "Secteur" grid can be forecast though the market grid was never touched.
     f->txtSecteur_DropDown();
-    f->txtSecteur->setCurrentIndex(f->txtSecteur->findText(QStringLiteral("Industrie")));
+    testing::enfant<RefillingComboBox>(f, "txtSecteur")
+        ->setCurrentIndex(testing::enfant<RefillingComboBox>(f, "txtSecteur")->findText(QStringLiteral("Industrie")));
     f->txtSecteur_Click();
-    ASSERT_EQ(f->DBGrid3->rowCount(), 1);
-    EXPECT_EQ(f->txtCodeSico4->text(), QStringLiteral("12007"));
-    f->onglets_choix->setCurrentIndex(2);
-    QTest::mouseClick(f->DBGrid3->viewport(), Qt::LeftButton, {},
-                      f->DBGrid3->visualItemRect(f->DBGrid3->item(0, 1)).center());
+    ASSERT_EQ(testing::enfant<QTableWidget>(f, "DBGrid3")->rowCount(), 1);
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtCodeSico4")->text(), QStringLiteral("12007"));
+    testing::enfant<QTabWidget>(f, "onglets_choix")->setCurrentIndex(2);
+    QTest::mouseClick(testing::enfant<QTableWidget>(f, "DBGrid3")->viewport(), Qt::LeftButton, {},
+                      testing::enfant<QTableWidget>(f, "DBGrid3")
+                          ->visualItemRect(testing::enfant<QTableWidget>(f, "DBGrid3")->item(0, 1))
+                          .center());
     EXPECT_EQ(f->modele().txtCodeSicovam.texte(), "12007");
-    EXPECT_EQ(f->lblNomAction->text(), QStringLiteral("Ardennes Industrie (fictive)"));
+    EXPECT_EQ(testing::enfant<QLabel>(f, "lblNomAction")->text(), QStringLiteral("Ardennes Industrie (fictive)"));
     testing::garde_capture(*f, "fiche_ia_secteur");
     f->modele().txtTauxresultatMin.set_texte("0");
-    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "Command1"), Qt::LeftButton);
     for (const auto& m : messages.shown) EXPECT_NE(m.first, "Impossible vous devez saisir");
     EXPECT_TRUE(std::filesystem::exists(dossier / "ia" / "12007.dat"));
 
     // A market filter moves the market grid's boxes to its new first row, or blanks them.
     f->txtMarche_DropDown();
-    f->txtMarche->setCurrentIndex(f->txtMarche->findText(QStringLiteral("Second marché")));
+    testing::enfant<RefillingComboBox>(f, "txtMarche")
+        ->setCurrentIndex(
+            testing::enfant<RefillingComboBox>(f, "txtMarche")->findText(QStringLiteral("Second marché")));
     f->txtMarche_Click();
-    ASSERT_EQ(f->DBGrid1->rowCount(), 1);
-    EXPECT_EQ(f->txtCodeSico2->text(), QStringLiteral("12592"));
+    ASSERT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), 1);
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtCodeSico2")->text(), QStringLiteral("12592"));
     EXPECT_EQ(f->modele().txtCodeSicovamGraph.texte(), "12592");
     // Standing on a row is not choosing it.
     EXPECT_EQ(f->modele().txtCodeSicovam.texte(), "12007");
-    f->txtMarche->addItem(QStringLiteral("Marché inconnu"));
-    f->txtMarche->setCurrentIndex(f->txtMarche->count() - 1);
+    testing::enfant<RefillingComboBox>(f, "txtMarche")->addItem(QStringLiteral("Marché inconnu"));
+    testing::enfant<RefillingComboBox>(f, "txtMarche")
+        ->setCurrentIndex(testing::enfant<RefillingComboBox>(f, "txtMarche")->count() - 1);
     f->txtMarche_Click();
-    EXPECT_EQ(f->DBGrid1->rowCount(), 0);
-    EXPECT_TRUE(f->txtCodeSico2->text().isEmpty());
-    EXPECT_TRUE(f->txtNomAction2->text().isEmpty());
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), 0);
+    EXPECT_TRUE(testing::enfant<QLineEdit>(f, "txtCodeSico2")->text().isEmpty());
+    EXPECT_TRUE(testing::enfant<QLineEdit>(f, "txtNomAction2")->text().isEmpty());
     EXPECT_TRUE(f->modele().txtCodeSicovamGraph.texte().empty());
 }
 
@@ -223,42 +243,48 @@ TEST_F(FicheIATest, SelectionGridListsByFrenchNameAndTheSmallButtonEmptiesTheCom
     }
     auto f = ouvre();
     QStringList noms;
-    for (int r = 0; r < f->DBGrid4->rowCount(); ++r) noms << f->DBGrid4->item(r, 1)->text();
+    for (int r = 0; r < testing::enfant<QTableWidget>(f, "DBGrid4")->rowCount(); ++r)
+        noms << testing::enfant<QTableWidget>(f, "DBGrid4")->item(r, 1)->text();
     EXPECT_EQ(noms, (QStringList{"Ardennes Industrie (fictive)", "Brocéliande Télécom (fictive)", "CAC 40",
                                  "Camargue Transports (fictive)", "Éramet", "Microsoft"}));
 
-    f->onglets_choix->setCurrentIndex(1);
+    testing::enfant<QTabWidget>(f, "onglets_choix")->setCurrentIndex(1);
     f->txtNomSelection_DropDown();
-    ASSERT_GT(f->txtNomSelection->count(), 0);
-    f->txtNomSelection->setCurrentIndex(f->txtNomSelection->findText(QStringLiteral("Données réelles")));
+    ASSERT_GT(testing::enfant<RefillingComboBox>(f, "txtNomSelection")->count(), 0);
+    testing::enfant<RefillingComboBox>(f, "txtNomSelection")
+        ->setCurrentIndex(
+            testing::enfant<RefillingComboBox>(f, "txtNomSelection")->findText(QStringLiteral("Données réelles")));
     f->txtNomSelection_Click();
-    ASSERT_EQ(f->DBGrid4->rowCount(), 3);
-    QTest::mouseClick(f->DBGrid4->viewport(), Qt::LeftButton, {},
-                      f->DBGrid4->visualItemRect(f->DBGrid4->item(2, 1)).center());
-    EXPECT_EQ(f->lblCodeSico->text(), QStringLiteral("13000"));
-    EXPECT_EQ(f->txtCodeSico3->text(), QStringLiteral("13000"));
+    ASSERT_EQ(testing::enfant<QTableWidget>(f, "DBGrid4")->rowCount(), 3);
+    QTest::mouseClick(testing::enfant<QTableWidget>(f, "DBGrid4")->viewport(), Qt::LeftButton, {},
+                      testing::enfant<QTableWidget>(f, "DBGrid4")
+                          ->visualItemRect(testing::enfant<QTableWidget>(f, "DBGrid4")->item(2, 1))
+                          .center());
+    EXPECT_EQ(testing::enfant<QLabel>(f, "lblCodeSico")->text(), QStringLiteral("13000"));
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtCodeSico3")->text(), QStringLiteral("13000"));
     testing::garde_capture(*f, "fiche_ia_selection");
 
-    EXPECT_EQ(f->Petitselect->text(), QStringLiteral("- - -"));
-    QTest::mouseClick(f->Petitselect, Qt::LeftButton);
-    EXPECT_EQ(f->txtNomSelection->count(), 0);
+    EXPECT_EQ(testing::enfant<QPushButton>(f, "Petitselect")->text(), QStringLiteral("- - -"));
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "Petitselect"), Qt::LeftButton);
+    EXPECT_EQ(testing::enfant<RefillingComboBox>(f, "txtNomSelection")->count(), 0);
     // The grid keeps its filter.
-    EXPECT_EQ(f->DBGrid4->rowCount(), 3);
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid4")->rowCount(), 3);
 }
 
 TEST_F(FicheIATest, ActivationShowsTheChosenStocksStoredModel) {
     auto f = ouvre();
-    f->choisit_ligne(f->DBGrid1, ligne_de(f->DBGrid1, QStringLiteral("13000")));
-    ASSERT_TRUE(f->pnon->isVisible());
+    f->choisit_ligne(testing::enfant<QTableWidget>(f, "DBGrid1"),
+                     ligne_de(testing::enfant<QTableWidget>(f, "DBGrid1"), QStringLiteral("13000")));
+    ASSERT_TRUE(testing::enfant<QFrame>(f, "pnon")->isVisible());
     // Meanwhile (another window) the stock got a model.
     ecrit_texte("ia/13000.app", "poids");
     ecrit_texte("ia/13000.vlm", "120\r\n02/01/2001\r\n28/06/2001\r\n15\r\n70\r\n15\r\n0\r\n0\r\n1\r\n");
     QEvent active(QEvent::WindowActivate);
     QApplication::sendEvent(f.get(), &active);
-    EXPECT_TRUE(f->poui->isVisible());
-    EXPECT_FALSE(f->txtdate1->isEnabled());
-    EXPECT_FALSE(f->Command2->isEnabled());
-    EXPECT_EQ(f->txtdate1->texte(), "02/01/2001");
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "poui")->isVisible());
+    EXPECT_FALSE(testing::enfant<DateBox>(f, "txtdate1")->isEnabled());
+    EXPECT_FALSE(testing::enfant<QPushButton>(f, "Command2")->isEnabled());
+    EXPECT_EQ(testing::enfant<DateBox>(f, "txtdate1")->texte(), "02/01/2001");
 }
 
 // A stock without a model chosen after a locked one: the whole period comes back.
@@ -267,12 +293,16 @@ TEST_F(FicheIATest, AStockWithoutModelAfterALockedOneIsEditable) {
     ecrit_texte("ia/13000.vlm",
                 "120\r\n02/01/2001\r\n28/06/2001\r\n15\r\n70\r\n15\r\n0\r\n0\r\n1\r\n30\r\n");
     auto f = ouvre();
-    f->choisit_ligne(f->DBGrid1, ligne_de(f->DBGrid1, QStringLiteral("13000")));
-    ASSERT_FALSE(f->Command1->isEnabled());
-    f->choisit_ligne(f->DBGrid1, ligne_de(f->DBGrid1, QStringLiteral("12007")));
-    for (QWidget* w : {static_cast<QWidget*>(f->txtdate1), static_cast<QWidget*>(f->txtDate2),
-                       static_cast<QWidget*>(f->Command2), static_cast<QWidget*>(f->Command4),
-                       static_cast<QWidget*>(f->Command1)}) {
+    f->choisit_ligne(testing::enfant<QTableWidget>(f, "DBGrid1"),
+                     ligne_de(testing::enfant<QTableWidget>(f, "DBGrid1"), QStringLiteral("13000")));
+    ASSERT_FALSE(testing::enfant<QPushButton>(f, "Command1")->isEnabled());
+    f->choisit_ligne(testing::enfant<QTableWidget>(f, "DBGrid1"),
+                     ligne_de(testing::enfant<QTableWidget>(f, "DBGrid1"), QStringLiteral("12007")));
+    for (QWidget* w : {static_cast<QWidget*>(testing::enfant<DateBox>(f, "txtdate1")),
+                       static_cast<QWidget*>(testing::enfant<DateBox>(f, "txtDate2")),
+                       static_cast<QWidget*>(testing::enfant<QPushButton>(f, "Command2")),
+                       static_cast<QWidget*>(testing::enfant<QPushButton>(f, "Command4")),
+                       static_cast<QWidget*>(testing::enfant<QPushButton>(f, "Command1"))}) {
         EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
     }
 }
@@ -280,15 +310,17 @@ TEST_F(FicheIATest, AStockWithoutModelAfterALockedOneIsEditable) {
 // The picker panels' skin and the column widths of the grids.
 TEST_F(FicheIATest, PickerSkinsAndColumnWidths) {
     auto f = ouvre();
-    EXPECT_TRUE(f->Panneau2->peau().isNull());
-    f->onglets_choix->setCurrentIndex(1);
-    EXPECT_FALSE(f->Panneau2->peau().isNull());
-    f->onglets_choix->setCurrentIndex(2);
-    EXPECT_FALSE(f->Panneau3->peau().isNull());
-    EXPECT_TRUE(f->Panneau1->peau().isNull());
+    EXPECT_TRUE(testing::enfant<PanneauPeau>(f, "Panneau2")->peau().isNull());
+    testing::enfant<QTabWidget>(f, "onglets_choix")->setCurrentIndex(1);
+    EXPECT_FALSE(testing::enfant<PanneauPeau>(f, "Panneau2")->peau().isNull());
+    testing::enfant<QTabWidget>(f, "onglets_choix")->setCurrentIndex(2);
+    EXPECT_FALSE(testing::enfant<PanneauPeau>(f, "Panneau3")->peau().isNull());
+    EXPECT_TRUE(testing::enfant<PanneauPeau>(f, "Panneau1")->peau().isNull());
 
     const double px = f->par_pixel();
-    for (QTableWidget* grille : {f->DBGrid1, f->DBGrid3, f->DBGrid4}) {
+    for (QTableWidget* grille :
+         {testing::enfant<QTableWidget>(f, "DBGrid1"), testing::enfant<QTableWidget>(f, "DBGrid3"),
+          testing::enfant<QTableWidget>(f, "DBGrid4")}) {
         // 600 twips, widened only as far as the codes and the title need.
         EXPECT_GE(grille->columnWidth(0), twips_en_pixels(600 * 1.25, px)) << grille->objectName().toStdString();
         EXPECT_LT(grille->columnWidth(0), twips_en_pixels(800 * 1.25, px)) << grille->objectName().toStdString();
@@ -296,10 +328,11 @@ TEST_F(FicheIATest, PickerSkinsAndColumnWidths) {
     }
     const int largeurs[] = {900, 700, 500, 800, 700};
     for (int c = 0; c < 5; ++c) {
-        const int attendu = std::max(twips_en_pixels(largeurs[c] * 1.25, px), f->Grid1->horizontalHeader()->sectionSizeHint(c));
-        EXPECT_EQ(f->Grid1->columnWidth(c), attendu) << c;
+        const int attendu = std::max(twips_en_pixels(largeurs[c] * 1.25, px),
+                                     testing::enfant<QTableWidget>(f, "Grid1")->horizontalHeader()->sectionSizeHint(c));
+        EXPECT_EQ(testing::enfant<QTableWidget>(f, "Grid1")->columnWidth(c), attendu) << c;
     }
-    EXPECT_EQ(f->Grid1->columnWidth(0), twips_en_pixels(900 * 1.25, px));
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "Grid1")->columnWidth(0), twips_en_pixels(900 * 1.25, px));
 }
 
 TEST_F(FicheIATest, LeavingADateBoxChecksIt) {
@@ -319,9 +352,10 @@ TEST_F(FicheIATest, LeavingADateBoxChecksIt) {
     };
     for (const Cas& c : cas) {
         messages.shown.clear();
-        f->txtdate1->set_texte(c.debut);
-        f->txtDate2->set_texte(c.fin);
-        DateBox* boite = c.sur_debut ? f->txtdate1 : f->txtDate2;
+        testing::enfant<DateBox>(f, "txtdate1")->set_texte(c.debut);
+        testing::enfant<DateBox>(f, "txtDate2")->set_texte(c.fin);
+        DateBox* boite =
+            c.sur_debut ? testing::enfant<DateBox>(f, "txtdate1") : testing::enfant<DateBox>(f, "txtDate2");
         f->date_perdue(boite);
         if (c.message == nullptr) {
             EXPECT_TRUE(messages.shown.empty()) << c.debut << " " << c.fin;
@@ -336,65 +370,70 @@ TEST_F(FicheIATest, LeavingADateBoxChecksIt) {
 
 TEST_F(FicheIATest, ForecastFillsTheFilesAndThePrevisionsTabThenNouveauAsks) {
     auto f = ouvre();
-    const int ligne = ligne_de(f->DBGrid1, QStringLiteral("13000"));
+    const int ligne = ligne_de(testing::enfant<QTableWidget>(f, "DBGrid1"), QStringLiteral("13000"));
     ASSERT_GE(ligne, 0);
-    f->choisit_ligne(f->DBGrid1, ligne);
-    QTest::mouseClick(f->J5, Qt::LeftButton);
+    f->choisit_ligne(testing::enfant<QTableWidget>(f, "DBGrid1"), ligne);
+    QTest::mouseClick(testing::enfant<QRadioButton>(f, "J5"), Qt::LeftButton);
     EXPECT_EQ(f->modele().txtNbrejourPeriode.texte(), "5");
     f->modele().txtTauxresultatMin.set_texte("0");
-    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "Command1"), Qt::LeftButton);
 
     EXPECT_TRUE(std::filesystem::exists(fichier_ia(".dat")));
     EXPECT_TRUE(std::filesystem::exists(fichier_ia(".tim")));
     EXPECT_TRUE(std::filesystem::exists(fichier_ia(".vlm")));
     EXPECT_TRUE(std::filesystem::exists(fichier_ia(".app")));
-    EXPECT_TRUE(f->poui->isVisible());
-    EXPECT_FALSE(f->txtdate1->isEnabled());
-    EXPECT_GT(f->ListResultats->count(), 0);
-    EXPECT_EQ(f->Gauge1->value(), 800);
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "poui")->isVisible());
+    EXPECT_FALSE(testing::enfant<DateBox>(f, "txtdate1")->isEnabled());
+    EXPECT_GT(testing::enfant<QtReportList>(f, "ListResultats")->count(), 0);
+    EXPECT_EQ(testing::enfant<QProgressBar>(f, "Gauge1")->value(), 800);
 
-    QTest::mouseClick(f->LabelongletB, Qt::LeftButton);
-    EXPECT_TRUE(f->PanneauB->isVisible());
-    EXPECT_FALSE(f->PanneauA->isVisible());
-    EXPECT_TRUE(f->LabelongletB->isChecked());
-    ASSERT_GT(f->Grid1->rowCount(), 5);
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "LabelongletB"), Qt::LeftButton);
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "PanneauB")->isVisible());
+    EXPECT_FALSE(testing::enfant<QFrame>(f, "PanneauA")->isVisible());
+    EXPECT_TRUE(testing::enfant<QPushButton>(f, "LabelongletB")->isChecked());
+    ASSERT_GT(testing::enfant<QTableWidget>(f, "Grid1")->rowCount(), 5);
     // Newest first: the five forecasts head the grid.
-    for (int r = 0; r < 5; ++r) EXPECT_FALSE(f->Grid1->item(r, 3)->text().isEmpty()) << r;
+    for (int r = 0; r < 5; ++r)
+        EXPECT_FALSE(testing::enfant<QTableWidget>(f, "Grid1")->item(r, 3)->text().isEmpty()) << r;
     // No date or value is cut.
-    for (int r = 0; r < f->Grid1->rowCount(); ++r)
+    for (int r = 0; r < testing::enfant<QTableWidget>(f, "Grid1")->rowCount(); ++r)
         for (int c = 0; c < 5; ++c)
-            EXPECT_LE(f->Grid1->fontMetrics().horizontalAdvance(f->Grid1->item(r, c)->text()), f->Grid1->columnWidth(c))
+            EXPECT_LE(testing::enfant<QTableWidget>(f, "Grid1")
+                          ->fontMetrics()
+                          .horizontalAdvance(testing::enfant<QTableWidget>(f, "Grid1")->item(r, c)->text()),
+                      testing::enfant<QTableWidget>(f, "Grid1")->columnWidth(c))
                 << r << " " << c;
-    EXPECT_NE(f->CoursPrevision[2]->text(), QStringLiteral("Aucune"));
-    EXPECT_TRUE(f->ImVariation2->isVisibleTo(f->PanneauB));
-    EXPECT_FALSE(f->ImVariation2->pixmap().isNull());
+    EXPECT_NE(testing::enfant<QLabel>(f, "CoursPrevision(2)")->text(), QStringLiteral("Aucune"));
+    EXPECT_TRUE(testing::enfant<QLabel>(f, "ImVariation2")->isVisibleTo(testing::enfant<QFrame>(f, "PanneauB")));
+    EXPECT_FALSE(testing::enfant<QLabel>(f, "ImVariation2")->pixmap().isNull());
     testing::garde_capture(*f, "fiche_ia_previsions");
 
     // The chart tab draws the stock's closes and forecasts.
-    QTest::mouseClick(f->LabelongletC, Qt::LeftButton);
-    EXPECT_TRUE(f->PanneauC->isVisible());
-    EXPECT_TRUE(f->graphique->isVisible());
-    EXPECT_EQ(f->graphique->txtNomAction->text(), QStringLiteral("Microsoft"));
-    EXPECT_TRUE(f->graphique->Calcul_Click());
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "LabelongletC"), Qt::LeftButton);
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "PanneauC")->isVisible());
+    EXPECT_TRUE(testing::enfant<GraphiqueTab>(f, "GraphiqueTab")->isVisible());
+    EXPECT_EQ(testing::enfant<QLabel>(testing::enfant<GraphiqueTab>(f, "GraphiqueTab"), "txtNomAction")->text(),
+              QStringLiteral("Microsoft"));
+    EXPECT_TRUE(testing::enfant<GraphiqueTab>(f, "GraphiqueTab")->Calcul_Click());
     testing::garde_capture(*f, "fiche_ia_graphique");
 
     // Choosing the stock again shows its stored period, locked.
-    QTest::mouseClick(f->LabelongletA, Qt::LeftButton);
-    f->choisit_ligne(f->DBGrid1, ligne);
-    EXPECT_TRUE(f->poui->isVisible());
-    EXPECT_FALSE(f->txtdate1->isEnabled());
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "LabelongletA"), Qt::LeftButton);
+    f->choisit_ligne(testing::enfant<QTableWidget>(f, "DBGrid1"), ligne);
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "poui")->isVisible());
+    EXPECT_FALSE(testing::enfant<DateBox>(f, "txtdate1")->isEnabled());
     EXPECT_TRUE(f->modele().Prevision_de_courbe());
 
     // "Nouveau": "Non" keeps everything, "Oui" returns the stock to no model.
     messages.answers = {false, true};
-    QTest::mouseClick(f->Command3, Qt::LeftButton);
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "Command3"), Qt::LeftButton);
     EXPECT_TRUE(std::filesystem::exists(fichier_ia(".app")));
-    EXPECT_TRUE(f->poui->isVisible());
-    QTest::mouseClick(f->Command3, Qt::LeftButton);
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "poui")->isVisible());
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "Command3"), Qt::LeftButton);
     EXPECT_FALSE(std::filesystem::exists(fichier_ia(".app")));
     EXPECT_FALSE(std::filesystem::exists(fichier_ia(".dat")));
-    EXPECT_TRUE(f->pnon->isVisible());
-    EXPECT_TRUE(f->txtdate1->isEnabled());
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "pnon")->isVisible());
+    EXPECT_TRUE(testing::enfant<DateBox>(f, "txtdate1")->isEnabled());
     int questions = 0;
     for (const auto& m : messages.shown) questions += m.question;
     EXPECT_EQ(questions, 2);
@@ -402,32 +441,33 @@ TEST_F(FicheIATest, ForecastFillsTheFilesAndThePrevisionsTabThenNouveauAsks) {
 
 TEST_F(FicheIATest, PickersCannotChangeTheStockOfARunningForecast) {
     auto f = ouvre();
-    f->choisit_ligne(f->DBGrid1, ligne_de(f->DBGrid1, QStringLiteral("13000")));
-    QTest::mouseClick(f->J5, Qt::LeftButton);
+    f->choisit_ligne(testing::enfant<QTableWidget>(f, "DBGrid1"),
+                     ligne_de(testing::enfant<QTableWidget>(f, "DBGrid1"), QStringLiteral("13000")));
+    QTest::mouseClick(testing::enfant<QRadioButton>(f, "J5"), Qt::LeftButton);
     f->modele().txtTauxresultatMin.set_texte("0");
     int autre = -1;
-    for (int r = 0; r < f->DBGrid1->rowCount() && autre < 0; ++r)
-        if (f->DBGrid1->item(r, 0)->text() != QStringLiteral("13000")) autre = r;
+    for (int r = 0; r < testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount() && autre < 0; ++r)
+        if (testing::enfant<QTableWidget>(f, "DBGrid1")->item(r, 0)->text() != QStringLiteral("13000")) autre = r;
     ASSERT_GE(autre, 0);
-    const std::string code_autre = f->DBGrid1->item(autre, 0)->text().toStdString();
+    const std::string code_autre = testing::enfant<QTableWidget>(f, "DBGrid1")->item(autre, 0)->text().toStdString();
     bool pickers_actifs = true;
     // At the run's first yield the user picks another stock.
     QTimer::singleShot(0, f.get(), [&] {
-        pickers_actifs = f->onglets_choix->isEnabled();
-        f->choisit_ligne(f->DBGrid1, autre);
+        pickers_actifs = testing::enfant<QTabWidget>(f, "onglets_choix")->isEnabled();
+        f->choisit_ligne(testing::enfant<QTableWidget>(f, "DBGrid1"), autre);
     });
-    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "Command1"), Qt::LeftButton);
     EXPECT_FALSE(pickers_actifs);
-    EXPECT_TRUE(f->onglets_choix->isEnabled());
+    EXPECT_TRUE(testing::enfant<QTabWidget>(f, "onglets_choix")->isEnabled());
     EXPECT_EQ(f->modele().txtCodeSicovam.texte(), "13000");
-    EXPECT_EQ(f->lblCodeSico->text(), QStringLiteral("13000"));
+    EXPECT_EQ(testing::enfant<QLabel>(f, "lblCodeSico")->text(), QStringLiteral("13000"));
     // Every step worked on the stock the run started with.
     EXPECT_EQ(forecast::lit_lignes(fichier_ia(".dat")).size(), forecast::lit_lignes(fichier_ia(".tim")).size() + 5);
     EXPECT_TRUE(std::filesystem::exists(fichier_ia(".vlm")));
     for (const char* ext : {".dat", ".vlm", ".app"})
         EXPECT_FALSE(std::filesystem::exists(dossier / "ia" / (code_autre + ext))) << ext;
     // Once the run is over the pickers choose again.
-    f->choisit_ligne(f->DBGrid1, autre);
+    f->choisit_ligne(testing::enfant<QTableWidget>(f, "DBGrid1"), autre);
     EXPECT_EQ(f->modele().txtCodeSicovam.texte(), code_autre);
 }
 
@@ -435,8 +475,9 @@ TEST_F(FicheIATest, ClosingDuringARunStopsItAndKeepsTheWindowOpen) {
     auto f = std::make_unique<FicheIAWindow>(ReglagesFenetres{dossier, 1, 1.25, 1.25}, messages, nullptr, 2000);
     f->Form_Load();
     f->show();
-    f->choisit_ligne(f->DBGrid1, ligne_de(f->DBGrid1, QStringLiteral("13000")));
-    QTest::mouseClick(f->J30, Qt::LeftButton);
+    f->choisit_ligne(testing::enfant<QTableWidget>(f, "DBGrid1"),
+                     ligne_de(testing::enfant<QTableWidget>(f, "DBGrid1"), QStringLiteral("13000")));
+    QTest::mouseClick(testing::enfant<QRadioButton>(f, "J30"), Qt::LeftButton);
     bool ferme_pendant = false;
     bool encore_ouverte = false;
     // Runs at the run's first yield to the interface.
@@ -445,14 +486,14 @@ TEST_F(FicheIATest, ClosingDuringARunStopsItAndKeepsTheWindowOpen) {
         f->close();
         encore_ouverte = f->isVisible();
         // A second run is refused while this one goes on.
-        f->Command1->click();
+        testing::enfant<QPushButton>(f, "Command1")->click();
     });
-    f->Command1->click();
+    testing::enfant<QPushButton>(f, "Command1")->click();
     EXPECT_TRUE(ferme_pendant);
     EXPECT_TRUE(encore_ouverte);
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->modele().bCalculEnCours());
-    EXPECT_LT(f->Grid1->rowCount(), 30);
+    EXPECT_LT(testing::enfant<QTableWidget>(f, "Grid1")->rowCount(), 30);
     // With no run, closing works.
     f->close();
     EXPECT_FALSE(f->isVisible());

@@ -15,8 +15,8 @@
 #include "forecast/forecast_run.h"
 #include "setup/provisioning.h"
 #include "support/recording.h"
-#include "ui/date_text.h"
-#include "ui/number_text.h"
+#include "base/date_text.h"
+#include "base/number_text.h"
 
 namespace kestrane::app {
 namespace {
@@ -27,7 +27,7 @@ struct Pixels {
     int gauche = 1 << 30;
 };
 
-Pixels pixels_de(const QImage& image, ui::Colour c, int tolerance = 24) {
+Pixels pixels_de(const QImage& image, base::Colour c, int tolerance = 24) {
     Pixels p;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -42,7 +42,7 @@ Pixels pixels_de(const QImage& image, ui::Colour c, int tolerance = 24) {
 }
 
 // Rows drawn across nearly the whole width: the horizontal grid lines.
-int lignes_pleines(const QImage& image, ui::Colour fond) {
+int lignes_pleines(const QImage& image, base::Colour fond) {
     int lignes = 0;
     for (int y = 0; y < image.height(); ++y) {
         int marquees = 0;
@@ -65,7 +65,7 @@ protected:
             const auto source = testing::dossier_distribution() / std::string(fichier.nom);
             if (std::filesystem::exists(source)) std::filesystem::copy_file(source, dossier / std::string(fichier.nom));
         }
-        setup::provisionner(dossier);
+        setup::provisionne(dossier);
         forecast::ContexteFiche contexte;
         contexte.dossier_application = dossier;
         contexte.messages = &messages;
@@ -118,30 +118,30 @@ TEST_F(GraphiqueTabTest, AffichageDrawsTheClosesAndTheForecastContinuation) {
     const auto closes = fichier_ia(".dat");
     const auto dates = fichier_ia(".tim");
     ASSERT_EQ(closes.size(), dates.size() + 5);
-    QTest::mouseClick(onglet->Calcul, Qt::LeftButton);
+    QTest::mouseClick(testing::enfant<QPushButton>(onglet, "Calcul"), Qt::LeftButton);
     ASSERT_TRUE(onglet->cadre());
     EXPECT_TRUE(messages.shown.empty());
 
     const int l = static_cast<int>(closes.size());
     EXPECT_EQ(onglet->cadre()->jours, l);
-    EXPECT_EQ(onglet->txtNbreCour->text().toInt(), l);
+    EXPECT_EQ(testing::enfant<QLabel>(onglet, "txtNbreCour")->text().toInt(), l);
     EXPECT_EQ(fiche->txtNbreCour.texte(), std::to_string(l));
-    EXPECT_EQ(onglet->txtNomAction->text(), QStringLiteral("Action 13000"));
+    EXPECT_EQ(testing::enfant<QLabel>(onglet, "txtNomAction")->text(), QStringLiteral("Action 13000"));
     double haut = 0;
     double bas = 1e300;
     for (const auto& c : closes) {
-        haut = std::max(haut, ui::valeur_nombre(c));
-        bas = std::min(bas, ui::valeur_nombre(c));
+        haut = std::max(haut, base::valeur_nombre(c));
+        bas = std::min(bas, base::valeur_nombre(c));
     }
-    EXPECT_EQ(onglet->txtleplushaut->text().toStdString(), ui::texte_nombre(haut));
-    EXPECT_EQ(onglet->txtleplusbas->text().toStdString(), ui::texte_nombre(bas));
+    EXPECT_EQ(testing::enfant<QLabel>(onglet, "txtleplushaut")->text().toStdString(), base::texte_nombre(haut));
+    EXPECT_EQ(testing::enfant<QLabel>(onglet, "txtleplusbas")->text().toStdString(), base::texte_nombre(bas));
     // The chart always takes the rounded scale, and the list shows it.
-    EXPECT_EQ(onglet->txtEchelle->currentText(), QStringLiteral("Echelle 2"));
+    EXPECT_EQ(testing::enfant<QComboBox>(onglet, "txtEchelle")->currentText(), QStringLiteral("Echelle 2"));
 
     // The closes in the first colour across the chart; the forecasts in the
     // second colour only to the right of the last real day; horizontal grid
     // lines; scale labels in the text colour.
-    const QImage graph = onglet->GraphPicture->surface().image();
+    const QImage graph = testing::enfant<PictureBox>(onglet, "GraphPicture")->surface().image();
     const auto& c = onglet->couleurs();
     const Pixels courbe1 = pixels_de(graph, c.ColCourbe1);
     const Pixels courbe2 = pixels_de(graph, c.ColCourbe2);
@@ -152,34 +152,35 @@ TEST_F(GraphiqueTabTest, AffichageDrawsTheClosesAndTheForecastContinuation) {
     const int x_dernier_reel = graph.width() * (l - 5) / (l + 1);
     EXPECT_GE(courbe2.gauche, x_dernier_reel - 2);
     EXPECT_GE(lignes_pleines(graph, c.Fond), 9);
-    EXPECT_GT(pixels_de(onglet->echelle1->surface().image(), c.Colcaractere, 60).nombre, 20);
+    EXPECT_GT(pixels_de(testing::enfant<PictureBox>(onglet, "echelle1")->surface().image(), c.Colcaractere, 60).nombre,
+              20);
 
     testing::garde_capture(*onglet, "graphique_tab");
 
     // Pressing the button again gives the same chart.
     ASSERT_TRUE(onglet->Calcul_Click());
-    EXPECT_EQ(onglet->GraphPicture->surface().image(), graph);
+    EXPECT_EQ(testing::enfant<PictureBox>(onglet, "GraphPicture")->surface().image(), graph);
 }
 
 TEST_F(GraphiqueTabTest, ABadSettingIsRefusedAndThePreviousValueKept) {
     struct Cas {
-        QLineEdit* GraphiqueTab::*boite;
+        const char* boite;
         const char* texte;
         const char* ligne1;
     };
     const Cas refus[] = {
-        {&GraphiqueTab::txtDMI, "0", "Période incorrecte"},
-        {&GraphiqueTab::txtDMI, "-3", "Période incorrecte"},
-        {&GraphiqueTab::txtNrejourRSI, "abc", "Période incorrecte"},
-        {&GraphiqueTab::txtMoyMACD2, "", "Période incorrecte"},
-        {&GraphiqueTab::txtPF, "0", "Taille de case incorrecte"},
-        {&GraphiqueTab::txtPF, "-1", "Taille de case incorrecte"},
-        {&GraphiqueTab::txtPFretournement, "0", "Retournement incorrect"},
-        {&GraphiqueTab::txtPFretournement, "x", "Retournement incorrect"},
+        {"txtDMI", "0", "Période incorrecte"},
+        {"txtDMI", "-3", "Période incorrecte"},
+        {"txtNrejourRSI", "abc", "Période incorrecte"},
+        {"txtMoyMACD2", "", "Période incorrecte"},
+        {"txtPF", "0", "Taille de case incorrecte"},
+        {"txtPF", "-1", "Taille de case incorrecte"},
+        {"txtPFretournement", "0", "Retournement incorrect"},
+        {"txtPFretournement", "x", "Retournement incorrect"},
     };
     const charts::ChartSettings avant = onglet->reglages();
     for (const Cas& c : refus) {
-        QLineEdit* boite = onglet.get()->*c.boite;
+        QLineEdit* boite = testing::enfant<QLineEdit>(onglet, c.boite);
         const QString precedent = boite->text();
         messages.shown.clear();
         boite->setText(QString::fromUtf8(c.texte));
@@ -196,14 +197,14 @@ TEST_F(GraphiqueTabTest, ABadSettingIsRefusedAndThePreviousValueKept) {
 
     // Good values are taken, a decimal comma included.
     messages.shown.clear();
-    onglet->txtDMI->setText(QStringLiteral("20"));
-    QTest::keyClick(onglet->txtDMI, Qt::Key_Return);
-    onglet->txtPF->setText(QStringLiteral("2,5"));
-    QTest::keyClick(onglet->txtPF, Qt::Key_Return);
+    testing::enfant<QLineEdit>(onglet, "txtDMI")->setText(QStringLiteral("20"));
+    QTest::keyClick(testing::enfant<QLineEdit>(onglet, "txtDMI"), Qt::Key_Return);
+    testing::enfant<QLineEdit>(onglet, "txtPF")->setText(QStringLiteral("2,5"));
+    QTest::keyClick(testing::enfant<QLineEdit>(onglet, "txtPF"), Qt::Key_Return);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(onglet->reglages().periodes.txtDMI, 20);
     EXPECT_EQ(onglet->reglages().txtPF, 2.5);
-    EXPECT_EQ(onglet->txtPF->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(testing::enfant<QLineEdit>(onglet, "txtPF")->text(), QStringLiteral("2.5"));
 }
 
 TEST_F(GraphiqueTabTest, TheCursorShowsTheDayItsSecondGraphValueAndThePrice) {
@@ -211,40 +212,44 @@ TEST_F(GraphiqueTabTest, TheCursorShowsTheDayItsSecondGraphValueAndThePrice) {
     ASSERT_TRUE(onglet->Calcul_Click());
     const auto dates = fichier_ia(".tim");
     const int n = onglet->cadre()->jours;
-    const QSize taille = onglet->GraphPicture->size();
+    const QSize taille = testing::enfant<PictureBox>(onglet, "GraphPicture")->size();
 
     // The middle of the chart: x = 555 is day (N + 1) / 2, rounded half up; y = 555.
-    QTest::mouseMove(onglet->GraphPicture, QPoint(taille.width() / 2, taille.height() / 2));
+    QTest::mouseMove(testing::enfant<PictureBox>(onglet, "GraphPicture"),
+                     QPoint(taille.width() / 2, taille.height() / 2));
     const double x = (taille.width() / 2) * 1110.0 / taille.width();
     const int jour = static_cast<int>(std::floor(x * (n + 1) / 1110 + 0.5));
     ASSERT_LE(jour, static_cast<int>(dates.size()));
-    EXPECT_EQ(onglet->Affichage_Date_du_jour->text().toStdString(),
-              ui::DateAMJ_vers_JMA(dates[static_cast<std::size_t>(jour - 1)]));
-    EXPECT_EQ(onglet->ValeurGraph2->text().toStdString(),
-              ui::texte_nombre(onglet->jours().Serie_graphe2_a[static_cast<std::size_t>(jour)]));
+    EXPECT_EQ(testing::enfant<QLabel>(onglet, "Affichage_Date_du_jour")->text().toStdString(),
+              base::DateAMJ_vers_JMA(dates[static_cast<std::size_t>(jour - 1)]));
+    EXPECT_EQ(testing::enfant<QLabel>(onglet, "ValeurGraph2")->text().toStdString(),
+              base::texte_nombre(onglet->jours().Serie_graphe2_a[static_cast<std::size_t>(jour)]));
     const double y = (taille.height() - taille.height() / 2) * 1110.0 / taille.height();
     const auto& cadre = *onglet->cadre();
     const double prix = cadre.bas + y * (cadre.haut - cadre.bas) / 1100;
     const double coupe = prix > 3 ? std::floor(prix * 10) / 10 : std::floor(prix * 100) / 100;
-    EXPECT_NEAR(onglet->Calcul_Cours->text().toDouble(), coupe, 1e-9) << onglet->Calcul_Cours->text().toStdString();
+    EXPECT_NEAR(testing::enfant<QLabel>(onglet, "Calcul_Cours")->text().toDouble(), coupe, 1e-9)
+        << testing::enfant<QLabel>(onglet, "Calcul_Cours")->text().toStdString();
 
     // The right edge holds to the last day, a forecast day without a date:
     // the date keeps its text.
-    QTest::mouseMove(onglet->GraphPicture, QPoint(taille.width() - 1, 2));
-    EXPECT_EQ(onglet->Affichage_Date_du_jour->text().toStdString(),
-              ui::DateAMJ_vers_JMA(dates[static_cast<std::size_t>(jour - 1)]));
+    QTest::mouseMove(testing::enfant<PictureBox>(onglet, "GraphPicture"), QPoint(taille.width() - 1, 2));
+    EXPECT_EQ(testing::enfant<QLabel>(onglet, "Affichage_Date_du_jour")->text().toStdString(),
+              base::DateAMJ_vers_JMA(dates[static_cast<std::size_t>(jour - 1)]));
 
     // On a point-and-figure chart only the price follows the cursor.
-    onglet->txtTypeGraphique->setCurrentIndex(static_cast<int>(charts::TypeGraphique::PointsEtFigures));
+    testing::enfant<QComboBox>(onglet, "txtTypeGraphique")
+        ->setCurrentIndex(static_cast<int>(charts::TypeGraphique::PointsEtFigures));
     ASSERT_EQ(onglet->reglages().txtTypeGraphique, charts::TypeGraphique::PointsEtFigures);
-    EXPECT_EQ(onglet->txtTypeQuadrillage->currentText(), QStringLiteral("Les deux"));
-    const QString date = onglet->Affichage_Date_du_jour->text();
-    const QString valeur = onglet->ValeurGraph2->text();
-    const QString cours = onglet->Calcul_Cours->text();
-    QTest::mouseMove(onglet->GraphPicture, QPoint(taille.width() / 10, taille.height() / 10));
-    EXPECT_EQ(onglet->Affichage_Date_du_jour->text(), date);
-    EXPECT_EQ(onglet->ValeurGraph2->text(), valeur);
-    EXPECT_NE(onglet->Calcul_Cours->text(), cours);
+    EXPECT_EQ(testing::enfant<QComboBox>(onglet, "txtTypeQuadrillage")->currentText(), QStringLiteral("Les deux"));
+    const QString date = testing::enfant<QLabel>(onglet, "Affichage_Date_du_jour")->text();
+    const QString valeur = testing::enfant<QLabel>(onglet, "ValeurGraph2")->text();
+    const QString cours = testing::enfant<QLabel>(onglet, "Calcul_Cours")->text();
+    QTest::mouseMove(testing::enfant<PictureBox>(onglet, "GraphPicture"),
+                     QPoint(taille.width() / 10, taille.height() / 10));
+    EXPECT_EQ(testing::enfant<QLabel>(onglet, "Affichage_Date_du_jour")->text(), date);
+    EXPECT_EQ(testing::enfant<QLabel>(onglet, "ValeurGraph2")->text(), valeur);
+    EXPECT_NE(testing::enfant<QLabel>(onglet, "Calcul_Cours")->text(), cours);
 }
 
 TEST_F(GraphiqueTabTest, TheChartIsDrawnAsTheTabOpens) {
@@ -257,8 +262,8 @@ TEST_F(GraphiqueTabTest, TheChartIsDrawnAsTheTabOpens) {
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(onglet->cadre()->jours, static_cast<int>(fichier_ia(".dat").size()));
     const auto& c = onglet->couleurs();
-    EXPECT_GT(pixels_de(onglet->GraphPicture->surface().image(), c.ColCourbe1).nombre,
-              onglet->GraphPicture->surface().image().width() / 4);
+    EXPECT_GT(pixels_de(testing::enfant<PictureBox>(onglet, "GraphPicture")->surface().image(), c.ColCourbe1).nombre,
+              testing::enfant<PictureBox>(onglet, "GraphPicture")->surface().image().width() / 4);
 
     // A period the checks refuse leaves the tab's opening silent and the date box as it is.
     onglet->hide();
@@ -271,49 +276,56 @@ TEST_F(GraphiqueTabTest, TheChartIsDrawnAsTheTabOpens) {
 
 TEST_F(GraphiqueTabTest, MacdPaneWithBothLinesAndDatesAlongTheAxis) {
     prevision_sur_5_jours();
-    onglet->txtGraph1->setCurrentIndex(static_cast<int>(charts::Graphe2::MACD));
+    testing::enfant<QComboBox>(onglet, "txtGraph1")->setCurrentIndex(static_cast<int>(charts::Graphe2::MACD));
     ASSERT_TRUE(onglet->Calcul_Click());
     const auto& c = onglet->couleurs();
-    const QImage pane = onglet->GraphPictureBis1->surface().image();
+    const QImage pane = testing::enfant<PictureBox>(onglet, "GraphPictureBis1")->surface().image();
     // MACD in the first colour, its signal line in the third; the zero level
     // and the rule along the top across the whole pane.
     EXPECT_GT(pixels_de(pane, c.ColCourbe1).nombre, 50);
     EXPECT_GT(pixels_de(pane, c.ColCourbe3).nombre, 50);
     EXPECT_GE(lignes_pleines(pane, c.Fond), 2);
-    EXPECT_GT(pixels_de(onglet->echelle2->surface().image(), c.Colcaractere, 60).nombre, 10);
+    EXPECT_GT(pixels_de(testing::enfant<PictureBox>(onglet, "echelle2")->surface().image(), c.Colcaractere, 60).nombre,
+              10);
     // Month names along the time axis.
-    EXPECT_GT(pixels_de(onglet->AxeDates->surface().image(), c.Colcaractere, 60).nombre, 40);
+    EXPECT_GT(pixels_de(testing::enfant<PictureBox>(onglet, "AxeDates")->surface().image(), c.Colcaractere, 60).nombre,
+              40);
     testing::garde_capture(*onglet, "graphique_tab_macd");
 
     // The cursor over the pane reads both series of its day.
-    const QSize taille = onglet->GraphPictureBis1->size();
-    QTest::mouseMove(onglet->GraphPictureBis1, QPoint(taille.width() * 3 / 4, taille.height() / 2));
-    EXPECT_TRUE(onglet->ValeurGraph2->text().contains(QStringLiteral(" / "))) << onglet->ValeurGraph2->text().toStdString();
-    EXPECT_FALSE(onglet->Affichage_Date_du_jour->text().isEmpty());
+    const QSize taille = testing::enfant<PictureBox>(onglet, "GraphPictureBis1")->size();
+    QTest::mouseMove(testing::enfant<PictureBox>(onglet, "GraphPictureBis1"),
+                     QPoint(taille.width() * 3 / 4, taille.height() / 2));
+    EXPECT_TRUE(testing::enfant<QLabel>(onglet, "ValeurGraph2")->text().contains(QStringLiteral(" / ")))
+        << testing::enfant<QLabel>(onglet, "ValeurGraph2")->text().toStdString();
+    EXPECT_FALSE(testing::enfant<QLabel>(onglet, "Affichage_Date_du_jour")->text().isEmpty());
 }
 
 TEST_F(GraphiqueTabTest, APointAndFigureChartTakesThePaneAndAxisHeight) {
     prevision_sur_5_jours();
     ASSERT_TRUE(onglet->Calcul_Click());
-    const int hauteur_courbe = onglet->GraphPicture->height();
-    onglet->txtTypeGraphique->setCurrentIndex(static_cast<int>(charts::TypeGraphique::PointsEtFigures));
+    const int hauteur_courbe = testing::enfant<PictureBox>(onglet, "GraphPicture")->height();
+    testing::enfant<QComboBox>(onglet, "txtTypeGraphique")
+        ->setCurrentIndex(static_cast<int>(charts::TypeGraphique::PointsEtFigures));
     ASSERT_TRUE(onglet->Calcul_Click());
     // The new layout, then the drawing at the new size.
     QApplication::processEvents();
     QApplication::processEvents();
-    for (QWidget* zone : {static_cast<QWidget*>(onglet->GraphPictureBis1), static_cast<QWidget*>(onglet->echelle2),
-                          static_cast<QWidget*>(onglet->AxeDates)}) {
+    for (QWidget* zone : {static_cast<QWidget*>(testing::enfant<PictureBox>(onglet, "GraphPictureBis1")),
+                          static_cast<QWidget*>(testing::enfant<PictureBox>(onglet, "echelle2")),
+                          static_cast<QWidget*>(testing::enfant<PictureBox>(onglet, "AxeDates"))}) {
         EXPECT_TRUE(zone->isHidden()) << zone->objectName().toStdString();
     }
-    EXPECT_GT(onglet->GraphPicture->height(), hauteur_courbe);
+    EXPECT_GT(testing::enfant<PictureBox>(onglet, "GraphPicture")->height(), hauteur_courbe);
     testing::garde_capture(*onglet, "graphique_tab_points_et_figures");
 
-    onglet->txtTypeGraphique->setCurrentIndex(static_cast<int>(charts::TypeGraphique::Courbe));
+    testing::enfant<QComboBox>(onglet, "txtTypeGraphique")
+        ->setCurrentIndex(static_cast<int>(charts::TypeGraphique::Courbe));
     ASSERT_TRUE(onglet->Calcul_Click());
     QApplication::processEvents();
-    EXPECT_FALSE(onglet->GraphPictureBis1->isHidden());
-    EXPECT_FALSE(onglet->AxeDates->isHidden());
-    EXPECT_EQ(onglet->GraphPicture->height(), hauteur_courbe);
+    EXPECT_FALSE(testing::enfant<PictureBox>(onglet, "GraphPictureBis1")->isHidden());
+    EXPECT_FALSE(testing::enfant<PictureBox>(onglet, "AxeDates")->isHidden());
+    EXPECT_EQ(testing::enfant<PictureBox>(onglet, "GraphPicture")->height(), hauteur_courbe);
 }
 
 TEST_F(GraphiqueTabTest, SavesTheChartAsPngAndPdf) {

@@ -56,92 +56,94 @@ TEST_F(InstallationWindowTest, AListOfStocksInstallsFromTheChosenFolder) {
     auto f = ouvre();
     EXPECT_EQ(f->objectName(), QStringLiteral("Installation"));
     EXPECT_FALSE(f->isModal());
-    EXPECT_EQ(f->txtMarche->currentText(), QStringLiteral("Indices"));
-    ASSERT_EQ(f->DBGrid1->rowCount(), 1);
-    EXPECT_EQ(f->DBGrid1->item(0, 0)->text(), QStringLiteral("350000"));
-    EXPECT_TRUE(f->Panneau1->isVisible());
-    EXPECT_FALSE(f->Panneau2->isVisible());
-    EXPECT_FALSE(f->Command5->isVisible());
-    EXPECT_EQ(f->txtCheminOrigine->text(), QString());
+    EXPECT_EQ(testing::enfant<RefillingComboBox>(f, "txtMarche")->currentText(), QStringLiteral("Indices"));
+    ASSERT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), 1);
+    EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->item(0, 0)->text(), QStringLiteral("350000"));
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "Panneau1")->isVisible());
+    EXPECT_FALSE(testing::enfant<QFrame>(f, "Panneau2")->isVisible());
+    EXPECT_FALSE(testing::enfant<QPushButton>(f, "Command5")->isVisible());
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtCheminOrigine")->text(), QString());
 
     // The market "Premier marché": two stocks, both added to the list.
-    const int pm = f->txtMarche->findText(QStringLiteral("Premier marché"));
-    f->txtMarche->setCurrentIndex(pm);
-    emit f->txtMarche->activated(pm);
-    ASSERT_EQ(f->DBGrid1->rowCount(), 2);
-    emit f->DBGrid1->cellClicked(1, 0);
-    emit f->DBGrid1->cellClicked(0, 0);
-    emit f->DBGrid1->cellClicked(0, 0);
-    ASSERT_EQ(f->ListeDesInstall->count(), 2);
-    EXPECT_EQ(f->ListeDesInstall->item(0)->text(), QStringLiteral("Ardennes Industrie (fictive)\t12007"));
-    EXPECT_EQ(f->ListeDesInstall->currentRow(), 1);
+    const int pm = testing::enfant<RefillingComboBox>(f, "txtMarche")->findText(QStringLiteral("Premier marché"));
+    testing::enfant<RefillingComboBox>(f, "txtMarche")->setCurrentIndex(pm);
+    emit testing::enfant<RefillingComboBox>(f, "txtMarche")->activated(pm);
+    ASSERT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), 2);
+    emit testing::enfant<QTableWidget>(f, "DBGrid1")->cellClicked(1, 0);
+    emit testing::enfant<QTableWidget>(f, "DBGrid1")->cellClicked(0, 0);
+    emit testing::enfant<QTableWidget>(f, "DBGrid1")->cellClicked(0, 0);
+    ASSERT_EQ(testing::enfant<QListWidget>(f, "ListeDesInstall")->count(), 2);
+    EXPECT_EQ(testing::enfant<QListWidget>(f, "ListeDesInstall")->item(0)->text(),
+              QStringLiteral("Ardennes Industrie (fictive)\t12007"));
+    EXPECT_EQ(testing::enfant<QListWidget>(f, "ListeDesInstall")->currentRow(), 1);
 
     // A folder mirroring the tree holds both; both are there already: 12007 is kept at "Non", 12040 replaced.
     ecrit(support / "ctns" / "12007.CGD", "support 12007");
     ecrit(support / "ctns" / "12040.CGD", "support 12040");
     f->choisit_origine(support);
-    EXPECT_EQ(f->txtCheminOrigine->text(), QString::fromStdString(support.string()));
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtCheminOrigine")->text(), QString::fromStdString(support.string()));
     const std::string avant = lit(dossier / "ctns" / "12007.cgd");
     messages.answers = {true, false, true};
-    f->BtInstall->click();
+    testing::enfant<QPushButton>(f, "BtInstall")->click();
     ASSERT_EQ(messages.shown.size(), 3u);
     EXPECT_EQ(messages.shown[0].first, "Confirmez vous");
     EXPECT_EQ(messages.shown[1].first, "attention cette action existe");
     EXPECT_EQ(messages.shown[2].first, "attention cette action existe");
     EXPECT_EQ(lit(dossier / "ctns" / "12007.cgd"), avant);
     EXPECT_EQ(lit(dossier / "ctns" / "12040.cgd"), "support 12040");
-    EXPECT_EQ(f->Gauge1->maximum(), 2);
-    EXPECT_EQ(f->Gauge1->value(), 2);
+    EXPECT_EQ(testing::enfant<QProgressBar>(f, "Gauge1")->maximum(), 2);
+    EXPECT_EQ(testing::enfant<QProgressBar>(f, "Gauge1")->value(), 2);
 
     // The selection tab, then "Supprime tout".
-    f->labelonglet2->click();
-    EXPECT_TRUE(f->Panneau2->isVisible());
-    EXPECT_FALSE(f->Panneau1->isVisible());
+    testing::enfant<QPushButton>(f, "labelonglet2")->click();
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "Panneau2")->isVisible());
+    EXPECT_FALSE(testing::enfant<QFrame>(f, "Panneau1")->isVisible());
     testing::garde_capture(*f, "installation");
-    f->btsupprimetout->click();
-    EXPECT_EQ(f->ListeDesInstall->count(), 0);
+    testing::enfant<QPushButton>(f, "btsupprimetout")->click();
+    EXPECT_EQ(testing::enfant<QListWidget>(f, "ListeDesInstall")->count(), 0);
 }
 
 TEST_F(InstallationWindowTest, FullInstallationsNeedTheMarkOfAMedium) {
-    ui::reglages_processus().sModeDiffusion = "oui";
+    base::reglages_processus().sModeDiffusion = "oui";
     auto f = ouvre();
-    EXPECT_TRUE(f->Command5->isVisible());
-    EXPECT_TRUE(f->Command7->isVisible());
+    EXPECT_TRUE(testing::enfant<QPushButton>(f, "Command5")->isVisible());
+    EXPECT_TRUE(testing::enfant<QPushButton>(f, "Command7")->isVisible());
     f->choisit_origine(support);
-    f->Command3->click();
+    testing::enfant<QPushButton>(f, "Command3")->click();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].first, "Veuillez sélectionner votre lecteur de CD");
     ecrit(support / "btns" / "b_nf1.bc", "marque");
     fs::create_directories(support / "mod" / "logo");
     ecrit(support / "mod" / "logo" / "99999.gif", "logo");
     messages.shown.clear();
-    f->Command2->click();
+    testing::enfant<QPushButton>(f, "Command2")->click();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].first, "Confirmez vous");
     EXPECT_EQ(lit(dossier / "mod" / "logo" / "99999.gif"), "logo");
-    EXPECT_EQ(f->Gauge1->value(), 0);
+    EXPECT_EQ(testing::enfant<QProgressBar>(f, "Gauge1")->value(), 0);
 
     // "---> arch" then "arch ---> txt" then "Importation fichier ONLINE": the stock comes back whole.
-    f->btsupprimetout->click();
-    emit f->DBGrid1->cellClicked(0, 0);
-    const std::string code = f->DBGrid1->item(0, 0)->text().toStdString();
+    testing::enfant<QPushButton>(f, "btsupprimetout")->click();
+    emit testing::enfant<QTableWidget>(f, "DBGrid1")->cellClicked(0, 0);
+    const std::string code = testing::enfant<QTableWidget>(f, "DBGrid1")->item(0, 0)->text().toStdString();
     const auto jours_avant = quotes::lit_toutes_cotations(dossier, code);
     ASSERT_TRUE(jours_avant.ok());
     messages.shown.clear();
     messages.answers = {true, true};
-    f->Command5->click();
-    f->Command6->click();
+    testing::enfant<QPushButton>(f, "Command5")->click();
+    testing::enfant<QPushButton>(f, "Command6")->click();
     ASSERT_TRUE(fs::exists(dossier / "arch" / (code + ".txt")));
     const auto fichiers_arch = [&] {
         return static_cast<int>(std::distance(fs::directory_iterator(dossier / "arch"), fs::directory_iterator()));
     };
-    EXPECT_EQ(f->ListeDesInstall->count(), fichiers_arch() - 1) << "listed before the text file was written";
+    EXPECT_EQ(testing::enfant<QListWidget>(f, "ListeDesInstall")->count(), fichiers_arch() - 1)
+        << "listed before the text file was written";
     const int avec_texte = fichiers_arch();
-    f->Command8->click();
+    testing::enfant<QPushButton>(f, "Command8")->click();
     EXPECT_EQ(messages.shown.size(), 2u) << "one confirmation for each of the two runs that write";
     EXPECT_FALSE(fs::exists(dossier / "arch" / (code + ".txt")));
-    EXPECT_EQ(f->ListeDesInstall->count(), avec_texte);
-    EXPECT_EQ(f->Gauge1->value(), avec_texte);
+    EXPECT_EQ(testing::enfant<QListWidget>(f, "ListeDesInstall")->count(), avec_texte);
+    EXPECT_EQ(testing::enfant<QProgressBar>(f, "Gauge1")->value(), avec_texte);
     const auto jours_apres = quotes::lit_toutes_cotations(dossier, code);
     ASSERT_TRUE(jours_apres.ok());
     EXPECT_EQ(jours_apres->size(), jours_avant->size());
@@ -154,17 +156,17 @@ TEST_F(InstallationWindowTest, TheHomeWindowOpensItAndComesBackLoadedWhenItClose
     demarre.Timer1_Timer();
     Acceuil* acceuil = demarre.acceuil();
     ASSERT_NE(acceuil, nullptr);
-    acceuil->txtDateJour->set_texte("02/01/2002");
+    testing::enfant<DateBox>(acceuil, "txtDateJour")->set_texte("02/01/2002");
     acceuil->Image2_Click();
     EXPECT_FALSE(acceuil->isVisible());
     InstallationWindow* installation = demarre.installation();
     ASSERT_NE(installation, nullptr);
     EXPECT_TRUE(installation->isVisible());
-    EXPECT_EQ(ui::reglages_processus().DateDuJour, "02/01/2002");
-    QTest::mouseClick(installation->Bouton_quitter, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(base::reglages_processus().DateDuJour, "02/01/2002");
+    QTest::mouseClick(testing::enfant<ImageButton>(installation, "Bouton_quitter"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(acceuil->isVisible());
     // The home window loaded again: its boxes come from the stored period.
-    EXPECT_EQ(acceuil->txtDateJour->texte(), "02/01/2002");
+    EXPECT_EQ(testing::enfant<DateBox>(acceuil, "txtDateJour")->texte(), "02/01/2002");
     QTRY_VERIFY(demarre.installation() == nullptr);
     EXPECT_EQ(fins, 0);
 }

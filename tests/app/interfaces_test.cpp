@@ -86,12 +86,12 @@ TEST(ImageCanvas, ExportsThePictureAsPng) {
     ImageCanvas surface(64, 32, {10, 20, 30});
     surface.rectangle(0, 0, 31, 31, {250, 250, 0}, true);
     const QString fichier = temporaire.filePath("graphique.png");
-    ASSERT_TRUE(surface.enregistrer_png(fichier));
+    ASSERT_TRUE(surface.enregistre_png(fichier));
     const QImage relue(fichier);
     ASSERT_EQ(relue.size(), QSize(64, 32));
     EXPECT_EQ(relue.pixelColor(5, 5), QColor(250, 250, 0));
     EXPECT_EQ(relue.pixelColor(60, 5), QColor(10, 20, 30));
-    EXPECT_FALSE(surface.enregistrer_png(temporaire.filePath("absent/graphique.png")));
+    EXPECT_FALSE(surface.enregistre_png(temporaire.filePath("absent/graphique.png")));
 }
 
 TEST(PictureBox, KeepsItsDrawingAsACanvasOnScreen) {

@@ -38,10 +38,10 @@ protected:
     }
     // Chooses a demonstration as a click in the list does, with a short run.
     static void choisit(LaboratoireWindow& l, const QString& nom, forecast::Fiche_IA& modele, int iterations) {
-        const auto trouves = l.ListDemo->findItems(nom, Qt::MatchExactly);
+        const auto trouves = testing::enfant<QListWidget>(l, "ListDemo")->findItems(nom, Qt::MatchExactly);
         ASSERT_EQ(trouves.size(), 1);
-        l.ListDemo->setCurrentItem(trouves.front());
-        l.choisit_demo(l.ListDemo->row(trouves.front()));
+        testing::enfant<QListWidget>(l, "ListDemo")->setCurrentItem(trouves.front());
+        l.choisit_demo(testing::enfant<QListWidget>(l, "ListDemo")->row(trouves.front()));
         modele.perceptron().lNbIterations(iterations);
         modele.perceptron().iNbTentativesMax(1);
         modele.perceptron().rTauxResultatMin(0);
@@ -60,10 +60,10 @@ TEST_F(LaboratoireWindowTest, TheForecastingWindowOpensItWithItsButton) {
     bool vue = false;
     testing::quand_modal([&](QWidget* modal) {
         auto* labo = qobject_cast<LaboratoireWindow*>(modal);
-        vue = labo != nullptr && labo->ListDemo->count() == 15;
+        vue = labo != nullptr && testing::enfant<QListWidget>(labo, "ListDemo")->count() == 15;
         modal->close();
     });
-    fiche->BoutonLaboratoire->click();
+    testing::enfant<QPushButton>(fiche, "BoutonLaboratoire")->click();
     EXPECT_TRUE(vue);
     // The forecasting window's network has its own hidden controls back.
     EXPECT_EQ(fiche->modele().perceptron().ControleAffichage(), &fiche->modele().ListResultats());
@@ -71,35 +71,37 @@ TEST_F(LaboratoireWindowTest, TheForecastingWindowOpensItWithItsButton) {
 
 TEST_F(LaboratoireWindowTest, ShowsTheListWithXorChosenAndItsDescription) {
     auto l = ouvre();
-    ASSERT_EQ(l->ListDemo->count(), 15);
-    EXPECT_EQ(l->ListDemo->item(0)->text(), QStringLiteral("XOR"));
-    EXPECT_EQ(l->ListDemo->item(14)->text(), QStringLiteral("Loto Ch"));
-    EXPECT_EQ(l->ListDemo->currentRow(), 0);
-    ASSERT_GT(l->ListResultats->count(), 0);
-    EXPECT_EQ(l->ListResultats->item(0)->text(), QStringLiteral("Apprentissage d'une porte logique XOR"));
-    EXPECT_TRUE(l->ListResultats->isVisible());
-    EXPECT_TRUE(l->PicboxGraphique->isVisible());
-    EXPECT_EQ(l->ReseauxNeuronnes->text(), QStringLiteral("Reseaux de neurones"));
-    EXPECT_FALSE(l->Pause->isEnabled());
-    const int basse = l->ListResultats->height();
+    ASSERT_EQ(testing::enfant<QListWidget>(l, "ListDemo")->count(), 15);
+    EXPECT_EQ(testing::enfant<QListWidget>(l, "ListDemo")->item(0)->text(), QStringLiteral("XOR"));
+    EXPECT_EQ(testing::enfant<QListWidget>(l, "ListDemo")->item(14)->text(), QStringLiteral("Loto Ch"));
+    EXPECT_EQ(testing::enfant<QListWidget>(l, "ListDemo")->currentRow(), 0);
+    ASSERT_GT(testing::enfant<QtReportList>(l, "ListResultats")->count(), 0);
+    EXPECT_EQ(testing::enfant<QtReportList>(l, "ListResultats")->item(0)->text(),
+              QStringLiteral("Apprentissage d'une porte logique XOR"));
+    EXPECT_TRUE(testing::enfant<QtReportList>(l, "ListResultats")->isVisible());
+    EXPECT_TRUE(testing::enfant<PictureBox>(l, "PicboxGraphique")->isVisible());
+    EXPECT_EQ(testing::enfant<QPushButton>(l, "ReseauxNeuronnes")->text(), QStringLiteral("Reseaux de neurones"));
+    EXPECT_FALSE(testing::enfant<QPushButton>(l, "Pause")->isEnabled());
+    const int basse = testing::enfant<QtReportList>(l, "ListResultats")->height();
     choisit(*l, QStringLiteral("Loto"), fiche->modele(), 10);
-    EXPECT_GT(l->ListResultats->height(), 2 * basse);  // 5760 twips against 2700
+    EXPECT_GT(testing::enfant<QtReportList>(l, "ListResultats")->height(), 2 * basse);  // 5760 twips against 2700
 }
 
 TEST_F(LaboratoireWindowTest, ASunspotRunDrawsItsCurvesAndEnds) {
     auto l = ouvre();
-    l->CheckReinitialiser->setChecked(true);
+    testing::enfant<QCheckBox>(l, "CheckReinitialiser")->setChecked(true);
     choisit(*l, QStringLiteral("Sunspot"), fiche->modele(), 20);
     QString legende;
-    QTimer::singleShot(0, l.get(), [&] { legende = l->ReseauxNeuronnes->text(); });
-    QTest::mouseClick(l->ReseauxNeuronnes, Qt::LeftButton);
+    QTimer::singleShot(0, l.get(), [&] { legende = testing::enfant<QPushButton>(l, "ReseauxNeuronnes")->text(); });
+    QTest::mouseClick(testing::enfant<QPushButton>(l, "ReseauxNeuronnes"), Qt::LeftButton);
     EXPECT_EQ(legende, QStringLiteral("Arrêter"));
-    EXPECT_EQ(l->ReseauxNeuronnes->text(), QStringLiteral("Reseaux de neurones"));
-    EXPECT_TRUE(contient(l->ListResultats, QStringLiteral("Fin.")));
-    EXPECT_TRUE(contient(l->ListResultats, QStringLiteral("Test de prévision à moyen terme")));
-    EXPECT_FALSE(l->LblAvancement->text().isEmpty());
+    EXPECT_EQ(testing::enfant<QPushButton>(l, "ReseauxNeuronnes")->text(), QStringLiteral("Reseaux de neurones"));
+    EXPECT_TRUE(contient(testing::enfant<QtReportList>(l, "ListResultats"), QStringLiteral("Fin.")));
+    EXPECT_TRUE(
+        contient(testing::enfant<QtReportList>(l, "ListResultats"), QStringLiteral("Test de prévision à moyen terme")));
+    EXPECT_FALSE(testing::enfant<QtProgressLabel>(l, "LblAvancement")->text().isEmpty());
     // Curves in several colours on a white picture.
-    const QImage image = l->PicboxGraphique->grab().toImage();
+    const QImage image = testing::enfant<PictureBox>(l, "PicboxGraphique")->grab().toImage();
     int couleurs = 0;
     for (const QColor c : {QColor(0, 0, 0), QColor(0, 0, 255), QColor(255, 255, 0), QColor(255, 0, 0)}) {
         bool trouvee = false;
@@ -119,37 +121,40 @@ TEST_F(LaboratoireWindowTest, ASunspotRunDrawsItsCurvesAndEnds) {
 
 TEST_F(LaboratoireWindowTest, TheRunButtonStopsAndPauseHoldsTheRun) {
     auto l = ouvre();
-    l->CheckReinitialiser->setChecked(true);
+    testing::enfant<QCheckBox>(l, "CheckReinitialiser")->setChecked(true);
     choisit(*l, QStringLiteral("Sinus"), fiche->modele(), 20000);
     // Pause as soon as the run yields, look, resume, then stop with the same button.
     bool en_pause = false;
     QTimer::singleShot(0, l.get(), [&] {
-        l->Pause->click();
-        en_pause = l->Pause->text() == QStringLiteral("Reprendre") && !l->CheckReinitialiser->isEnabled();
+        testing::enfant<QPushButton>(l, "Pause")->click();
+        en_pause = testing::enfant<QPushButton>(l, "Pause")->text() == QStringLiteral("Reprendre") &&
+                   !testing::enfant<QCheckBox>(l, "CheckReinitialiser")->isEnabled();
         QTimer::singleShot(50, l.get(), [&] {
-            l->Pause->click();
-            QTimer::singleShot(20, l.get(), [&] { l->ReseauxNeuronnes->click(); });
+            testing::enfant<QPushButton>(l, "Pause")->click();
+            QTimer::singleShot(20, l.get(), [&] { testing::enfant<QPushButton>(l, "ReseauxNeuronnes")->click(); });
         });
     });
-    l->ReseauxNeuronnes->click();
+    testing::enfant<QPushButton>(l, "ReseauxNeuronnes")->click();
     EXPECT_TRUE(en_pause);
-    EXPECT_TRUE(contient(l->ListResultats, QStringLiteral("Interruption de l'utilisateur")));
+    EXPECT_TRUE(
+        contient(testing::enfant<QtReportList>(l, "ListResultats"), QStringLiteral("Interruption de l'utilisateur")));
     EXPECT_FALSE(l->modele().en_cours());
-    EXPECT_TRUE(l->Pause->text() == QStringLiteral("Pause"));
+    EXPECT_TRUE(testing::enfant<QPushButton>(l, "Pause")->text() == QStringLiteral("Pause"));
 }
 
 TEST_F(LaboratoireWindowTest, ClosingDuringARunStopsItAndKeepsTheWindow) {
     auto l = ouvre();
-    l->CheckReinitialiser->setChecked(true);
+    testing::enfant<QCheckBox>(l, "CheckReinitialiser")->setChecked(true);
     choisit(*l, QStringLiteral("Sinus"), fiche->modele(), 20000);
     bool reste_ouverte = false;
     QTimer::singleShot(0, l.get(), [&] {
         l->close();
         reste_ouverte = l->isVisible();
     });
-    l->ReseauxNeuronnes->click();
+    testing::enfant<QPushButton>(l, "ReseauxNeuronnes")->click();
     EXPECT_TRUE(reste_ouverte);
-    EXPECT_TRUE(contient(l->ListResultats, QStringLiteral("Interruption de l'utilisateur")));
+    EXPECT_TRUE(
+        contient(testing::enfant<QtReportList>(l, "ListResultats"), QStringLiteral("Interruption de l'utilisateur")));
 }
 
 }  // namespace

@@ -24,11 +24,11 @@ TEST_F(MessageWindowsTest, TheMessageWindowShowsTwoLinesUntilOk) {
     testing::quand_modal([&](QWidget* fenetre) {
         auto* msg = qobject_cast<MsgEnregistrement*>(fenetre);
         ASSERT_NE(msg, nullptr);
-        ligne1 = msg->Label1->text();
-        ligne2 = msg->Label2->text();
+        ligne1 = testing::enfant<QLabel>(msg, "Label1")->text();
+        ligne2 = testing::enfant<QLabel>(msg, "Label2")->text();
         taille = msg->size();
         modal = msg->isModal();
-        EXPECT_EQ(msg->BouttonNon->text(), QStringLiteral("Ok"));
+        EXPECT_EQ(testing::enfant<QPushButton>(msg, "BouttonNon")->text(), QStringLiteral("Ok"));
         EXPECT_TRUE(msg->BarreWindows()->isVisible());
         testing::garde_capture(*msg, "message");
         testing::clique_bouton(msg, "BouttonNon");
@@ -54,16 +54,16 @@ TEST_F(MessageWindowsTest, TheQuestionWindowAnswersBothWaysAndKeepsTheAnswer) {
         testing::quand_modal([&](QWidget* fenetre) {
             auto* question = qobject_cast<MsgConfirmation*>(fenetre);
             ASSERT_NE(question, nullptr);
-            ligne1 = question->Label1->text();
-            EXPECT_EQ(question->BouttonOui->text(), QStringLiteral("Oui"));
-            EXPECT_EQ(question->BouttonNon->text(), QStringLiteral("Non"));
+            ligne1 = testing::enfant<QLabel>(question, "Label1")->text();
+            EXPECT_EQ(testing::enfant<QPushButton>(question, "BouttonOui")->text(), QStringLiteral("Oui"));
+            EXPECT_EQ(testing::enfant<QPushButton>(question, "BouttonNon")->text(), QStringLiteral("Non"));
             testing::garde_capture(*question, "question");
             testing::clique_bouton(question, c.bouton);
         });
         // Through the shared helper, as the rest of the program asks.
         const bool reponse = ui::Demande_confirmation(service, "Voulez-vous supprimer", "le modèle de cette action ?");
         EXPECT_EQ(reponse, c.reponse) << c.bouton;
-        EXPECT_EQ(ui::reglages_processus().ReponseOui, c.reponse) << c.bouton;
+        EXPECT_EQ(base::reglages_processus().ReponseOui, c.reponse) << c.bouton;
         EXPECT_EQ(ligne1, QStringLiteral("Voulez-vous supprimer"));
     }
 }
@@ -104,9 +104,12 @@ TEST_F(MessageWindowsTest, MessageWindowsScaleWholeAndCutNothing) {
         const double px = msg.par_pixel();
         EXPECT_EQ(msg.size(), QSize(qRound(3720 * facteur / px), qRound(1965 * facteur / px))) << facteur;
         EXPECT_EQ(msg.BarreWindows()->height(), qRound(270 * facteur / px)) << facteur;
-        EXPECT_EQ(msg.BouttonNon->width(), qRound(1000 * facteur / px)) << facteur;
+        EXPECT_EQ(testing::enfant<QPushButton>(msg, "BouttonNon")->width(), qRound(1000 * facteur / px)) << facteur;
         for (const auto& lignes : longues) {
-            for (auto [l1, l2] : {std::pair{msg.Label1, msg.Label2}, std::pair{question.Label1, question.Label2}}) {
+            for (auto [l1, l2] :
+                 {std::pair{testing::enfant<QLabel>(msg, "Label1"), testing::enfant<QLabel>(msg, "Label2")},
+                  std::pair{testing::enfant<QLabel>(question, "Label1"),
+                            testing::enfant<QLabel>(question, "Label2")}}) {
                 l1->setText(QString::fromUtf8(lignes[0]));
                 l2->setText(QString::fromUtf8(lignes[1]));
                 for (QLabel* l : {l1, l2}) {
@@ -116,15 +119,17 @@ TEST_F(MessageWindowsTest, MessageWindowsScaleWholeAndCutNothing) {
                 }
             }
         }
-        for (QPushButton* b : {msg.BouttonNon, question.BouttonOui, question.BouttonNon}) {
+        for (QPushButton* b :
+             {testing::enfant<QPushButton>(msg, "BouttonNon"), testing::enfant<QPushButton>(question, "BouttonOui"),
+              testing::enfant<QPushButton>(question, "BouttonNon")}) {
             EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width()) << facteur;
             EXPECT_LE(b->geometry().bottom(), b->window()->height()) << facteur;
         }
         // The close box sits inside the bar.
         EXPECT_LE(msg.PictureEnd()->geometry().right(), msg.BarreWindows()->width()) << facteur;
         if (facteur != 1.25) {
-            msg.Label1->setText(QString::fromUtf8(longues[0][0]));
-            msg.Label2->setText(QString::fromUtf8(longues[0][1]));
+            testing::enfant<QLabel>(msg, "Label1")->setText(QString::fromUtf8(longues[0][0]));
+            testing::enfant<QLabel>(msg, "Label2")->setText(QString::fromUtf8(longues[0][1]));
             msg.show();
             testing::garde_capture(msg, facteur == 1.0 ? "message_1_0" : "message_2_0");
             msg.hide();
@@ -138,7 +143,7 @@ TEST_F(MessageWindowsTest, ThePointerComesBackToNormal) {
     QWidget occupee;
     occupee.setCursor(Qt::BusyCursor);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    service.pointeur_normal();
+    service.remet_pointeur_normal();
     EXPECT_EQ(occupee.cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

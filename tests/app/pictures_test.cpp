@@ -24,7 +24,7 @@ TEST(DeliveredPictures, EveryPictureOfTheDeliveredFilesIsDrawnAndLoads) {
         if (!est_image(fichier.nom)) continue;
         ++images;
         const auto chemin = dossier / std::string(fichier.nom);
-        const QImage image = charger_image(chemin);
+        const QImage image = charge_image(chemin);
         EXPECT_FALSE(image.isNull()) << fichier.nom;
         EXPECT_GE(image.width(), 16) << fichier.nom;
         if (fichier.nom.ends_with(".bmp")) {
@@ -40,7 +40,7 @@ TEST(DeliveredPictures, EveryPictureOfTheDeliveredFilesIsDrawnAndLoads) {
 }
 
 TEST(DeliveredPictures, ThePointerIsACursorWithItsHotSpot) {
-    const auto curseur = charger_curseur(testing::dossier_distribution() / "main.cur");
+    const auto curseur = charge_curseur(testing::dossier_distribution() / "main.cur");
     ASSERT_TRUE(curseur.has_value());
     EXPECT_EQ(curseur->hotSpot(), QPoint(9, 1));
     EXPECT_EQ(curseur->pixmap().size(), QSize(32, 32));
@@ -54,14 +54,14 @@ TEST_F(PictureLoaderTest, RecognisesTheFormatFromTheContentNotTheName) {
     ASSERT_TRUE(image.save(QString::fromStdString((dossier / "fond.cd").string()), "BMP"));
     ASSERT_TRUE(image.save(QString::fromStdString((dossier / "bouton.gif").string()), "PNG"));
     for (const char* nom : {"fond.cd", "bouton.gif"}) {
-        const QImage lue = charger_image(dossier / nom);
+        const QImage lue = charge_image(dossier / nom);
         ASSERT_EQ(lue.size(), QSize(8, 4)) << nom;
         EXPECT_EQ(lue.pixelColor(0, 0), QColor(1, 2, 3)) << nom;
     }
     ecrit_texte("abime.bc", "pas une image");
-    EXPECT_TRUE(charger_image(dossier / "abime.bc").isNull());
-    EXPECT_TRUE(charger_image(dossier / "absent.bc").isNull());
-    EXPECT_FALSE(charger_curseur(dossier / "absent.cur").has_value());
+    EXPECT_TRUE(charge_image(dossier / "abime.bc").isNull());
+    EXPECT_TRUE(charge_image(dossier / "absent.bc").isNull());
+    EXPECT_FALSE(charge_curseur(dossier / "absent.cur").has_value());
 }
 
 }  // namespace

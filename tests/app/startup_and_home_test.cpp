@@ -33,12 +33,12 @@ TEST_F(StartupTest, StartUpOpensTheHomeWindowOneSecondLater) {
     EXPECT_TRUE(demarre.isMinimized());
     EXPECT_FALSE(demarre.isEnabled());
     EXPECT_EQ(demarre.windowTitle(), QStringLiteral("Velmora"));
-    EXPECT_TRUE(demarre.Timer1->isActive());
-    EXPECT_TRUE(demarre.Timer1->isSingleShot());
-    EXPECT_EQ(demarre.Timer1->interval(), 1000);
+    EXPECT_TRUE(testing::enfant<QTimer>(demarre, "Timer1")->isActive());
+    EXPECT_TRUE(testing::enfant<QTimer>(demarre, "Timer1")->isSingleShot());
+    EXPECT_EQ(testing::enfant<QTimer>(demarre, "Timer1")->interval(), 1000);
     EXPECT_EQ(demarre.acceuil(), nullptr);
     // The settings of a start without configuration files.
-    const auto& globaux = ui::reglages_processus();
+    const auto& globaux = base::reglages_processus();
     EXPECT_EQ(globaux.AvecBarreWindows, 1);
     EXPECT_DOUBLE_EQ(globaux.EchelleX, 1.25);
     EXPECT_DOUBLE_EQ(globaux.TauxMonnaie, 1);
@@ -50,13 +50,14 @@ TEST_F(StartupTest, StartUpOpensTheHomeWindowOneSecondLater) {
     Acceuil* acceuil = demarre.acceuil();
     EXPECT_TRUE(acceuil->isVisible());
     EXPECT_FALSE(acceuil->isModal());
-    EXPECT_EQ(acceuil->txtNomMonnaie->currentText(), QStringLiteral("Dollar"));
-    EXPECT_EQ(acceuil->txtCours->text(), QStringLiteral(".9"));
-    EXPECT_EQ(QString::fromStdString(acceuil->txtDateJour->texte()), QString::fromStdString(globaux.DateDuJour));
+    EXPECT_EQ(testing::enfant<RefillingComboBox>(acceuil, "txtNomMonnaie")->currentText(), QStringLiteral("Dollar"));
+    EXPECT_EQ(testing::enfant<QLineEdit>(acceuil, "txtCours")->text(), QStringLiteral(".9"));
+    EXPECT_EQ(QString::fromStdString(testing::enfant<DateBox>(acceuil, "txtDateJour")->texte()),
+              QString::fromStdString(globaux.DateDuJour));
     EXPECT_TRUE(acceuil->BarreWindows()->isVisible());
     // The first start moved the pictures where the windows look for them.
-    EXPECT_FALSE(acceuil->Suivant->pixmap().isNull());
-    EXPECT_TRUE(acceuil->Suivant->cursor().shape() == Qt::BitmapCursor);
+    EXPECT_FALSE(testing::enfant<ImageButton>(acceuil, "Suivant")->pixmap().isNull());
+    EXPECT_TRUE(testing::enfant<ImageButton>(acceuil, "Suivant")->cursor().shape() == Qt::BitmapCursor);
     testing::garde_capture(*acceuil, "acceuil");
 }
 
@@ -94,47 +95,48 @@ TEST_F(HomeTest, CurrenciesAreListedByNameAndTheFirstIsChosen) {
     ecrit_monnaies({{"Yen", 0.0061, "JPY"}, {"Franc", 6.55957, "FRF"}, {"Dollar", 0.92, "USD"}, {"Euro", 1, "EUR"}});
     auto f = ouvre();
     QStringList noms;
-    for (int i = 0; i < f->txtNomMonnaie->count(); ++i) noms << f->txtNomMonnaie->itemText(i);
+    for (int i = 0; i < testing::enfant<RefillingComboBox>(f, "txtNomMonnaie")->count(); ++i)
+        noms << testing::enfant<RefillingComboBox>(f, "txtNomMonnaie")->itemText(i);
     EXPECT_EQ(noms, (QStringList{"Dollar", "Euro", "Franc", "Yen"}));
-    EXPECT_EQ(f->txtNomMonnaie->currentText(), QStringLiteral("Dollar"));
-    EXPECT_EQ(f->txtCours->text(), QStringLiteral(".92"));
-    EXPECT_EQ(f->txtCodemonnaie->text(), QStringLiteral("USD"));
-    EXPECT_TRUE(f->txtCours->isHidden());
+    EXPECT_EQ(testing::enfant<RefillingComboBox>(f, "txtNomMonnaie")->currentText(), QStringLiteral("Dollar"));
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtCours")->text(), QStringLiteral(".92"));
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtCodemonnaie")->text(), QStringLiteral("USD"));
+    EXPECT_TRUE(testing::enfant<QLineEdit>(f, "txtCours")->isHidden());
 }
 
 TEST_F(HomeTest, ACurrencyChoiceSetsTheRateWhenMovingOn) {
     ecrit_monnaies({{"Euro", 1, "EUR"}, {"Franc", 6.55957, "FRF"}});
     auto f = ouvre();
-    f->txtDateDebut->set_texte("05/03/2001");
-    f->txtDateJour->set_texte("05/03/2003");
-    const int franc = f->txtNomMonnaie->findText(QStringLiteral("Franc"));
-    f->txtNomMonnaie->setCurrentIndex(franc);
-    emit f->txtNomMonnaie->activated(franc);
-    EXPECT_EQ(f->txtCours->text(), QStringLiteral("6.55957"));
-    EXPECT_EQ(f->txtCodemonnaie->text(), QStringLiteral("FRF"));
+    testing::enfant<DateBox>(f, "txtDateDebut")->set_texte("05/03/2001");
+    testing::enfant<DateBox>(f, "txtDateJour")->set_texte("05/03/2003");
+    const int franc = testing::enfant<RefillingComboBox>(f, "txtNomMonnaie")->findText(QStringLiteral("Franc"));
+    testing::enfant<RefillingComboBox>(f, "txtNomMonnaie")->setCurrentIndex(franc);
+    emit testing::enfant<RefillingComboBox>(f, "txtNomMonnaie")->activated(franc);
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtCours")->text(), QStringLiteral("6.55957"));
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtCodemonnaie")->text(), QStringLiteral("FRF"));
     // Choosing alone changes no global; moving on does.
-    EXPECT_DOUBLE_EQ(ui::reglages_processus().TauxMonnaie, 1);
+    EXPECT_DOUBLE_EQ(base::reglages_processus().TauxMonnaie, 1);
 
-    QTest::mouseClick(f->Suivant, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(testing::enfant<ImageButton>(f, "Suivant"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(ouvertures, 1);
-    EXPECT_DOUBLE_EQ(ui::reglages_processus().TauxMonnaie, 6.55957);
-    EXPECT_EQ(ui::reglages_processus().DateDebut, "05/03/2001");
-    EXPECT_EQ(ui::reglages_processus().DateDuJour, "05/03/2003");
+    EXPECT_DOUBLE_EQ(base::reglages_processus().TauxMonnaie, 6.55957);
+    EXPECT_EQ(base::reglages_processus().DateDebut, "05/03/2001");
+    EXPECT_EQ(base::reglages_processus().DateDuJour, "05/03/2003");
     EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(HomeTest, TheListIsFilledAgainOnDropDownAndKeepsTheChoice) {
     ecrit_monnaies({{"Euro", 1, "EUR"}, {"Franc", 6.55957, "FRF"}});
     auto f = ouvre();
-    f->txtNomMonnaie->setCurrentIndex(1);
+    testing::enfant<RefillingComboBox>(f, "txtNomMonnaie")->setCurrentIndex(1);
     auto base = quotes::BaseCgd::ouvre(dossier / "gestn" / "monnaie.cgd", quotes::ModeOuverture::LectureEcriture);
     ASSERT_TRUE(base.ok());
     const std::vector<quotes::Champ> champs{{"Nom", "Dollar"}, {"Cours", 0.92}, {"CodeMonnaie", "USD"}};
     ASSERT_TRUE(base->ajoute("Monnaie", champs).ok());
-    f->txtNomMonnaie->showPopup();
-    f->txtNomMonnaie->hidePopup();
-    EXPECT_EQ(f->txtNomMonnaie->count(), 3);
-    EXPECT_EQ(f->txtNomMonnaie->currentText(), QStringLiteral("Franc"));
+    testing::enfant<RefillingComboBox>(f, "txtNomMonnaie")->showPopup();
+    testing::enfant<RefillingComboBox>(f, "txtNomMonnaie")->hidePopup();
+    EXPECT_EQ(testing::enfant<RefillingComboBox>(f, "txtNomMonnaie")->count(), 3);
+    EXPECT_EQ(testing::enfant<RefillingComboBox>(f, "txtNomMonnaie")->currentText(), QStringLiteral("Franc"));
 }
 
 TEST_F(HomeTest, InvalidDatesAreRefusedAndNothingOpens) {
@@ -159,8 +161,8 @@ TEST_F(HomeTest, InvalidDatesAreRefusedAndNothingOpens) {
         messages.shown.clear();
         ouvertures = 0;
         auto f = ouvre();
-        f->txtDateDebut->set_texte(c.debut);
-        f->txtDateJour->set_texte(c.fin);
+        testing::enfant<DateBox>(f, "txtDateDebut")->set_texte(c.debut);
+        testing::enfant<DateBox>(f, "txtDateJour")->set_texte(c.fin);
         f->Suivant_Click();
         if (c.message == nullptr) {
             EXPECT_EQ(ouvertures, 1) << c.debut << " " << c.fin;
@@ -171,7 +173,8 @@ TEST_F(HomeTest, InvalidDatesAreRefusedAndNothingOpens) {
         ASSERT_EQ(messages.shown.size(), 1u) << c.debut << " " << c.fin;
         EXPECT_EQ(messages.shown[0].first, c.message);
         EXPECT_EQ(messages.shown[0].second, "");
-        DateBox* refusee = c.debut_vide ? f->txtDateDebut : f->txtDateJour;
+        DateBox* refusee =
+            c.debut_vide ? testing::enfant<DateBox>(f, "txtDateDebut") : testing::enfant<DateBox>(f, "txtDateJour");
         EXPECT_EQ(refusee->jour(), 0);
         EXPECT_EQ(refusee->texte(), "  /  /    ");
         EXPECT_EQ(refusee->inputMask(), QStringLiteral("00/00/0000;_"));
@@ -182,52 +185,55 @@ TEST_F(HomeTest, InvalidDatesAreRefusedAndNothingOpens) {
 TEST_F(HomeTest, WithoutCurrenciesTheRateStaysAtOne) {
     ecrit_monnaies({});
     auto f = ouvre();
-    EXPECT_EQ(f->txtNomMonnaie->count(), 0);
+    EXPECT_EQ(testing::enfant<RefillingComboBox>(f, "txtNomMonnaie")->count(), 0);
     f->Suivant_Click();
     EXPECT_EQ(ouvertures, 1);
-    EXPECT_DOUBLE_EQ(ui::reglages_processus().TauxMonnaie, 1);
+    EXPECT_DOUBLE_EQ(base::reglages_processus().TauxMonnaie, 1);
 }
 
 TEST_F(HomeTest, WindowsNotBuiltYetSayItInAMessage) {
     ecrit_monnaies({{"Euro", 1, "EUR"}});
     Acceuil f(ReglagesFenetres{dossier, 1, 1.25, 1.25}, messages);
     f.Form_Load();
-    f.txtDateDebut->set_texte("01/02/2002");
+    testing::enfant<DateBox>(f, "txtDateDebut")->set_texte("01/02/2002");
     f.Suivant_Click();
     f.Image2_Click();
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[0].first, "La fenêtre de prévision");
     EXPECT_EQ(messages.shown[1].first, "L'installation des données");
     // The installation image stores the period too.
-    EXPECT_EQ(ui::reglages_processus().DateDebut, "01/02/2002");
+    EXPECT_EQ(base::reglages_processus().DateDebut, "01/02/2002");
 }
 
 TEST_F(HomeTest, QuitImagesEndTheProgramAndTheInfoPanelShowsTheClock) {
     ecrit_monnaies({{"Euro", 1, "EUR"}});
     auto f = ouvre();
-    EXPECT_TRUE(f->pub->isHidden());
-    QMouseEvent survol(QEvent::MouseMove, QPointF(3, 3), f->Command3D26->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "pub")->isHidden());
+    QMouseEvent survol(QEvent::MouseMove, QPointF(3, 3),
+                       testing::enfant<QPushButton>(f, "Command3D26")->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(f->Command3D26, &survol);
-    EXPECT_TRUE(f->pub->isVisible());
-    f->pub->hide();
-    QTest::mouseClick(f->Command3D26, Qt::LeftButton);
-    EXPECT_TRUE(f->pub->isVisible());
-    EXPECT_EQ(f->Label3->text(), QStringLiteral("Version 2.0"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(f->heure->text()).hasMatch());
-    EXPECT_TRUE(f->Timer1->isActive());
-    EXPECT_EQ(f->Timer1->interval(), 1000);
+    QCoreApplication::sendEvent(testing::enfant<QPushButton>(f, "Command3D26"), &survol);
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "pub")->isVisible());
+    testing::enfant<QFrame>(f, "pub")->hide();
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "Command3D26"), Qt::LeftButton);
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "pub")->isVisible());
+    EXPECT_EQ(testing::enfant<QLabel>(f, "Label3")->text(), QStringLiteral("Version 2.0"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
+                    .match(testing::enfant<QLabel>(f, "heure")->text())
+                    .hasMatch());
+    EXPECT_TRUE(testing::enfant<QTimer>(f, "Timer1")->isActive());
+    EXPECT_EQ(testing::enfant<QTimer>(f, "Timer1")->interval(), 1000);
     QMouseEvent deplace(QEvent::MouseMove, QPointF(20, 300), f->mapToGlobal(QPointF(20, 300)), Qt::NoButton,
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(f.get(), &deplace);
-    EXPECT_TRUE(f->pub->isHidden());
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "pub")->isHidden());
 
-    QTest::mouseClick(f->Quitter, Qt::LeftButton, {}, QPoint(4, 4));
-    QTest::mouseClick(f->Image1, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(testing::enfant<ImageButton>(f, "Quitter"), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(testing::enfant<ImageButton>(f, "Image1"), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(fins, 2);
     // Enter in a date box presses nothing.
-    QTest::keyClick(f->txtDateDebut, Qt::Key_Return);
-    EXPECT_TRUE(f->pub->isHidden());
+    QTest::keyClick(testing::enfant<DateBox>(f, "txtDateDebut"), Qt::Key_Return);
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "pub")->isHidden());
     EXPECT_EQ(ouvertures, 0);
     f->close();
     EXPECT_EQ(fins, 3);

@@ -15,7 +15,8 @@
 #include "quotes/quote_writer.h"
 #include "quotes/schema.h"
 #include "support/recording.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
+#include "charts/chart_colours.h"
 
 namespace kestrane::charts {
 namespace {
@@ -66,7 +67,7 @@ struct Affichage {
         source.periode = SeancesPeriode{r};
         source.volumes_jours.assign(static_cast<std::size_t>(r), 1000);
         std::vector<std::string> lignes;
-        for (int i = 0; i < l; ++i) lignes.push_back(ui::texte_nombre(50 + (i % 13) * 0.25));
+        for (int i = 0; i < l; ++i) lignes.push_back(base::texte_nombre(50 + (i % 13) * 0.25));
         source.lignes = lignes;
         for (int i = 0; i < r; ++i) source.dates_fichier.push_back(20030102 + i);
     }
@@ -135,7 +136,7 @@ TEST(ChartData, RealAndForecastDays) {
         EXPECT_EQ(r.R, c.r_final);
         EXPECT_EQ(a.reglages.txtmoyenne1, c.moyenne1);
         EXPECT_EQ(a.reglages.txtNbrecourbes, 2);
-        const double derniere = ui::valeur_nombre(a.source.lignes->back());
+        const double derniere = base::valeur_nombre(a.source.lignes->back());
         for (const Serie* s : {&a.jours->Serie_prevision, &a.jours->Serie_dernier, &a.jours->Serie_haut,
                                &a.jours->Serie_bas, &a.jours->Serie_premier}) {
             EXPECT_EQ((*s)[c.l], derniere);
@@ -147,7 +148,7 @@ TEST(ChartData, OneForecastDrawsASingleForecastSegment) {
     Affichage a;
     a.donnees(250, 251);
     RecordingCanvas graph, echelle;
-    const ChartColours couleurs;
+    const base::ParametresAffichage couleurs = couleurs_par_defaut();
     const auto cadre = Calcul_Click(a.entrees, a.reglages, *a.jours, *a.indicateurs, a.source, a.messages,
                                     {graph, echelle}, couleurs);
     ASSERT_TRUE(cadre.has_value());
@@ -197,7 +198,7 @@ TEST(ChartData, TooFewDaysAreDrawnEmptyWithAMessage) {
         a.donnees(l, l);
         if (l == 0) a.source.lignes.reset();
         RecordingCanvas graph, echelle, graphe2, echelle2, dates;
-        const ChartColours couleurs;
+        const base::ParametresAffichage couleurs = couleurs_par_defaut();
         const auto cadre = Calcul_Click(a.entrees, a.reglages, *a.jours, *a.indicateurs, a.source, a.messages,
                                         {graph, echelle, &graphe2, &echelle2, &dates}, couleurs);
         ASSERT_TRUE(cadre.has_value()) << l;
@@ -295,7 +296,7 @@ TEST(ChartData, ReadsTheStockFiles) {
     for (int j = 0; j < 4; ++j) {
         quotes::Cotation c;
         c.DateAMJ = 20030106 + j;
-        c.DateJMA = ui::texte_nombre(6 + j) + "/01/2003";
+        c.DateJMA = base::texte_nombre(6 + j) + "/01/2003";
         c.dernierCours = c.PremierCours = c.PlusHaut = c.PlusBas = 20 + j;
         c.Volume = 100;
         c.Division = j == 2 ? 2 : 1;  // a split on the third day doubles it and older volumes

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "support/recording.h"
-#include "ui/decimal_separator.h"
-#include "ui/graph_helpers.h"
+#include "base/decimal_separator.h"
+#include "charts/graph_helpers.h"
 
 namespace kestrane::charts {
 namespace {
@@ -65,13 +65,13 @@ TEST(CursorReadout, PriceMatchesWhatIsDrawn) {
     // A close drawn at its height reads back as that close (cut to a decimal).
     const ChartFrame cadre = cadre_prix(5, 40, 70);
     for (double prix : {41.5, 55.0, 63.8, 69.9}) {
-        const double y = ui::Ordonnee_graphique(cadre.haut, cadre.bas, prix);
+        const double y = charts::Ordonnee_graphique(cadre.haut, cadre.bas, prix);
         EXPECT_NEAR(TransformeY_YI(y, cadre), prix, 1e-9) << prix;
     }
 }
 
 TEST(CursorReadout, DateAndSecondGraphValue) {
-    ui::set_separateur_decimal('.');
+    base::set_separateur_decimal('.');
     DaySeries jours;
     jours.Serie_dates[2] = 20030115;
     jours.Serie_graphe2_a[2] = 1234.56;

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "support/recording.h"
-#include "ui/date_text.h"
+#include "base/date_text.h"
+#include "charts/chart_colours.h"
 
 namespace kestrane::charts {
 namespace {
@@ -18,7 +19,7 @@ Serie jours_ouvres(std::int32_t debut, int n) {
     std::int32_t d = debut;
     for (int i = 1; i <= n; ++i) {
         dates[static_cast<std::size_t>(i)] = d;
-        d = *ui::Jour_ouvre_suivant(d);
+        d = *base::Jour_ouvre_suivant(d);
     }
     return dates;
 }
@@ -84,7 +85,7 @@ TEST(DateAxis, DrawsTicksAndLabelsAtTheDaysOfThePriceChart) {
     const Serie dates = jours_ouvres(20000927, 261);
     testing::RecordingCanvas axe(700, 20);
     // Five forecast days without dates after the 261 quoted ones.
-    DessineAxeDates(axe, dates, 266, ChartColours{});
+    DessineAxeDates(axe, dates, 266, couleurs_par_defaut());
     const auto r = reperes_dates(dates, 266, 700, [&axe](const std::string& t) { return axe.text_width(t); });
     ASSERT_FALSE(r.empty());
     std::size_t k = 0;

@@ -12,7 +12,8 @@
 #include "charts/decimal_cut.h"
 #include "charts/price_chart.h"
 #include "support/recording.h"
-#include "ui/decimal_separator.h"
+#include "base/decimal_separator.h"
+#include "charts/chart_colours.h"
 
 namespace kestrane::charts {
 namespace {
@@ -34,7 +35,7 @@ std::unique_ptr<DaySeries> jours_sinus(int n) {
     return jours;
 }
 
-std::vector<DrawCall> lignes(const RecordingCanvas& c, ui::Colour couleur) {
+std::vector<DrawCall> lignes(const RecordingCanvas& c, base::Colour couleur) {
     std::vector<DrawCall> r;
     for (const auto& appel : c.calls) {
         if (appel.kind == DrawCall::Kind::Line && appel.colour == couleur) r.push_back(appel);
@@ -52,7 +53,7 @@ bool ecrit(const RecordingCanvas& c, const std::string& texte) {
 // The whole chart of n days (r quoted) with a second graph, on recording surfaces.
 struct Graphique {
     RecordingCanvas graph, echelle, graphe2, echelle2, dates{700, 20};
-    ChartColours couleurs;
+    base::ParametresAffichage couleurs = couleurs_par_defaut();
     ChartSettings reglages;
     IndicatorSeries indicateurs;
     ChartFrame dessine(DaySeries& jours, Graphe2 g, int n, int r) {
@@ -148,7 +149,7 @@ TEST(IndicatorPane, TooFewDaysSaysSoAndAPointAndFigureChartLeavesThePaneEmpty) {
 }
 
 TEST(IndicatorPane, CursorReadsBothSeriesOnDaysThatHaveThem) {
-    ui::set_separateur_decimal('.');
+    base::set_separateur_decimal('.');
     auto jours = jours_sinus(60);
     Graphique g;
     const ChartFrame cadre = g.dessine(*jours, Graphe2::MACD, 65, 60);
@@ -158,8 +159,8 @@ TEST(IndicatorPane, CursorReadsBothSeriesOnDaysThatHaveThem) {
     };
     const auto a = jours->Serie_graphe2_a;
     const auto b = jours->Serie_graphe2_b;
-    EXPECT_EQ(lit(30), format_une_decimale(a[30]));
-    EXPECT_EQ(lit(40), format_une_decimale(a[40]) + " / " + format_une_decimale(b[40]));
+    EXPECT_EQ(lit(30), formate_une_decimale(a[30]));
+    EXPECT_EQ(lit(40), formate_une_decimale(a[40]) + " / " + formate_une_decimale(b[40]));
     // Before the first value and on the forecast days: blank, never a stale value.
     EXPECT_EQ(lit(10), "");
     EXPECT_EQ(lit(63), "");

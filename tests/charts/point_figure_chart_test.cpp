@@ -10,6 +10,7 @@
 
 #include "charts/chart_data.h"
 #include "support/recording.h"
+#include "charts/chart_colours.h"
 
 namespace kestrane::charts {
 namespace {
@@ -29,7 +30,7 @@ struct Marques {
 struct PointsFigures {
     RecordingCanvas graph;
     RecordingCanvas echelle;
-    ChartColours couleurs;
+    base::ParametresAffichage couleurs = couleurs_par_defaut();
     ChartSettings reglages;
     ChartFrame cadre;
 

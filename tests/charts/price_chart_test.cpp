@@ -9,6 +9,7 @@
 #include "charts/chart_picture.h"
 #include "charts/scale_labels.h"
 #include "support/recording.h"
+#include "charts/chart_colours.h"
 
 namespace kestrane::charts {
 namespace {
@@ -27,7 +28,7 @@ std::unique_ptr<DaySeries> clotures(const std::vector<double>& c) {
     return jours;
 }
 
-std::vector<DrawCall> lignes(const RecordingCanvas& canvas, ui::Colour couleur) {
+std::vector<DrawCall> lignes(const RecordingCanvas& canvas, base::Colour couleur) {
     std::vector<DrawCall> resultat;
     for (const auto& c : canvas.calls) {
         if (c.kind == DrawCall::Kind::Line && c.colour == couleur) resultat.push_back(c);
@@ -38,7 +39,7 @@ std::vector<DrawCall> lignes(const RecordingCanvas& canvas, ui::Colour couleur) 
 struct Dessin {
     RecordingCanvas graph;
     RecordingCanvas echelle;
-    ChartColours couleurs;
+    base::ParametresAffichage couleurs = couleurs_par_defaut();
     ChartSettings reglages;
     ChartFrame dessine(const DaySeries& jours, int n) { return Dessinetablo1({graph, echelle}, jours, reglages, couleurs, n); }
 };
@@ -199,7 +200,7 @@ TEST(PriceChart, BarsAndCandlesticks) {
         d.reglages.txtTypeGraphique = TypeGraphique::Chandeliers;
         d.reglages.txtNbrecourbes = 1;
         d.dessine(*jours, 3);
-        const ui::Colour blanc{255, 255, 255}, noir{0, 0, 0};
+        const base::Colour blanc{255, 255, 255}, noir{0, 0, 0};
         std::vector<DrawCall> rectangles;
         for (const auto& c : d.graph.calls) {
             if (c.kind == DrawCall::Kind::Rectangle) rectangles.push_back(c);

@@ -1,4 +1,4 @@
-#include "cli/backtest_command.h"
+#include "cli/commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-#include "cli/chart_commands.h"
+#include "cli/chart_preparation.h"
+#include "cli/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,8 @@
 #include "forecast/forecast_fixture.h"
 #include "support/recording.h"
 #include "support/test_paths.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
+#include "charts/chart_colours.h"
 
 namespace kestrane::cli {
 namespace {
@@ -43,10 +45,10 @@ protected:
         for (int i = 0; i < kJours; ++i) {
             const double cloture = std::round((50.0 + 5.0 * std::sin(i / 8.0)) * 100) / 100;
             c.push_back(cotation(dates_[static_cast<std::size_t>(i)], cloture, 1000 + i));
-            dat.push_back(ui::texte_nombre(cloture));
+            dat.push_back(base::texte_nombre(cloture));
             tim.push_back(std::to_string(dates_[static_cast<std::size_t>(i)]));
         }
-        for (int k = 1; k <= kPrevisions; ++k) dat.push_back(ui::texte_nombre(56.0 + k));
+        for (int k = 1; k <= kPrevisions; ++k) dat.push_back(base::texte_nombre(56.0 + k));
         ecrit_cotations(c);
         ecrit(".dat", dat);
         ecrit(".tim", tim);
@@ -98,7 +100,7 @@ TEST_F(ChartCommands, IndicatorPrintsOneLinePerQuotedDayThenTheSignal) {
             const auto champs = coupe(lignes[static_cast<std::size_t>(n - 1)], ',');
             ASSERT_EQ(champs.size(), c.champs) << c.args[0] << " day " << n;
             EXPECT_EQ(champs[0], std::to_string(n));
-            EXPECT_EQ(champs[1], ui::DateAMJ_vers_JMA(dates_[static_cast<std::size_t>(n - 1)]));
+            EXPECT_EQ(champs[1], base::DateAMJ_vers_JMA(dates_[static_cast<std::size_t>(n - 1)]));
             if (premier_a == 0 && std::stod(champs[2]) != 0) premier_a = n;
             if (c.champs == 4 && premier_b == 0 && std::stod(champs[3]) != 0) premier_b = n;
         }
@@ -204,7 +206,7 @@ TEST_F(ChartCommand, DrawsTheClosesThenTheForecastsInTheSecondColour) {
     EXPECT_TRUE(montre(sortie_->titre, "+ haut"));
     EXPECT_TRUE(montre(sortie_->titre, "61"));
     EXPECT_TRUE(montre(sortie_->titre, "45"));
-    const charts::ChartColours couleurs;  // no display record in this folder
+    const base::ParametresAffichage couleurs = charts::couleurs_par_defaut();  // no display record in this folder
     std::size_t courbe1 = 0;
     std::size_t courbe2 = 0;
     const double x_dernier_reel = charts::kLargeurGraphique * kJours / (kJours + kPrevisions + 1);
@@ -234,7 +236,7 @@ TEST_F(ChartCommand, MacdPaneAndBothFiles) {
     ASSERT_EQ(sortie_->fichiers.size(), 1u);
     EXPECT_EQ(sortie_->fichiers[0].first, "c.pdf");
     EXPECT_EQ(sortie_->fichiers[0].second, charts::FormatImage::Pdf);
-    const charts::ChartColours couleurs;
+    const base::ParametresAffichage couleurs = charts::couleurs_par_defaut();
     std::size_t macd = 0;
     std::size_t signal = 0;
     for (const auto& appel : sortie_->graphe2.calls) {

@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "cli/command_registry.h"
 #include "cli/console_message_service.h"
 #include "cli/console_report_list.h"
 
@@ -46,19 +45,6 @@ TEST(ConsoleMessageService, WritesMessagesAsTwoLinesAndReadsAnswers) {
     ConsoleMessageService messages(err, in);
     messages.affiche_message("Attention cette action", "n'existe pas");
     EXPECT_EQ(err.str(), "Attention cette action\nn'existe pas\n");
-}
-
-TEST(CommandRegistry, RefusesDuplicateNamesAndListsByName) {
-    CommandRegistry registry;
-    auto noop = [](const std::vector<std::string>&, CommandContext&) { return kExitOk; };
-    EXPECT_TRUE(registry.add({"zeta", "", "", noop}));
-    EXPECT_TRUE(registry.add({"alpha", "", "", noop}));
-    EXPECT_FALSE(registry.add({"alpha", "", "", noop}));
-    EXPECT_FALSE(registry.add({"nothing", "", "", nullptr}));
-    auto all = registry.all();
-    ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0]->name, "alpha");
-    EXPECT_EQ(registry.find("missing"), nullptr);
 }
 
 }  // namespace

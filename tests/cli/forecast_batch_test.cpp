@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/forecast_batch.h"
-#include "cli/forecast_commands.h"
+#include "cli/commands.h"
 #include "forecast/forecast_fixture.h"
 
 namespace kestrane::cli {

@@ -1,4 +1,4 @@
-#include "cli/forecast_commands.h"
+#include "cli/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ TEST_F(ForecastCommands, ForecastViewAndNew) {
 TEST_F(ForecastCommands, AWeightsFileThatDoesNotLoadExitsWithFailure) {
     // Right mark, then cut short: the tool asks nobody, so the file stays.
     const std::string abime("\xAE\x47\x81\x3F\x02\x00", 6);
-    ASSERT_TRUE(ui::remplace_fichier(ia(".app"), abime));
+    ASSERT_TRUE(base::remplace_fichier(ia(".app"), abime));
     EXPECT_EQ(lance(CommandeForecast(),
                     {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "101"}),
               kExitFailure);
@@ -125,7 +125,7 @@ TEST_F(ForecastCommands, FailuresAndBadArguments) {
 TEST_F(ForecastCommands, AnUnreadableDisplayRecordIsReportedNotTakenForAPeriodWithoutQuotes) {
     const auto param = app() / "gestn" / "param.cgd";
     std::filesystem::create_directories(param.parent_path());
-    ASSERT_TRUE(ui::remplace_fichier(param, std::string(4096, 'x')));
+    ASSERT_TRUE(base::remplace_fichier(param, std::string(4096, 'x')));
     EXPECT_EQ(lance(CommandeForecast(), {"--stock", "13000", "--to", "31/12/2001"}), kExitFailure);
     EXPECT_NE(err_.str().find(param.string()), std::string::npos) << err_.str();
     EXPECT_EQ(err_.str().find("no quotes"), std::string::npos) << err_.str();
@@ -138,7 +138,7 @@ TEST_F(ForecastCommands, AnUnreadableDisplayRecordIsReportedNotTakenForAPeriodWi
 
 TEST_F(ForecastCommands, AQuoteBaseThatCannotBeReadIsAFileFailureNotAPeriodWithoutQuotes) {
     const auto base = app() / "ctns" / "13000.cgd";
-    ASSERT_TRUE(ui::remplace_fichier(base, std::string(4096, 'x')));
+    ASSERT_TRUE(base::remplace_fichier(base, std::string(4096, 'x')));
     EXPECT_EQ(lance(CommandeForecast(), {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001"}), kExitFailure);
     EXPECT_EQ(err_.str().find("no quotes"), std::string::npos) << err_.str();
     EXPECT_NE(err_.str().find("could not be read or written"), std::string::npos) << err_.str();

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "cli/provision_command.h"
+#include "cli/commands.h"
 #include "setup/provisioning.h"
-#include "setup/temp_app_folder.h"
+#include "support/temp_folder.h"
 
 namespace kestrane::cli {
 namespace {
@@ -30,7 +30,7 @@ Outcome provision(const fs::path& app, const std::vector<std::string>& args = {}
 }
 
 TEST(ProvisionCommand, MovesTheDeliveredFilesThenHasNothingLeftToDo) {
-    testing::TempAppFolder app;
+    testing::TempFolder app;
     app.write("param.cgd", "settings");
     app.write("13000.cgd", "quotes");
 
@@ -47,10 +47,10 @@ TEST(ProvisionCommand, MovesTheDeliveredFilesThenHasNothingLeftToDo) {
 }
 
 TEST(ProvisionCommand, TakesTheDeliveredFilesFromTheToolsFolderAndNeverReplacesTheUsers) {
-    testing::TempAppFolder program;
+    testing::TempFolder program;
     program.write("param.cgd", "delivered settings");
     program.write("12007.cgd", "delivered quotes");
-    testing::TempAppFolder parent;
+    testing::TempFolder parent;
     const fs::path app = parent.path() / "data" / "kestrane";  // a per-user folder made on first use
 
     const Outcome first = provision(app, {}, program.path());
@@ -75,7 +75,7 @@ TEST(ProvisionCommand, TakesTheDeliveredFilesFromTheToolsFolderAndNeverReplacesT
 }
 
 TEST(ProvisionCommand, WhatCannotBePutInPlaceIsNamedAndTheFirstStartStaysToDo) {
-    testing::TempAppFolder app;
+    testing::TempFolder app;
     app.write("graph", "a file where the chart folder goes");
     app.write("ecr1_c.bmp", "chart background");
     app.write("param.cgd", "settings");
@@ -101,7 +101,7 @@ TEST(ProvisionCommand, WhatCannotBePutInPlaceIsNamedAndTheFirstStartStaysToDo) {
 }
 
 TEST(ProvisionCommand, RefusesArgumentsAndAFolderThatCannotBeMade) {
-    testing::TempAppFolder app;
+    testing::TempFolder app;
     const Outcome extra = provision(app.path(), {"--force"});
     EXPECT_EQ(extra.status, kExitUsage);
     EXPECT_NE(extra.err.find("usage: kestrane-cli [--app-dir DIR] provision"), std::string::npos);

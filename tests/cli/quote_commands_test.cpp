@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/quote_commands.h"
+#include "cli/commands.h"
 #include "quotes/readers.h"
 #include "quotes/store_fixture.h"
 #include "support/test_paths.h"

@@ -9,9 +9,9 @@
 
 #include <sys/stat.h>
 
-#include "cli/train_command.h"
+#include "cli/commands.h"
 #include "engine/random.h"
-#include "ui/decimal_separator.h"
+#include "base/decimal_separator.h"
 
 namespace kestrane::cli {
 namespace {
@@ -30,7 +30,7 @@ bool contient(const std::vector<std::string>& l, const std::string& ligne) {
 class TrainCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::set_separateur_decimal('.');
+        base::set_separateur_decimal('.');
         std::random_device rd;
         dossier = std::filesystem::temp_directory_path() / ("kestrane-cli-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(dossier);
@@ -46,7 +46,7 @@ protected:
         out.str("");
         err.str("");
         CommandContext context{dossier, out, err, in, {}};
-        return ExecuterTrain(args, context);
+        return CommandeTrain().run(args, context);
     }
 
     std::filesystem::path dossier;

@@ -9,8 +9,8 @@
 #include "engine/demonstrations.h"
 #include "support/recording.h"
 #include "support/test_paths.h"
-#include "temp_folder.h"
-#include "ui/decimal_separator.h"
+#include "support/temp_folder.h"
+#include "base/decimal_separator.h"
 
 namespace kestrane::engine {
 namespace {
@@ -27,14 +27,14 @@ bool contient(const Lignes& lignes, const std::string& ligne) {
 class DemonstrationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::set_separateur_decimal('.');
+        base::set_separateur_decimal('.');
         fs::create_directories(ia());
-        rn = ClsPerceptronMC(PerceptronHost{dossier.chemin(), "13000", nullptr});
+        rn = ClsPerceptronMC(PerceptronHost{dossier.path(), "13000", nullptr});
         rn.ControleAffichage(&liste);
         rn.ServiceMessages(&messages);
         rn.Aleatoire().FixerGraine(7);
     }
-    fs::path ia() const { return dossier.chemin() / "ia"; }
+    fs::path ia() const { return dossier.path() / "ia"; }
     std::string chemin(const std::string& nom) const { return (ia() / nom).string(); }
     void livrer() {
         for (const auto& f : fs::directory_iterator(testing::source_dir() / "data" / "demos")) {
@@ -42,7 +42,7 @@ protected:
         }
     }
 
-    testing::DossierTemporaire dossier;
+    testing::TempFolder dossier;
     testing::RecordingReportList liste;
     testing::RecordingMessageService messages;
     ClsPerceptronMC rn;

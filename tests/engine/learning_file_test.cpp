@@ -7,8 +7,8 @@
 #include "engine/perceptron.h"
 #include "perceptron_test_access.h"
 #include "support/recording.h"
-#include "temp_folder.h"
-#include "ui/decimal_separator.h"
+#include "support/temp_folder.h"
+#include "base/decimal_separator.h"
 
 namespace kestrane::engine {
 namespace {
@@ -59,7 +59,7 @@ TEST(NumberScanner, ANumberBeyondTheFloatRangeIsAnOverflow) {
 
 class LearningFile : public ::testing::Test {
 protected:
-    void SetUp() override { ui::set_separateur_decimal('.'); }
+    void SetUp() override { base::set_separateur_decimal('.'); }
 
     ClsPerceptronMC reseau(std::int16_t entrees, std::int16_t sorties, const std::string& contenu) {
         ClsPerceptronMC p;
@@ -70,7 +70,7 @@ protected:
         p.InitialiserPerceptron();
         EXPECT_TRUE(p.DimensionnerReseau());
         p.ServiceMessages(&messages);
-        p.sCheminFichier(dossier.ecrire("essai.dat", contenu));
+        p.sCheminFichier(dossier.write("essai.dat", contenu));
         p.sCheminFichierPoids("");
         return p;
     }
@@ -80,7 +80,7 @@ protected:
         return {l.begin(), l.begin() + static_cast<std::ptrdiff_t>(n)};
     }
 
-    testing::DossierTemporaire dossier;
+    testing::TempFolder dossier;
     testing::RecordingMessageService messages;
 };
 
@@ -105,7 +105,7 @@ TEST_F(LearningFile, PatternModeGroupsInputsThenTargetsAndLabelsTheTargets) {
     EXPECT_EQ(etat.rMaxSortie, 4);
     EXPECT_TRUE(messages.boxes.empty());
     // The weights file name defaults to the learning file's with ".pds".
-    EXPECT_EQ(p.sCheminFichierPoids(), (dossier.chemin() / "essai.pds").string());
+    EXPECT_EQ(p.sCheminFichierPoids(), (dossier.path() / "essai.pds").string());
 }
 
 TEST_F(LearningFile, ReadOnlyModeKeepsRawValuesAndSkipDropsLeadingNumbers) {
@@ -303,12 +303,12 @@ TEST_F(LearningFile, ErrorsGoThroughTheMessageServiceAndReturnFalse) {
         EXPECT_FALSE(p.bLireApprentissage(false)) << c.nom;
         ASSERT_EQ(messages.boxes.size(), 1U) << c.nom;
         EXPECT_EQ(messages.boxes[0].title, "Fonction : bLireApprentissage");
-        EXPECT_EQ(messages.boxes[0].icon, ui::BoxIcon::Error);
+        EXPECT_EQ(messages.boxes[0].icon, ui::IconeBoite::Erreur);
         EXPECT_TRUE(Acces::lignes(p).empty()) << c.nom;
     }
     messages.boxes.clear();
     ClsPerceptronMC p = reseau(1, 1, "");
-    p.sCheminFichier((dossier.chemin() / "absent.dat").string());
+    p.sCheminFichier((dossier.path() / "absent.dat").string());
     EXPECT_FALSE(p.bLireApprentissage(false));
     ASSERT_EQ(messages.boxes.size(), 1U);
     EXPECT_EQ(messages.boxes[0].title, "Fonction : bLireApprentissage");

@@ -6,7 +6,7 @@
 
 #include "engine/lottery_analysis.h"
 #include "support/recording.h"
-#include "ui/decimal_separator.h"
+#include "base/decimal_separator.h"
 
 namespace kestrane::engine {
 namespace {
@@ -21,7 +21,7 @@ bool contient(const Lignes& lignes, const std::string& ligne) {
 class LotteryAnalysisTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::set_separateur_decimal('.');
+        base::set_separateur_decimal('.');
         prm.ControleAffichage = &liste;
         prm.sFormatSignal = "00";
         prm.iNbSortiesSignif = 7;

@@ -11,8 +11,8 @@
 #include "engine/meta_host.h"
 #include "engine/meta_perceptron.h"
 #include "support/recording.h"
-#include "temp_folder.h"
-#include "ui/ini_profile.h"
+#include "support/temp_folder.h"
+#include "base/ini_profile.h"
 
 namespace kestrane::engine {
 
@@ -61,7 +61,7 @@ std::vector<std::string> lignes_donnees(const std::filesystem::path& p) {
 // The laboratory's search on a short series of closes, made small: few
 // trials, few screened configurations, and no message box left unanswered.
 struct Recherche {
-    testing::DossierTemporaire dossier;
+    testing::TempFolder dossier;
     THoteRecherche hote;
     ClsPerceptronMC rn, rnMeta;
     ClsMetaPerceptron meta;
@@ -71,7 +71,7 @@ struct Recherche {
     explicit Recherche(std::uint64_t graine = 1) {
         std::string closes;
         for (int i = 0; i < 90; ++i) closes += std::to_string(100 + 10 * std::sin(i / 4.0) + i % 3) + "\r\n";
-        hote = {dossier.ecrire("closes.dat", closes), dossier.chemin() / "Meta"};
+        hote = {dossier.write("closes.dat", closes), dossier.path() / "Meta"};
         Preparer(graine);
     }
 
@@ -111,7 +111,7 @@ TEST(MetaSearch, RunsTrialsWritesItsFilesAndGoesOnFromThemUntilReset) {
     }
     EXPECT_TRUE(r.meta.FichiersEndommages().empty());
     const std::int32_t score = r.meta.lScoreMax();
-    EXPECT_EQ(ui::read_profile_string(r.f(".ini"), "Configuration", "MeilleureConfig", "").empty(), score == 0);
+    EXPECT_EQ(base::read_profile_string(r.f(".ini"), "Configuration", "MeilleureConfig", "").empty(), score == 0);
 
     // A second search starts from the summary and adds to the learning file.
     const std::size_t lignes_avant = lignes_donnees(r.f(".dat")).size();
@@ -135,7 +135,7 @@ TEST(MetaSearch, RunsTrialsWritesItsFilesAndGoesOnFromThemUntilReset) {
     EXPECT_TRUE(lire(r.f(".dat")).starts_with(sContenuFichierBase()));
     EXPECT_FALSE(std::filesystem::exists(r.f(".log")));
     EXPECT_FALSE(std::filesystem::exists(r.f(".pds")));
-    EXPECT_EQ(ui::read_profile_string(r.f(".ini"), "Configuration", "MeilleureConfig", ""), "---");
+    EXPECT_EQ(base::read_profile_string(r.f(".ini"), "Configuration", "MeilleureConfig", ""), "---");
     EXPECT_EQ(r.meta.lScoreMax(), 0);
 }
 
@@ -305,7 +305,7 @@ TEST(MetaSearch, ScoreAndWhatIsRecorded) {
     EXPECT_EQ(r.meta.lScoreMax(), 34722);
     EXPECT_EQ(lignes_donnees(r.f(".dat")).size(), 1U);
     EXPECT_TRUE(m.sLigneConfig.ends_with(" 34722 0.75 00100 0.50")) << m.sLigneConfig;
-    EXPECT_EQ(ui::read_profile_string(r.f(".ini"), "Configuration", "MeilleureConfig", ""), m.sLigneConfig.substr(1));
+    EXPECT_EQ(base::read_profile_string(r.f(".ini"), "Configuration", "MeilleureConfig", ""), m.sLigneConfig.substr(1));
 
     // Below the minimum rate, or with no iteration count, the score is 0.
     for (const auto& [taux, iterations] : {std::pair{0.59F, 100}, std::pair{0.9F, 0}}) {

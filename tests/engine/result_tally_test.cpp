@@ -5,15 +5,15 @@
 
 #include "engine/result_tally.h"
 #include "engine/training_run.h"
-#include "ui/decimal_separator.h"
+#include "base/decimal_separator.h"
 
 namespace kestrane::engine {
 namespace {
 
 class ResultTally : public ::testing::Test {
 protected:
-    void SetUp() override { ui::set_separateur_decimal('.'); }
-    void TearDown() override { ui::set_separateur_decimal('.'); }
+    void SetUp() override { base::set_separateur_decimal('.'); }
+    void TearDown() override { base::set_separateur_decimal('.'); }
 };
 
 TEST_F(ResultTally, CumulerBilanKeepsLearningAndPredictionZonesApart) {
@@ -63,9 +63,9 @@ TEST_F(ResultTally, SFormaterBilanTexts) {
 
     EXPECT_EQ(sFormaterBilan(prm, etat, b, false), "L120 : 95/120 soit 79.17% à 49% près = 12.3");
     EXPECT_EQ(sFormaterBilan(prm, etat, b, true), "L120 : 60/120 soit 50.00% à 49% près = 12.3");
-    ui::set_separateur_decimal(',');
+    base::set_separateur_decimal(',');
     EXPECT_EQ(sFormaterBilan(prm, etat, b, false), "L120 : 95/120 soit 79,17% à 49% près = 12,3");
-    ui::set_separateur_decimal('.');
+    base::set_separateur_decimal('.');
     prm.bNormalisationIndep = true;
     EXPECT_EQ(sFormaterBilan(prm, etat, b, false), "L120 : 95/120 soit 79.17% à 49%");
     prm.bModeLoto = true;

@@ -10,8 +10,8 @@
 #include "engine/perceptron.h"
 #include "engine/run_report.h"
 #include "support/recording.h"
-#include "temp_folder.h"
-#include "ui/decimal_separator.h"
+#include "support/temp_folder.h"
+#include "base/decimal_separator.h"
 
 namespace kestrane::engine {
 namespace {
@@ -26,7 +26,7 @@ using testing::RecordingReportList;
 class RunReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::set_separateur_decimal('.');
+        base::set_separateur_decimal('.');
         prm.ControleAffichage = &liste;
         prm.ControleAvancement = &avancement;
         prm.PompeEvenements = &pompe;
@@ -53,7 +53,7 @@ TEST_F(RunReportTest, AddsTheLineSetsTheCaptionAndYields) {
     EXPECT_EQ(pompe.yields, 2);
     EXPECT_FALSE(prm.bStop);
 
-    ui::set_separateur_decimal(',');
+    base::set_separateur_decimal(',');
     EXPECT_EQ(sLegendeAvancement(prm, etat), "1 / 3  Avancement : 45%  Résultat : 85,00%  Erreur : 0,0123");
 }
 
@@ -99,7 +99,7 @@ TEST_F(RunReportTest, AFullListLosesItsLastElevenLinesAndStopsTheRun) {
 }
 
 TEST(AfficherParametresRN, ListsTheSettingsInOrder) {
-    ui::set_separateur_decimal('.');
+    base::set_separateur_decimal('.');
     RecordingReportList liste;
     ClsPerceptronMC p;
     p.iNbCouches(3);
@@ -183,7 +183,7 @@ TEST(TracerFctActivation, PlotsTheLogisticOverTheSurface) {
     ASSERT_GE(surface.calls.size(), 100u);
     for (const DrawCall& c : surface.calls) {
         ASSERT_EQ(c.kind, DrawCall::Kind::Line);
-        EXPECT_EQ(c.colour, (ui::Colour{0, 0, 0}));
+        EXPECT_EQ(c.colour, (base::Colour{0, 0, 0}));
     }
     // Drawable area 773 x 773 with a margin of 113.4; -10 gives almost 0, so mid-height.
     EXPECT_DOUBLE_EQ(surface.calls.front().x1, 113.4);
@@ -205,7 +205,7 @@ TEST(AfficherErreur, BuildsTheBoxText) {
     EXPECT_EQ(messages.boxes[0].text,
               "Fonction : bLireApprentissage\nLecture impossible\nErr n° 53 :\nFichier introuvable\nVérifiez le chemin\n");
     EXPECT_EQ(messages.boxes[0].title, "Perceptron");
-    EXPECT_EQ(messages.boxes[0].icon, ui::BoxIcon::Error);
+    EXPECT_EQ(messages.boxes[0].icon, ui::IconeBoite::Erreur);
     EXPECT_EQ(sTexteErreur(TErreur{}, "Seul"), "Seul");
 }
 
@@ -217,7 +217,7 @@ TEST(AfficherChronometre, ShowsBothTimesThenResetsThem) {
     AfficherChronometre(&messages);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].title, "Bilan du chronomètre");
-    EXPECT_EQ(messages.boxes[0].icon, ui::BoxIcon::Information);
+    EXPECT_EQ(messages.boxes[0].icon, ui::IconeBoite::Information);
     EXPECT_EQ(messages.boxes[0].text.rfind("Temps Global : ", 0), 0u);
     EXPECT_EQ(rTempsChronometre(kChronometreGlobal), 0.0F);
     AfficherChronometre(&messages);
@@ -226,12 +226,12 @@ TEST(AfficherChronometre, ShowsBothTimesThenResetsThem) {
 
 class IniKeys : public ::testing::Test {
 protected:
-    testing::DossierTemporaire dossier;
+    testing::TempFolder dossier;
     RecordingMessageService messages;
 };
 
 TEST_F(IniKeys, ReadsTextAndNumbersWithTheirDefaults) {
-    const std::string fichier = dossier.ecrire("p.ini", "[General]\nWindows=1\nEchelle=  -1.25e1 x\nVide=\nNom=abc\n");
+    const std::string fichier = dossier.write("p.ini", "[General]\nWindows=1\nEchelle=  -1.25e1 x\nVide=\nNom=abc\n");
     std::string texte;
     EXPECT_TRUE(bLireFichierIni(&messages, "nom", "GENERAL", fichier, texte, "d", true));
     EXPECT_EQ(texte, "abc");
@@ -250,7 +250,7 @@ TEST_F(IniKeys, ReadsTextAndNumbersWithTheirDefaults) {
 }
 
 TEST_F(IniKeys, ReportsAMissingKey) {
-    const std::string fichier = dossier.ecrire("p.ini", "[General]\nWindows=1\n");
+    const std::string fichier = dossier.write("p.ini", "[General]\nWindows=1\n");
     double nombre = 5;
     EXPECT_FALSE(bLireFichierIni(&messages, "Noir", "General", fichier, nombre, "0", true));
     EXPECT_EQ(nombre, 0.0);
@@ -260,12 +260,12 @@ TEST_F(IniKeys, ReportsAMissingKey) {
                                       "dans la section [General]\ndans le fichier [" +
                                           fichier + "]\nDéfaut : [0]");
     std::string texte;
-    EXPECT_FALSE(bLireFichierIni(&messages, "Noir", "General", dossier.chemin() / "absent.ini", texte, "", true));
+    EXPECT_FALSE(bLireFichierIni(&messages, "Noir", "General", dossier.path() / "absent.ini", texte, "", true));
     EXPECT_EQ(messages.boxes[1].text.find("Défaut"), std::string::npos);
 }
 
 TEST_F(IniKeys, WritesKeepingTheRestAndReportsFailures) {
-    const std::string fichier = dossier.ecrire("p.ini", "; réglages\n[General]\nWindows=1\n[Autre]\nX=y\n");
+    const std::string fichier = dossier.write("p.ini", "; réglages\n[General]\nWindows=1\n[Autre]\nX=y\n");
     EXPECT_TRUE(bEcrireFichierIni(&messages, "Noir", "general", fichier, 3.5, true));
     EXPECT_TRUE(bEcrireFichierIni(&messages, "Nom", "Neuve", fichier, std::string("valeur"), true));
     EXPECT_TRUE(bEcrireFichierIni(&messages, "Delta", "Neuve", fichier, -0.5, true));
@@ -280,7 +280,7 @@ TEST_F(IniKeys, WritesKeepingTheRestAndReportsFailures) {
     EXPECT_TRUE(bLireFichierIni(&messages, "Windows", "General", fichier, texte, "", true));
     EXPECT_EQ(texte, "1");
 
-    const auto impossible = dossier.chemin() / "absent" / "p.ini";
+    const auto impossible = dossier.path() / "absent" / "p.ini";
     EXPECT_TRUE(bEcrireFichierIni(&messages, "K", "S", impossible, std::string("v"), false));
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_FALSE(bEcrireFichierIni(&messages, "K", "S", impossible, std::string("v"), true));

@@ -11,11 +11,11 @@
 #include "engine/random.h"
 #include "perceptron_test_access.h"
 #include "support/recording.h"
-#include "temp_folder.h"
-#include "ui/decimal_separator.h"
-#include "ui/number_text.h"
-#include "ui/percentages.h"
-#include "ui/rounding.h"
+#include "support/temp_folder.h"
+#include "base/decimal_separator.h"
+#include "base/number_text.h"
+#include "base/percentages.h"
+#include "base/rounding.h"
 
 namespace kestrane::engine {
 namespace {
@@ -57,13 +57,13 @@ Lignes commencant_par(const Lignes& lignes, const std::string& debut) {
 class TrainingRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::set_separateur_decimal('.');
+        base::set_separateur_decimal('.');
     }
 
     ClsPerceptronMC& configurer(std::vector<std::int16_t> couches, const std::string& contenu,
                                 std::size_t capacite = 1000000) {
         liste = testing::RecordingReportList(capacite);
-        p = ClsPerceptronMC(PerceptronHost{dossier.chemin(), "13000", &champs});
+        p = ClsPerceptronMC(PerceptronHost{dossier.path(), "13000", &champs});
         p.Aleatoire().FixerGraine(11);
         p.iNbCouches(static_cast<std::int16_t>(couches.size()));
         for (std::size_t c = 0; c < couches.size(); ++c) {
@@ -78,14 +78,14 @@ protected:
         p.PompeEvenements(&pompe);
         p.iNbSortiesSignif(1);
         p.bReinitialiserPoids(true);
-        p.sCheminFichier(dossier.ecrire("appr.dat", contenu));
-        p.sCheminFichierPoids((dossier.chemin() / "appr.app").string());
+        p.sCheminFichier(dossier.write("appr.dat", contenu));
+        p.sCheminFichierPoids((dossier.path() / "appr.app").string());
         return p;
     }
 
-    bool poids_ecrits() const { return std::filesystem::exists(dossier.chemin() / "appr.app"); }
+    bool poids_ecrits() const { return std::filesystem::exists(dossier.path() / "appr.app"); }
 
-    testing::DossierTemporaire dossier;
+    testing::TempFolder dossier;
     testing::RecordingReportList liste;
     testing::RecordingProgressLabel avancement;
     testing::RecordingCanvas surface{1000, 1000};
@@ -123,7 +123,7 @@ TEST_F(TrainingRunTest, ReportsEveryTenthOfTheIterationsAndWritesTheWeights) {
     EXPECT_EQ(etat.iNbTentativesReussies, 1);
     EXPECT_EQ(etat.Moyennes.iNbTentatives, 1);
     EXPECT_FLOAT_EQ(etat.rTauxResultat, 1.0F);
-    EXPECT_EQ(std::filesystem::file_size(dossier.chemin() / "appr.app"), 48u);
+    EXPECT_EQ(std::filesystem::file_size(dossier.path() / "appr.app"), 48u);
     EXPECT_EQ(avancement.caption().rfind("1 / 1  Avancement : ", 0), 0u);
     EXPECT_GT(surface.count(DrawCall::Kind::Clear), 0u);
     EXPECT_GT(pompe.yields, 0);
@@ -206,7 +206,7 @@ TEST_F(TrainingRunTest, StopsEarlyOnUnusableFiles) {
     EXPECT_EQ(liste.lines, Lignes{"Nombre de lignes insuffisant"});
 
     configurer({2, 2, 1}, kCopie);
-    p.sCheminFichier((dossier.chemin() / "absent.dat").string());
+    p.sCheminFichier((dossier.path() / "absent.dat").string());
     p.Demarrer();
     EXPECT_TRUE(liste.lines.empty());
     ASSERT_EQ(messages.boxes.size(), 1u);
@@ -243,7 +243,7 @@ TEST_F(TrainingRunTest, AStockNeverTrainedTrainsWithoutAnErrorBox) {
     EXPECT_EQ(compter(liste.lines, "Tentative d'apprentissage n°1"), 1u);
 
     // A weights file that exists but is cut short is still reported.
-    std::filesystem::resize_file(dossier.chemin() / "appr.app", 10);
+    std::filesystem::resize_file(dossier.path() / "appr.app", 10);
     configurer({2, 2, 1}, kCopie).lNbIterations(50);
     p.bReinitialiserPoids(false);
     p.Demarrer();
@@ -336,7 +336,7 @@ class ForecastRunTest : public TrainingRunTest {
 protected:
     static std::string serie() {
         std::string s;
-        for (int t = 0; t < 40; ++t) s += ui::texte_nombre(100.0 + 10.0 * std::sin(t / 3.0) + t * 0.5) + "\n";
+        for (int t = 0; t < 40; ++t) s += base::texte_nombre(100.0 + 10.0 * std::sin(t / 3.0) + t * 0.5) + "\n";
         return s;
     }
     void SetUp() override {
@@ -390,19 +390,19 @@ TEST_F(ForecastRunTest, EachForecastFeedsTheNextWindow) {
         std::int16_t succes = 0;
         p.rSimuler(x, sortie, {}, "", static_cast<std::int16_t>(j), succes, true, false, false, false, false);
         EXPECT_FLOAT_EQ(lignes[static_cast<std::size_t>(j + W)].rSortie, sortie[0]) << i;
-        variation = ui::Ecart_pourcent(brut_sortie(sortie[0]), brut_sortie(precedente));
+        variation = base::Ecart_pourcent(brut_sortie(sortie[0]), brut_sortie(precedente));
         const double ancre = brut_entree(lignes[static_cast<std::size_t>(j + W - 1)].arEntree[0]);
-        const double z = variation >= 0 ? ui::Applique_pourcent(ancre, variation)
-                                        : ui::Retire_pourcent(ancre, -variation);
+        const double z = variation >= 0 ? base::Applique_pourcent(ancre, variation)
+                                        : base::Retire_pourcent(ancre, -variation);
         x.erase(x.begin());
         x.insert(x.begin() + 2, static_cast<float>((z - etat.rMinEntree) / (etat.rMaxEntree - etat.rMinEntree)));
         precedente = sortie[0];
     }
 
     // The last forecast and its change end in the forecasting window's fields.
-    EXPECT_EQ(champs.cours, ui::texte_nombre(brut_sortie(precedente)));
-    EXPECT_EQ(champs.taux, ui::Tronque_texte(ui::texte_nombre(variation)));
-    EXPECT_EQ(champs.image, dossier.chemin() / "mod" / (variation >= 0 ? "haut.bmp" : "bas.bmp"));
+    EXPECT_EQ(champs.cours, base::texte_nombre(brut_sortie(precedente)));
+    EXPECT_EQ(champs.taux, base::Tronque_texte(base::texte_nombre(variation)));
+    EXPECT_EQ(champs.image, dossier.path() / "mod" / (variation >= 0 ? "haut.bmp" : "bas.bmp"));
 }
 
 TEST_F(ForecastRunTest, DrawsTheCurvesWithTheEndOfLearningMarked) {
@@ -412,11 +412,11 @@ TEST_F(ForecastRunTest, DrawsTheCurvesWithTheEndOfLearningMarked) {
     std::size_t rouges = 0;
     for (const DrawCall& c : surface.calls) {
         if (c.kind != DrawCall::Kind::Line) continue;
-        if (c.colour == ui::Colour{255, 0, 255} && c.x1 == c.x2) {
+        if (c.colour == base::Colour{255, 0, 255} && c.x1 == c.x2) {
             EXPECT_DOUBLE_EQ(c.x1, x_f);
             ++verticales;
         }
-        if (c.colour == ui::Colour{255, 0, 0}) ++rouges;
+        if (c.colour == base::Colour{255, 0, 0}) ++rouges;
     }
     EXPECT_GT(verticales, 0u);
     EXPECT_EQ(rouges, 4u);  // the medium-term continuation after F

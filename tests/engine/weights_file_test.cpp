@@ -15,7 +15,7 @@
 #include "allocation_counter.h"
 #include "perceptron_test_access.h"
 #include "support/recording.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kestrane::engine {
 namespace {
@@ -49,13 +49,13 @@ protected:
         return p;
     }
 
-    testing::DossierTemporaire dossier;
+    testing::TempFolder dossier;
     testing::RecordingMessageService messages;
     testing::RecordingReportList rapport;
-    std::string chemin = (dossier.chemin() / "reseau.app").string();
+    std::string chemin = (dossier.path() / "reseau.app").string();
 };
 
-TEST_F(WeightsFile, A221FileIs48BytesInTheDocumentedLayout) {
+TEST_F(WeightsFile, A221FileIs48BytesOfCountsThenWeightsInFileOrder) {
     ClsPerceptronMC p = reseau({2, 2, 1});
     // Weights numbered 1..9 in file order; slot 2 of each neuron is the extra one.
     float n = 1;
@@ -118,17 +118,17 @@ TEST_F(WeightsFile, ARewriteReplacesTheOldFileWhole) {
     EXPECT_EQ(lire(chemin).size(), 48U);
     EXPECT_TRUE(fichier_poids::Chargeable(chemin));
     int entrees = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dossier.chemin())) ++entrees;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dossier.path())) ++entrees;
     EXPECT_EQ(entrees, 2) << "the file and the old leftover, no new temporary file";
 }
 
 TEST_F(WeightsFile, AWriteThatFailsShowsItsMessage) {
     ClsPerceptronMC p = reseau({2, 2, 1});
-    p.sCheminFichierPoids((dossier.chemin() / "absent" / "reseau.app").string());
+    p.sCheminFichierPoids((dossier.path() / "absent" / "reseau.app").string());
     Acces::EcrireFichierPoids(p);
     ASSERT_EQ(messages.boxes.size(), 1U);
     EXPECT_EQ(messages.boxes[0].title, "Fonction : EcrireFichierPoids");
-    EXPECT_EQ(messages.boxes[0].icon, ui::BoxIcon::Error);
+    EXPECT_EQ(messages.boxes[0].icon, ui::IconeBoite::Erreur);
 }
 
 TEST_F(WeightsFile, RefusedFilesLeaveTheNetworkAsItWas) {
@@ -215,13 +215,13 @@ TEST_F(WeightsFile, NonFiniteWeightsAreNamedAsDamageAndNeverWritten) {
 
 TEST_F(WeightsFile, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
     // Opening a named pipe for reading waits for a writer that never comes.
-    const auto tube = dossier.chemin() / "tube.app";
+    const auto tube = dossier.path() / "tube.app";
     ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
     struct Cas {
         std::filesystem::path chemin;
         const char* raison;
     };
-    for (const Cas& c : {Cas{tube, "Ce n'est pas un fichier ordinaire"}, Cas{dossier.chemin(), "Le chemin désigne un dossier"}}) {
+    for (const Cas& c : {Cas{tube, "Ce n'est pas un fichier ordinaire"}, Cas{dossier.path(), "Le chemin désigne un dossier"}}) {
         messages.boxes.clear();
         ClsPerceptronMC p = reseau({2, 2, 1});
         p.sCheminFichierPoids(c.chemin.string());
@@ -296,8 +296,8 @@ TEST_F(WeightsFile, LongerFilesLoadAndAMissingFileIsReported) {
 
 TEST_F(WeightsFile, LoadingWithNoNameLooksForThePdsBesideTheLearningFile) {
     ClsPerceptronMC p = reseau({2, 2, 1});
-    const std::string dat = (dossier.chemin() / "13000.dat").string();
-    const std::string pds = (dossier.chemin() / "13000.pds").string();
+    const std::string dat = (dossier.path() / "13000.dat").string();
+    const std::string pds = (dossier.path() / "13000.pds").string();
     p.sCheminFichier(dat);
     p.sCheminFichierPoids("");
     p.ChargerPoids();

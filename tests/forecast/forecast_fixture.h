@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "forecast/text_lines.h"
-#include "ui/atomic_write.h"
+#include "base/atomic_write.h"
 #include "forecast/fiche_ia.h"
 #include "quotes/quote_row.h"
 #include "quotes/quote_writer.h"
 #include "quotes/schema.h"
 #include "support/recording.h"
-#include "temp_folder.h"
-#include "ui/date_text.h"
-#include "ui/process_settings.h"
+#include "support/temp_folder.h"
+#include "base/date_text.h"
+#include "base/process_settings.h"
 
 namespace kestrane::testing {
 
@@ -46,7 +46,7 @@ inline std::vector<std::int32_t> jours_ouvres(std::int32_t debut, std::size_t no
     std::int32_t jour = debut;
     while (jours.size() < nombre) {
         jours.push_back(jour);
-        jour = ui::Jour_ouvre_suivant(jour).value_or(0);
+        jour = base::Jour_ouvre_suivant(jour).value_or(0);
     }
     return jours;
 }
@@ -54,12 +54,12 @@ inline std::vector<std::int32_t> jours_ouvres(std::int32_t debut, std::size_t no
 class ForecastFixture : public ::testing::Test {
 protected:
     ForecastFixture() {
-        ui::reinitialise_reglages_processus();
+        base::reinitialise_reglages_processus();
         std::filesystem::create_directories(app() / "ia");
         std::filesystem::create_directories(app() / "ctns");
         std::filesystem::create_directories(app() / "mod");
     }
-    ~ForecastFixture() override { ui::reinitialise_reglages_processus(); }
+    ~ForecastFixture() override { base::reinitialise_reglages_processus(); }
 
     const std::filesystem::path& app() const { return dossier_.path(); }
     std::filesystem::path ia(const std::string& extension) const { return app() / "ia" / (code_ + extension); }
@@ -94,14 +94,14 @@ protected:
     std::vector<std::string> lignes(const std::string& extension) const { return forecast::lit_lignes(ia(extension)); }
 
     void ecrit(const std::string& extension, const std::vector<std::string>& contenu) {
-        ASSERT_TRUE(ui::remplace_fichier(ia(extension), forecast::joint_lignes_crlf(contenu)));
+        ASSERT_TRUE(base::remplace_fichier(ia(extension), forecast::joint_lignes_crlf(contenu)));
     }
 
     // The weights file of a 1-1-1 network, all weights 0: a model that loads.
     void ecrit_poids() {
         std::string octets("\xAE\x47\x81\x3F\x03\x00\x01\x00\x01\x00\x01\x00", 12);
         octets.append(16, '\0');
-        ASSERT_TRUE(ui::remplace_fichier(ia(".app"), octets));
+        ASSERT_TRUE(base::remplace_fichier(ia(".app"), octets));
     }
 
     RecordingMessageService messages_;

@@ -21,9 +21,9 @@
 #include "forecast/stock_files.h"
 #include "forecast_fixture.h"
 #include "quotes/stock_lock.h"
-#include "ui/atomic_write.h"
-#include "ui/number_text.h"
-#include "ui/rounding.h"
+#include "base/atomic_write.h"
+#include "base/number_text.h"
+#include "base/rounding.h"
 
 namespace kestrane::forecast {
 namespace {
@@ -109,7 +109,7 @@ TEST_F(ForecastRun, FreshStockThenSecondRunThenNouveau) {
     EXPECT_FALSE(f.txtResultat.texte().empty());
     // Each forecast is the one the step left in the window.
     ASSERT_FALSE(f.txtValeurpredite.texte().empty());
-    EXPECT_EQ(lignes(".dat").back(), ui::texte_nombre(ui::Arrondi_deux_decimales(ui::valeur_nombre(f.txtValeurpredite.texte()))));
+    EXPECT_EQ(lignes(".dat").back(), base::texte_nombre(base::Arrondi_deux_decimales(base::valeur_nombre(f.txtValeurpredite.texte()))));
     for (const auto& m : messages_.shown) ADD_FAILURE() << m.first << " / " << m.second;
 
     // A second run cuts back to the period, reuses the weights, appends again.
@@ -189,7 +189,7 @@ TEST_F(ForecastRun, FrenchLocaleKeepsTwoDecimalClosesAndTheSameForecasts) {
     // The closes are the stored ones rounded to the cent, with their decimals.
     for (std::size_t i = 0; i < kJours; ++i) {
         const double cloture = 50.0 + 5.0 * std::sin(static_cast<double>(i) / 8.0);
-        EXPECT_EQ(lignes_fr[i], ui::texte_nombre(ui::Arrondi_deux_decimales(cloture))) << "line " << i + 1;
+        EXPECT_EQ(lignes_fr[i], base::texte_nombre(base::Arrondi_deux_decimales(cloture))) << "line " << i + 1;
     }
     EXPECT_NE(lignes_fr[1].find('.'), std::string::npos);
 
@@ -207,7 +207,7 @@ TEST_F(ForecastRun, ADamagedModelIsNeverDroppedWithoutAsking) {
     const std::string poids = octets(".app");
     const std::string parametres = octets(".vlm");
     for (const std::string& abime : {std::string(), poids.substr(0, poids.size() / 2)}) {
-        ASSERT_TRUE(ui::remplace_fichier(ia(".app"), abime));
+        ASSERT_TRUE(base::remplace_fichier(ia(".app"), abime));
         messages_.shown.clear();
         messages_.answers = {false};
         affiche_parametre(f);
@@ -427,7 +427,7 @@ TEST_F(ForecastRun, LearningDataThatCannotBeRebuiltStopTheRunBeforeTheOldFile) {
 TEST_F(ForecastRun, AWeightsFileThatDoesNotLoadIsNoModel) {
     // Right mark, one layer of 3 then nothing: cut short.
     const std::string abime("\xAE\x47\x81\x3F\x02\x00\x03\x00", 8);
-    ASSERT_TRUE(ui::remplace_fichier(ia(".app"), abime));
+    ASSERT_TRUE(base::remplace_fichier(ia(".app"), abime));
     Fiche_IA& f = fenetre("5");
     f.txtTauxresultatMin.set_texte("101");  // a new training fails
     // Kept as it is until the user agrees to make it again.
@@ -479,7 +479,7 @@ TEST_F(ForecastRun, DamagedFilesAreReportedAndMadeAgainFromTheQuotes) {
         std::function<void()> abime;
     };
     const Cas cas[] = {
-        {"dates file cut to 1000 bytes", [&] { ASSERT_TRUE(ui::remplace_fichier(ia(".tim"), propre[".tim"].substr(0, 1000))); }},
+        {"dates file cut to 1000 bytes", [&] { ASSERT_TRUE(base::remplace_fichier(ia(".tim"), propre[".tim"].substr(0, 1000))); }},
         {"garbage dates file", [&] { ecrit(".tim", std::vector<std::string>(dates.size(), "\x01\x02garbage")); }},
         {"learning file cut to 73 lines", [&] { ecrit(".dat", {cours.begin(), cours.begin() + 73}); }},
         {"dates of other days", [&] {
@@ -501,7 +501,7 @@ TEST_F(ForecastRun, DamagedFilesAreReportedAndMadeAgainFromTheQuotes) {
             // "a close changed" is only seen through the record of the unit.
             if (!avec_enregistrement && std::string(c.nom) == "a close changed") continue;
             const std::string nom = std::string(c.nom) + (avec_enregistrement ? "" : ", no record");
-            for (const auto& [ext, contenu] : propre) ASSERT_TRUE(ui::remplace_fichier(ia(ext), contenu));
+            for (const auto& [ext, contenu] : propre) ASSERT_TRUE(base::remplace_fichier(ia(ext), contenu));
             if (avec_enregistrement) {
                 ASSERT_EQ(Command1_Click(*autre_fenetre("5")), IssuePrevision::Reussie) << nom;
             } else {

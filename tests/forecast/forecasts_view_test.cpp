@@ -6,7 +6,7 @@
 
 #include "forecast/model_check.h"
 #include "forecast_fixture.h"
-#include "ui/date_text.h"
+#include "base/date_text.h"
 
 namespace kestrane::forecast {
 namespace {
@@ -18,8 +18,8 @@ protected:
     // The closes of the given days, then the forecasts; the period recorded
     // runs from the first day to the last.
     void stocke(const std::vector<std::string>& dates, const std::vector<std::string>& cours) {
-        ecrit(".vlm", {std::to_string(dates.size()), ui::DateAMJ_vers_JMA(dates.front()),
-                       ui::DateAMJ_vers_JMA(dates.back()), "15", "70", "15", "0", "0", "1"});
+        ecrit(".vlm", {std::to_string(dates.size()), base::DateAMJ_vers_JMA(dates.front()),
+                       base::DateAMJ_vers_JMA(dates.back()), "15", "70", "15", "0", "0", "1"});
         ecrit(".tim", dates);
         ecrit(".dat", cours);
     }

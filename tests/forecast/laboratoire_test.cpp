@@ -10,8 +10,8 @@
 #include "forecast/laboratoire.h"
 #include "support/recording.h"
 #include "support/test_paths.h"
-#include "temp_folder.h"
-#include "ui/decimal_separator.h"
+#include "support/temp_folder.h"
+#include "base/decimal_separator.h"
 
 namespace kestrane::forecast {
 namespace {
@@ -39,7 +39,7 @@ public:
 class LaboratoireTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::set_separateur_decimal('.');
+        base::set_separateur_decimal('.');
         fs::create_directories(dossier.path() / "ia");
         for (const auto& f : fs::directory_iterator(testing::source_dir() / "data" / "demos")) {
             fs::copy_file(f.path(), dossier.path() / "ia" / f.path().filename());

@@ -5,7 +5,7 @@
 #include "forecast/data_key.h"
 #include "forecast/scrambler.h"
 #include "forecast_fixture.h"
-#include "ui/file_read.h"
+#include "base/file_read.h"
 
 namespace kestrane::forecast {
 namespace {
@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(Builder, ConvertsFrancsSplitsAndLeavesZeroVolumeDaysRaw) {
-    ui::reglages_processus().TauxMonnaie = 1.0;
+    base::reglages_processus().TauxMonnaie = 1.0;
     // Oldest first; the builder walks them newest first.
     ecrit_cotations({
         cotation(19981230, 100.0),             // francs, before both splits: / 6.55957 then / 6
@@ -55,7 +55,7 @@ TEST_F(Builder, ConvertsFrancsSplitsAndLeavesZeroVolumeDaysRaw) {
 }
 
 TEST_F(Builder, CurrencyRateAppliesToTradedDays) {
-    ui::reglages_processus().TauxMonnaie = 2.0;
+    base::reglages_processus().TauxMonnaie = 2.0;
     std::vector<quotes::Cotation> c;
     for (auto jour : jours_ouvres(20010102, 12)) c.push_back(cotation(jour, 10.25));
     c.back().Volume = 0;
@@ -88,22 +88,22 @@ TEST_F(Builder, RefusedInputShowsItsMessageAndWritesNothing) {
     jours_simples(20);
     struct Cas {
         std::string code_graph, debut, fin, ligne1, ligne2;
-        Champ focus;
+        ControleFiche focus;
         bool debut_vide, fin_vide;
     };
     const Cas cas[] = {
-        {"", "01/01/2001", "31/12/2001", "Impossible vous devez saisir", "une action", Champ::txtCodeSicovam, false, false},
-        {"13000", "1/01/2001", "31/12/2001", "Format de date", "incorrect", Champ::txtCodeSicovam, false, false},
-        {"13000", "31/12/2001", "01/01/2001", "Attention date de fin ", "inférieur à date de début", Champ::txtdate1, true, false},
-        {"13000", "01/01/2001", "01/01/2001", "Attention date de fin ", "inférieur à date de début", Champ::txtdate1, true, false},
-        {"13000", "00/01/2001", "31/12/2001", "La date n'est pas correct", "", Champ::txtdate1, true, false},
-        {"13000", "01/01/2001", "31/02/2001", "La date n'est pas correct", "", Champ::txtDate2, false, true},
+        {"", "01/01/2001", "31/12/2001", "Impossible vous devez saisir", "une action", ControleFiche::txtCodeSicovam, false, false},
+        {"13000", "1/01/2001", "31/12/2001", "Format de date", "incorrect", ControleFiche::txtCodeSicovam, false, false},
+        {"13000", "31/12/2001", "01/01/2001", "Attention date de fin ", "inférieur à date de début", ControleFiche::txtdate1, true, false},
+        {"13000", "01/01/2001", "01/01/2001", "Attention date de fin ", "inférieur à date de début", ControleFiche::txtdate1, true, false},
+        {"13000", "00/01/2001", "31/12/2001", "La date n'est pas correct", "", ControleFiche::txtdate1, true, false},
+        {"13000", "01/01/2001", "31/02/2001", "La date n'est pas correct", "", ControleFiche::txtDate2, false, true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.debut + " " + c.fin);
         messages_.shown.clear();
         Fiche_IA& f = fiche();
-        f.donne_focus(Champ::txtCodeSicovam);
+        f.donne_focus(ControleFiche::txtCodeSicovam);
         f.txtCodeSicovamGraph.set_texte(c.code_graph);
         f.txtdate1.set_texte(c.debut);
         f.txtDate2.set_texte(c.fin);
@@ -188,7 +188,7 @@ TEST_F(Builder, CountCutBackAndAppend) {
 TEST_F(Builder, ALearningFileAboveTheSizeBoundIsReportedAndNeverRewritten) {
     // Sparse: no disk space taken, yet above the bound of files read whole.
     ecrit(".dat", {"1"});
-    std::filesystem::resize_file(ia(".dat"), ui::kTailleMaxFichierLu + 1);
+    std::filesystem::resize_file(ia(".dat"), base::kTailleMaxFichierLu + 1);
     ecrit_poids();
     ecrit(".vlm", {"120", "02/01/2001", "10/07/2001", "15", "70", "15", "0", "0", "1"});
     Fiche_IA& f = fiche();
@@ -200,7 +200,7 @@ TEST_F(Builder, ALearningFileAboveTheSizeBoundIsReportedAndNeverRewritten) {
     EXPECT_FALSE(Purge_le_fichier_dat(f));
     f.set_txtCoursPrev("12.5");
     EXPECT_FALSE(Rajoute_cours_dans_fichier_dat(f));
-    EXPECT_EQ(std::filesystem::file_size(ia(".dat")), ui::kTailleMaxFichierLu + 1);
+    EXPECT_EQ(std::filesystem::file_size(ia(".dat")), base::kTailleMaxFichierLu + 1);
 }
 
 TEST_F(Builder, CutBackNeverEmptiesTheFileOnADamagedCount) {
@@ -234,7 +234,7 @@ TEST_F(Builder, ShowLastValueRestoresTheStoredSettings) {
 
 TEST_F(Builder, DistributionModeWritesTheScrambledCopyOnly) {
     jours_simples(15);
-    ui::reglages_processus().sModeDiffusion = "oui";
+    base::reglages_processus().sModeDiffusion = "oui";
     ASSERT_TRUE(Creer_fichier_Dat(fiche()));
     std::string clair;
     std::string crypte;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "forecast/text_lines.h"
-#include "temp_folder.h"
-#include "ui/atomic_write.h"
+#include "support/temp_folder.h"
+#include "base/atomic_write.h"
 
 namespace kestrane::forecast {
 namespace {
@@ -54,12 +54,12 @@ protected:
     static void ecrit_prepares(const UnitePreparee& unite, const std::string& generation, bool sans_poids) {
         const FichiersAction& p = unite.fichiers();
         for (const fs::path* chemin : {&p.apprentissage, &p.dates, &p.parametres}) {
-            ASSERT_TRUE(ui::remplace_fichier(*chemin, generation + " " + chemin->filename().string()));
+            ASSERT_TRUE(base::remplace_fichier(*chemin, generation + " " + chemin->filename().string()));
         }
         if (sans_poids) {
             fs::remove(p.poids);
         } else {
-            ASSERT_TRUE(ui::remplace_fichier(p.poids, generation + " poids"));
+            ASSERT_TRUE(base::remplace_fichier(p.poids, generation + " poids"));
         }
     }
 
@@ -82,11 +82,11 @@ TEST_F(ModelUnit, ACommitReplacesTheFourFilesAndTheirRecord) {
     EXPECT_EQ(fichier_hors_unite(fichiers_), std::nullopt);
 
     // A file changed behind the program's back no longer matches the record.
-    ASSERT_TRUE(ui::remplace_fichier(fichiers_.dates, "autre chose"));
+    ASSERT_TRUE(base::remplace_fichier(fichiers_.dates, "autre chose"));
     EXPECT_EQ(fichier_hors_unite(fichiers_), "13000.tim");
     // So does one that appears where the record has none.
-    ASSERT_TRUE(ui::remplace_fichier(fichiers_.dates, "nouveau 13000.tim.nouv"));
-    ASSERT_TRUE(ui::remplace_fichier(fichiers_.poids, "poids"));
+    ASSERT_TRUE(base::remplace_fichier(fichiers_.dates, "nouveau 13000.tim.nouv"));
+    ASSERT_TRUE(base::remplace_fichier(fichiers_.poids, "poids"));
     EXPECT_EQ(fichier_hors_unite(fichiers_), "13000.app");
 }
 

@@ -171,9 +171,9 @@ TEST_F(ParameterFile, EmptyOrLoneFilesCountAsNoModel) {
 }
 
 TEST(FicheModel, ObserverHearsEachChangeOnce) {
-    struct Ecoute : FicheIAObserver {
-        std::vector<std::pair<Champ, int>> vus;
-        void champ_modifie(Champ champ, int index) override { vus.emplace_back(champ, index); }
+    struct Ecoute : ObservateurFicheIA {
+        std::vector<std::pair<ControleFiche, int>> vus;
+        void champ_modifie(ControleFiche champ, int index) override { vus.emplace_back(champ, index); }
     } ecoute;
     Fiche_IA f(ContexteFiche{});
     f.set_observateur(&ecoute);
@@ -185,9 +185,9 @@ TEST(FicheModel, ObserverHearsEachChangeOnce) {
     f.txtNbrNeuronesEntree_LostFocus();
     EXPECT_EQ(f.txtNbrejourPeriode.texte(), "30");
     EXPECT_EQ(f.txtNbrNeuronesEntree.texte(), "10");
-    const std::vector<std::pair<Champ, int>> attendu = {
-        {Champ::txtNbrNeurones, 0}, {Champ::CoursPrevision, 4}, {Champ::Horizon, 0},
-        {Champ::txtNbrejourPeriode, 0}, {Champ::txtNbrNeuronesEntree, 0}, {Champ::txtNbrNeuronesEntree, 0}};
+    const std::vector<std::pair<ControleFiche, int>> attendu = {
+        {ControleFiche::txtNbrNeurones, 0}, {ControleFiche::CoursPrevision, 4}, {ControleFiche::Horizon, 0},
+        {ControleFiche::txtNbrejourPeriode, 0}, {ControleFiche::txtNbrNeuronesEntree, 0}, {ControleFiche::txtNbrNeuronesEntree, 0}};
     EXPECT_EQ(ecoute.vus, attendu);
 }
 

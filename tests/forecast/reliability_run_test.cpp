@@ -10,7 +10,7 @@
 #include "forecast/fiche_ia.h"
 #include "forecast/forecast_fixture.h"
 #include "quotes/stock_lock.h"
-#include "ui/decimal_separator.h"
+#include "base/decimal_separator.h"
 
 namespace kestrane::forecast {
 namespace {
@@ -76,12 +76,12 @@ TEST(ReliabilityFigures, SentenceUsesTheScreenSeparator) {
     b.n = 20;
     b.rapport = 1.7;
     b.sens_justes = 11;
-    ui::set_separateur_decimal(',');
+    base::set_separateur_decimal(',');
     EXPECT_EQ(phrase_fiabilite(b, 1),
               "Sur 20 essais, l'erreur moyenne est 1,7 fois celle de la prévision « demain = aujourd'hui » ; "
               "sens juste 11 fois sur 20.");
     EXPECT_NE(phrase_fiabilite(b, 5).find("« dans 5 jours = aujourd'hui »"), std::string::npos);
-    ui::set_separateur_decimal('.');
+    base::set_separateur_decimal('.');
     EXPECT_NE(phrase_fiabilite(b, 1).find("est 1.7 fois"), std::string::npos);
     b.rapport.reset();
     b.erreur_programme = 0.25;

@@ -8,7 +8,7 @@
 #include "forecast/data_key.h"
 #include "forecast/maintenance_buttons.h"
 #include "support/recording.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kestrane::forecast {
 namespace {

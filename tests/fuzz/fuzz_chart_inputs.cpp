@@ -17,7 +17,8 @@
 #include "forecast/text_lines.h"
 #include "fuzz/fuzz_input.h"
 #include "support/recording.h"
-#include "ui/number_text.h"
+#include "base/number_text.h"
+#include "charts/chart_colours.h"
 
 namespace {
 
@@ -57,16 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto nature = static_cast<NatureReglage>(e.octet() % 3);
     // A setting is used only when its check lets it through.
     if (!verifie_reglage(reglage, nature)) {
-        if (nature == NatureReglage::TailleCase) reglages.txtPF = kestrane::ui::valeur_nombre(reglage);
+        if (nature == NatureReglage::TailleCase) reglages.txtPF = base::valeur_nombre(reglage);
         if (nature == NatureReglage::Retournement) {
-            reglages.txtPFretournement = static_cast<int>(kestrane::ui::valeur_entiere(reglage));
+            reglages.txtPFretournement = static_cast<int>(base::valeur_entiere(reglage));
         }
-        if (nature == NatureReglage::Periode) reglages.periodes.txtDMI = static_cast<int>(kestrane::ui::valeur_entiere(reglage));
+        if (nature == NatureReglage::Periode) reglages.periodes.txtDMI = static_cast<int>(base::valeur_entiere(reglage));
     }
 
     SourceMemoire source;
     for (const auto& ligne : kestrane::forecast::decoupe_lignes(e.partie())) {
-        source.dates_fichier.push_back(kestrane::ui::valeur_nombre(ligne));
+        source.dates_fichier.push_back(base::valeur_nombre(ligne));
     }
     source.lignes = kestrane::forecast::decoupe_lignes(e.texte());
     if (source.lignes->empty()) source.lignes.reset();
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kestrane::testing::RecordingCanvas echelle;
     AffichageResultat resultat;
     const auto cadre = Calcul_Click(entrees, reglages, *jours, *indicateurs, source, messages, {graph, echelle},
-                                    ChartColours{}, &resultat);
+                                    couleurs_par_defaut(), &resultat);
     if (!cadre) return 0;
     for (const double x : {-1.0, 0.0, 0.5, 1e300}) {
         for (const double y : {0.0, cadre->haut, -1e300}) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forecast/fiche_ia.h"
+#include "base/text_trim.h"
 #include "forecast/forecasts_view.h"
 #include "forecast/learning_data_builder.h"
 #include "forecast/model_check.h"
@@ -17,8 +18,8 @@
 #include "forecast/text_lines.h"
 #include "fuzz/fuzz_input.h"
 #include "support/recording.h"
-#include "ui/date_text.h"
-#include "ui/number_text.h"
+#include "base/date_text.h"
+#include "base/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrane::forecast;
@@ -42,20 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         exige(fiche.Grid1().empty());
         for (const auto& label : fiche.CoursPrevision) exige(label.texte() == "Aucune");
     } else {
-        const std::size_t n = static_cast<std::size_t>(kestrane::ui::valeur_entiere(parametres.front()));
+        const std::size_t n = static_cast<std::size_t>(base::valeur_entiere(parametres.front()));
         const auto& grille = fiche.Grid1();
         exige(n == dates.size() && grille.size() == apprentissage.size());
         for (std::size_t l = 1; l <= grille.size(); ++l) {
             const LigneGrille& r = grille[grille.size() - l];
             if (l <= n) {
                 // A real close, under the date of its own line.
-                exige(r[0] == kestrane::ui::DateAMJ_vers_JMA(sans_blancs(dates[l - 1])));
+                exige(r[0] == base::DateAMJ_vers_JMA(base::sans_blancs(dates[l - 1])));
                 exige(!r[1].empty() && r[3].empty());
             } else {
                 exige(r[1].empty() && !r[3].empty());
             }
         }
-        exige(fiche.CoursPrevision[8].texte() == kestrane::ui::texte_nombre(kestrane::ui::valeur_nombre(apprentissage[n - 1])));
+        exige(fiche.CoursPrevision[8].texte() == base::texte_nombre(base::valeur_nombre(apprentissage[n - 1])));
     }
     affiche_parametre(fiche, parametres);
     (void)copie_diffusion(apprentissage, dates);

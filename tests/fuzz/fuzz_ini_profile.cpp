@@ -6,10 +6,10 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "ui/ini_profile.h"
+#include "base/ini_profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace kestrane::ui;
+    using namespace kestrane::base;
     using kestrane::fuzzing::exige;
     kestrane::fuzzing::Entree e(data, size);
     const std::string_view section = e.partie();

@@ -14,8 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kestrane::setup;
     using kestrane::fuzzing::exige;
     const std::string_view contenu(reinterpret_cast<const char*>(data), size);
-    for (const JourTexte& jour : analyser_cotations_texte(contenu)) (void)cotation_depuis(jour);
-
     const LectureTexte lecture = lit_cotations_texte(contenu);
     if (!lecture.ok()) {
         const auto lignes = static_cast<std::size_t>(std::count(contenu.begin(), contenu.end(), '\n')) + 1;

@@ -5,8 +5,8 @@
 #include "quotes/readers.h"
 #include "store_fixture.h"
 #include "support/recording.h"
-#include "ui/decimal_separator.h"
-#include "ui/process_settings.h"
+#include "base/decimal_separator.h"
+#include "base/process_settings.h"
 
 namespace kestrane::quotes {
 namespace {
@@ -19,14 +19,14 @@ class FicheCotationsTest : public DossierApplication {
 protected:
     void SetUp() override {
         DossierApplication::SetUp();
-        ui::reinitialise_reglages_processus();
-        ui::reglages_processus().DateDuJour = "05/03/2003";
-        separateur_ = ui::separateur_decimal();
-        ui::set_separateur_decimal(',');
+        base::reinitialise_reglages_processus();
+        base::reglages_processus().DateDuJour = "05/03/2003";
+        separateur_ = base::separateur_decimal();
+        base::set_separateur_decimal(',');
     }
     void TearDown() override {
-        ui::set_separateur_decimal(separateur_);
-        ui::reinitialise_reglages_processus();
+        base::set_separateur_decimal(separateur_);
+        base::reinitialise_reglages_processus();
     }
 
     // The window loaded, with the market "Règlement mensuel" and a stock of it chosen.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quotes/file_probe.h"
+#include "base/case_blind_path.h"
 #include "quotes/stock_code.h"
 #include "store_fixture.h"
 #include "support/recording.h"
@@ -23,8 +24,8 @@ TEST(CodeAction, LettresChiffresTiretSouligne) {
 }
 
 TEST(CodeAction, CheminsDansLeurDossier) {
-    DossierTemporaire dossier;
-    const fs::path app = dossier.chemin();
+    TempFolder dossier;
+    const fs::path app = dossier.path();
     EXPECT_EQ(chemin_cotations(app, "12007"), app / "ctns" / "12007.cgd");
     EXPECT_EQ(chemin_ia(app, "12007", ".vlm"), app / "ia" / "12007.vlm");
     EXPECT_FALSE(chemin_cotations(app, "../x").has_value());
@@ -46,8 +47,8 @@ TEST(CodeAction, CheminsDansLeurDossier) {
 }
 
 TEST(CheminSansCasse, ExactPuisAutreCassePuisTelQuel) {
-    DossierTemporaire dossier;
-    const fs::path app = dossier.chemin();
+    TempFolder dossier;
+    const fs::path app = dossier.path();
     fs::create_directories(app / "GESTN");
     ecrit_texte(app / "GESTN" / "ParamGen.ini", "x");
     fs::create_directories(app / "mod");
@@ -67,7 +68,7 @@ TEST(CheminSansCasse, ExactPuisAutreCassePuisTelQuel) {
         {{"Neuf", "gestn"}, app / "Neuf" / "gestn"},
         {{}, app},
     };
-    for (const auto& [composants, attendu] : cas) EXPECT_EQ(chemin_sans_casse(app, composants), attendu) << attendu;
+    for (const auto& [composants, attendu] : cas) EXPECT_EQ(base::chemin_sans_casse(app, composants), attendu) << attendu;
 }
 
 TEST(CheminSansCasse, PartiesDUnCheminRelatif) {
@@ -80,26 +81,26 @@ TEST(CheminSansCasse, PartiesDUnCheminRelatif) {
         {"\\..\\etc", {"..", "etc"}},
         {"", {}},
     };
-    for (const auto& [relatif, attendu] : cas) EXPECT_EQ(parties_chemin(relatif), attendu) << relatif;
+    for (const auto& [relatif, attendu] : cas) EXPECT_EQ(base::parties_chemin(relatif), attendu) << relatif;
 }
 
 TEST(FichierPresent, AbsentVideOuRempli) {
-    DossierTemporaire dossier;
-    const fs::path absent = dossier.chemin() / "absent.cgd";
+    TempFolder dossier;
+    const fs::path absent = dossier.path() / "absent.cgd";
     EXPECT_FALSE(Fichier_present(absent));
     EXPECT_FALSE(fs::exists(absent));  // the probe leaves no file behind
 
-    const fs::path vide = dossier.chemin() / "vide.cgd";
+    const fs::path vide = dossier.path() / "vide.cgd";
     ecrit_texte(vide, "");
     EXPECT_FALSE(Fichier_present(vide));
     EXPECT_FALSE(fs::exists(vide));
 
-    const fs::path plein = dossier.chemin() / "plein.cgd";
+    const fs::path plein = dossier.path() / "plein.cgd";
     ecrit_texte(plein, "x");
     EXPECT_TRUE(Fichier_present(plein));
     EXPECT_TRUE(fs::exists(plein));
 
-    const fs::path dossier_homonyme = dossier.chemin() / "dossier.cgd";
+    const fs::path dossier_homonyme = dossier.path() / "dossier.cgd";
     fs::create_directory(dossier_homonyme);
     EXPECT_FALSE(Fichier_present(dossier_homonyme));
     EXPECT_TRUE(fs::is_directory(dossier_homonyme));

@@ -58,7 +58,7 @@ TEST_F(Lecteurs, EcritureRemplaceLeJourExistant) {
     EXPECT_EQ((*toutes)[2], nouveaux[0]);
 }
 
-// The import hands query 6 the eight values as texts, prices with a decimal comma.
+// The import hands the quote insertion the eight values as texts, prices with a decimal comma.
 TEST_F(Lecteurs, AjoutEnTexteConvertiSelonLesColonnes) {
     auto base = BaseCgd::ouvre(fichier_stock, ModeOuverture::LectureEcriture);
     ASSERT_TRUE(base.ok());
@@ -153,7 +153,7 @@ TEST_F(Lecteurs, MonnaiesEtParametres) {
     auto parametres = lit_parametres_affichage(app());
     ASSERT_TRUE(parametres.ok());
     ASSERT_TRUE(parametres->has_value());
-    const ParametresAffichage& p = **parametres;
+    const EnregistrementParametres& p = **parametres;
     EXPECT_EQ(p.Fond, 0x112233);
     EXPECT_EQ(p.DBGrid1textColor, 11);
     EXPECT_TRUE(p.Choix1);

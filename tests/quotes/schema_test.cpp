@@ -44,9 +44,9 @@ TEST(Schema, ChaqueBaseAvecSesColonnes) {
           {"indice", N::Libre},        {"ParamCourbe2", N::Libre},    {"ParamCourbe3", N::Libre},
           {"ParamCourbe4", N::Libre}}},
     };
-    DossierTemporaire dossier;
+    TempFolder dossier;
     for (const auto& attendu : attendus) {
-        const fs::path fichier = dossier.chemin() / (attendu.table + ".cgd");
+        const fs::path fichier = dossier.path() / (attendu.table + ".cgd");
         ASSERT_TRUE(cree_base(fichier, attendu.type).ok());
         ASSERT_TRUE(cree_base(fichier, attendu.type).ok()) << "a second creation changes nothing";
         auto base = BaseCgd::ouvre(fichier, ModeOuverture::Lecture);
@@ -67,22 +67,22 @@ TEST(Schema, ChaqueBaseAvecSesColonnes) {
 }
 
 TEST(Schema, ModelesVidesEtIntacts) {
-    DossierTemporaire dossier;
-    fs::create_directories(dossier.chemin() / "ctns");
-    for (const fs::path& modele : {chemin_modele_a(dossier.chemin()), chemin_modele_b(dossier.chemin())}) {
+    TempFolder dossier;
+    fs::create_directories(dossier.path() / "ctns");
+    for (const fs::path& modele : {chemin_modele_a(dossier.path()), chemin_modele_b(dossier.path())}) {
         ASSERT_TRUE(cree_modele_cotations(modele).ok());
         auto lu = lit_cotations_fichier(modele, 0, 99999999);
         ASSERT_TRUE(lu.ok());
         EXPECT_TRUE(lu->empty());
         // Copying the template gives a stock file the writer and readers accept.
-        const fs::path copie = dossier.chemin() / "ctns" / "12592.cgd";
+        const fs::path copie = dossier.path() / "ctns" / "12592.cgd";
         fs::copy_file(modele, copie, fs::copy_options::overwrite_existing);
         const std::vector<Cotation> jour{cotation(19981231, 100, 101, 99, 100, 10)};
         ASSERT_TRUE(ecrit_cotations(copie, jour).ok());
-        EXPECT_EQ(*lit_toutes_cotations(dossier.chemin(), "12592"), jour);
+        EXPECT_EQ(*lit_toutes_cotations(dossier.path(), "12592"), jour);
         EXPECT_TRUE(lit_cotations_fichier(modele, 0, 99999999)->empty());
     }
-    EXPECT_EQ(cree_modele_cotations(dossier.chemin() / "absent" / "coursA.cgd").erreur().nature,
+    EXPECT_EQ(cree_modele_cotations(dossier.path() / "absent" / "coursA.cgd").erreur().nature,
               ErreurBase::Nature::FichierAbsent);
 }
 
@@ -133,15 +133,15 @@ TEST(Conversion, SelonLaNatureDeLaColonne) {
 
 // The fixed texts carry no value: each has exactly the markers its callers bind.
 TEST(Catalogue, ParametresLiesSeulement) {
-    DossierTemporaire dossier;
-    SQLite::Database base(dossier.chemin() / "toutes.cgd", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    TempFolder dossier;
+    SQLite::Database base(dossier.path() / "toutes.cgd", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     base.exec("CREATE TABLE cotations (DateAMJ, DateJMA, PremierCours, PlusHaut, PlusBas, dernierCours, Volume, Division);"
               "CREATE TABLE ListesActions (CodeSicoVam, NomAction, CodeMarche, Secteur);"
               "CREATE TABLE Listeselection (Nom, NomAction, CodeSicoVam); CREATE TABLE selection (nom);"
               "CREATE TABLE TypeMarche (Nom, CodeMarche); CREATE TABLE TypeSecteur (nom);"
               "CREATE TABLE Monnaie (Nom, Cours, CodeMonnaie); CREATE TABLE Parametres (Nom)");
     ASSERT_TRUE(enregistre_collation_francaise(base.getHandle()));
-    for (int n = 1; n <= 103; ++n) {
+    for (int n = 0; n <= static_cast<int>(Requete::ColonnesTable); ++n) {
         const auto requete = static_cast<Requete>(n);
         const auto texte = texte_requete(requete);
         if (texte.empty()) continue;

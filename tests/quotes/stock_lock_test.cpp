@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-using testing::DossierTemporaire;
+using kestrane::testing::TempFolder;
 
 // Takes the lock on another thread and tells whether it got it.
 bool prise_ailleurs(const fs::path& dossier, std::string_view code, std::chrono::milliseconds attente) {
@@ -21,50 +21,50 @@ bool prise_ailleurs(const fs::path& dossier, std::string_view code, std::chrono:
 }
 
 TEST(VerrouActionTest, ASecondWriterWaitsThenIsToldTheStockIsInUse) {
-    DossierTemporaire dossier;
-    auto verrou = VerrouAction::prend(dossier.chemin(), "13000");
+    TempFolder dossier;
+    auto verrou = VerrouAction::prend(dossier.path(), "13000");
     ASSERT_TRUE(verrou.ok()) << verrou.erreur().texte;
 
     const auto debut = std::chrono::steady_clock::now();
-    auto second = std::async(std::launch::async, [&] { return VerrouAction::prend(dossier.chemin(), "13000", 100ms); }).get();
+    auto second = std::async(std::launch::async, [&] { return VerrouAction::prend(dossier.path(), "13000", 100ms); }).get();
     EXPECT_GE(std::chrono::steady_clock::now() - debut, 100ms);
     ASSERT_FALSE(second.ok());
     EXPECT_EQ(second.erreur().nature, ErreurBase::Nature::Verrouille);
     EXPECT_NE(second.erreur().texte.find("13000"), std::string::npos);
 
     // Another stock stays free.
-    EXPECT_TRUE(prise_ailleurs(dossier.chemin(), "12040", 0ms));
+    EXPECT_TRUE(prise_ailleurs(dossier.path(), "12040", 0ms));
 }
 
 TEST(VerrouActionTest, CaseOfTheCodeDoesNotMakeAnotherLock) {
-    DossierTemporaire dossier;
-    auto verrou = VerrouAction::prend(dossier.chemin(), "coursA");
+    TempFolder dossier;
+    auto verrou = VerrouAction::prend(dossier.path(), "coursA");
     ASSERT_TRUE(verrou.ok());
-    EXPECT_FALSE(prise_ailleurs(dossier.chemin(), "COURSA", 0ms));
+    EXPECT_FALSE(prise_ailleurs(dossier.path(), "COURSA", 0ms));
 }
 
 TEST(VerrouActionTest, TheHoldingThreadTakesItAgainAndTheLastReleaseFreesIt) {
-    DossierTemporaire dossier;
+    TempFolder dossier;
     {
-        auto exterieur = VerrouAction::prend(dossier.chemin(), "13000");
+        auto exterieur = VerrouAction::prend(dossier.path(), "13000");
         ASSERT_TRUE(exterieur.ok());
         {
-            auto interieur = VerrouAction::prend(dossier.chemin(), "13000", 0ms);
+            auto interieur = VerrouAction::prend(dossier.path(), "13000", 0ms);
             ASSERT_TRUE(interieur.ok());
         }
-        EXPECT_FALSE(prise_ailleurs(dossier.chemin(), "13000", 0ms));
+        EXPECT_FALSE(prise_ailleurs(dossier.path(), "13000", 0ms));
     }
-    EXPECT_TRUE(prise_ailleurs(dossier.chemin(), "13000", 0ms));
+    EXPECT_TRUE(prise_ailleurs(dossier.path(), "13000", 0ms));
 }
 
 TEST(VerrouActionTest, AnotherProcessIsKeptOutAndAKilledHolderFreesTheStock) {
-    DossierTemporaire dossier;
+    TempFolder dossier;
     int tube[2];
     ASSERT_EQ(::pipe(tube), 0);
     const pid_t enfant = ::fork();
     ASSERT_GE(enfant, 0);
     if (enfant == 0) {
-        auto verrou = VerrouAction::prend(dossier.chemin(), "13000");
+        auto verrou = VerrouAction::prend(dossier.path(), "13000");
         const char pret = verrou.ok() ? 'o' : 'n';
         (void)!::write(tube[1], &pret, 1);
         ::pause();  // killed below while holding the lock
@@ -73,18 +73,18 @@ TEST(VerrouActionTest, AnotherProcessIsKeptOutAndAKilledHolderFreesTheStock) {
     char pret = 0;
     ASSERT_EQ(::read(tube[0], &pret, 1), 1);
     ASSERT_EQ(pret, 'o');
-    EXPECT_FALSE(VerrouAction::prend(dossier.chemin(), "13000", 50ms).ok());
+    EXPECT_FALSE(VerrouAction::prend(dossier.path(), "13000", 50ms).ok());
     ::kill(enfant, SIGKILL);
     ::waitpid(enfant, nullptr, 0);
-    EXPECT_TRUE(VerrouAction::prend(dossier.chemin(), "13000", 0ms).ok());
+    EXPECT_TRUE(VerrouAction::prend(dossier.path(), "13000", 0ms).ok());
     ::close(tube[0]);
     ::close(tube[1]);
 }
 
 TEST(VerrouActionTest, ARefusedCodeTakesNoLock) {
-    DossierTemporaire dossier;
+    TempFolder dossier;
     for (const char* code : {"", "../x", "a b"}) {
-        auto verrou = VerrouAction::prend(dossier.chemin(), code, 0ms);
+        auto verrou = VerrouAction::prend(dossier.path(), code, 0ms);
         ASSERT_FALSE(verrou.ok()) << code;
         EXPECT_EQ(verrou.erreur().nature, ErreurBase::Nature::CodeRefuse);
     }

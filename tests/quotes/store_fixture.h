@@ -18,31 +18,13 @@
 #include "quotes/quote_writer.h"
 #include "quotes/schema.h"
 #include "quotes/stock_code.h"
+#include "support/temp_folder.h"
 
 namespace kestrane::quotes::testing {
 
 namespace fs = std::filesystem;
 
-class DossierTemporaire {
-public:
-    DossierTemporaire() {
-        static std::atomic<int> compteur{0};
-        const auto maintenant = std::chrono::steady_clock::now().time_since_epoch().count();
-        chemin_ = fs::temp_directory_path() /
-                  ("kestrane-quotes-" + std::to_string(maintenant) + "-" + std::to_string(compteur++));
-        fs::create_directories(chemin_);
-    }
-    ~DossierTemporaire() {
-        std::error_code erreur;
-        fs::remove_all(chemin_, erreur);
-    }
-    DossierTemporaire(const DossierTemporaire&) = delete;
-    DossierTemporaire& operator=(const DossierTemporaire&) = delete;
-    const fs::path& chemin() const { return chemin_; }
-
-private:
-    fs::path chemin_;
-};
+using kestrane::testing::TempFolder;
 
 inline Cotation cotation(std::int32_t amj, double ouverture, double haut, double bas, double cloture,
                          std::int64_t volume, std::int32_t division = 1) {
@@ -75,14 +57,14 @@ protected:
     // The fixture is built once per run and copied for each test: every
     // write to a database waits for the disk, copies do not.
     void SetUp() override {
-        static const DossierTemporaire modele;
-        static const bool rempli = remplit(modele.chemin());
+        static const TempFolder modele;
+        static const bool rempli = remplit(modele.path());
         ASSERT_TRUE(rempli);
-        fs::copy(modele.chemin(), app(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(modele.path(), app(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         fichier_stock = *chemin_cotations(app(), "12007");
     }
 
-    const fs::path& app() const { return dossier_.chemin(); }
+    const fs::path& app() const { return dossier_.path(); }
 
     fs::path fichier_stock;
 
@@ -138,7 +120,7 @@ private:
                         {"Choix1", "Vrai"}, {"Choix4", 1}, {"date_debut_periode", "2/1/2003"}, {"Graphique", -1}}});
     }
 
-    DossierTemporaire dossier_;
+    TempFolder dossier_;
 };
 
 }  // namespace kestrane::quotes::testing

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "setup/temp_app_folder.h"
+#include "support/temp_folder.h"
 
 namespace kestrane::setup {
 namespace {
@@ -53,7 +53,7 @@ TEST(AppFolder, OptionThenVariableThenPerUserDataFolder) {
 }
 
 TEST(AppFolder, TheProgramsOwnFolderIsRefusedUnderAnyOfItsNames) {
-    testing::TempAppFolder temp;
+    testing::TempFolder temp;
     const fs::path programme = temp.path() / "dist";
     fs::create_directories(programme / "sous");
     fs::create_directory_symlink(programme, temp.path() / "lien");

@@ -14,7 +14,7 @@
 #include "setup/csv_import.h"
 #include "setup/quote_file_rebuild.h"
 #include "setup/quote_store_folder.h"
-#include "ui/atomic_write.h"
+#include "base/atomic_write.h"
 
 namespace kestrane::setup {
 namespace {
@@ -108,7 +108,7 @@ TEST(CsvImport, ABadLineOrACancelChangesNothing) {
     EXPECT_EQ(app.cotations("12007"), avant);
     EXPECT_TRUE(app.actions("PM").size() == 1u) << "the new stock is not listed";
     EXPECT_FALSE(std::filesystem::exists(app.path() / "ctns" / "NEW.cgd"));
-    EXPECT_TRUE(ui::temporaires_de(app.path() / "ctns" / "NEW.cgd").empty());
+    EXPECT_TRUE(base::temporaires_de(app.path() / "ctns" / "NEW.cgd").empty());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "quotes/readers.h"
 #include "setup/display_parameters.h"
 #include "setup/provisioning.h"
-#include "setup/temp_app_folder.h"
+#include "support/temp_folder.h"
 #include "support/test_paths.h"
 
 namespace kestrane::setup {
@@ -21,7 +21,7 @@ namespace {
 
 using namespace std::chrono;
 namespace fs = std::filesystem;
-using testing::TempAppFolder;
+using testing::TempFolder;
 
 fs::path data_folder() {
     return kestrane::testing::source_dir() / "data";
@@ -31,11 +31,11 @@ fs::path data_folder() {
 class DeliveredFilesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        app_ = new TempAppFolder;
+        app_ = new TempFolder;
         std::ostringstream errors;
-        made_ = fabriquer_fichiers_livres(data_folder(), app_->path(), errors);
+        made_ = fabrique_fichiers_livres(data_folder(), app_->path(), errors);
         errors_ = errors.str();
-        provisionner(app_->path());
+        provisionne(app_->path());
     }
     static void TearDownTestSuite() {
         delete app_;
@@ -51,7 +51,7 @@ protected:
         return rows.ok() ? rows.valeur() : std::vector<quotes::Cotation>{};
     }
 
-    static inline TempAppFolder* app_ = nullptr;
+    static inline TempFolder* app_ = nullptr;
     static inline bool made_ = false;
     static inline std::string errors_;
 };
@@ -105,10 +105,10 @@ TEST_F(DeliveredFilesTest, TheDemonstrationFilesReachTheNetworkFolderWithTheReal
 }
 
 TEST_F(DeliveredFilesTest, DefaultPeriodGivesTheFirstStockEnoughDaysToForecast) {
-    ui::ReglagesProcessus reglages;
+    base::ReglagesProcessus reglages;
     ASSERT_TRUE(Lire_parametres_affichage(app(), reglages, year{2026} / December / day{12}));
     EXPECT_EQ(reglages.DateDebut, "01/07/1991");
-    EXPECT_EQ(reglages.affichage.Fond, (ui::Colour{255, 255, 255}));
+    EXPECT_EQ(reglages.affichage.Fond, (base::Colour{255, 255, 255}));
     EXPECT_NE(reglages.affichage.ColCourbe1, reglages.affichage.Fond);
     EXPECT_NE(reglages.affichage.Colcaractere, reglages.affichage.Bordures);
 
@@ -176,10 +176,10 @@ TEST_F(DeliveredFilesTest, SampleStocksCarryTheCasesTheyAreMadeFor) {
 }
 
 TEST(DeliveredFiles, MissingSourcesAreReported) {
-    TempAppFolder empty;
-    TempAppFolder dist;
+    TempFolder empty;
+    TempFolder dist;
     std::ostringstream errors;
-    EXPECT_FALSE(fabriquer_fichiers_livres(empty.path(), dist.path(), errors));
+    EXPECT_FALSE(fabrique_fichiers_livres(empty.path(), dist.path(), errors));
     EXPECT_NE(errors.str().find("dblistac.tsv"), std::string::npos) << errors.str();
     EXPECT_NE(errors.str().find("Config.ini"), std::string::npos) << errors.str();
 }

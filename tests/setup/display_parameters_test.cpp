@@ -6,20 +6,20 @@
 #include <string>
 
 #include "quotes/schema.h"
-#include "setup/temp_app_folder.h"
+#include "support/temp_folder.h"
 
 namespace kestrane::setup {
 namespace {
 
 using namespace std::chrono;
-using testing::TempAppFolder;
+using testing::TempFolder;
 
 struct Choix {
     bool c1 = false, c2 = false, c3 = false, c4 = false, c5 = false;
 };
 
-quotes::ParametresAffichage record(Choix choix, std::string fixed = "01/07/1991") {
-    quotes::ParametresAffichage r;
+quotes::EnregistrementParametres record(Choix choix, std::string fixed = "01/07/1991") {
+    quotes::EnregistrementParametres r;
     r.Choix1 = choix.c1;
     r.Choix2 = choix.c2;
     r.Choix3 = choix.c3;
@@ -60,34 +60,33 @@ TEST(DisplayParameters, PeriodChoices) {
 }
 
 TEST(DisplayParameters, AppliesColoursOptionAndPeriod) {
-    quotes::ParametresAffichage r = record({.c5 = true});
+    quotes::EnregistrementParametres r = record({.c5 = true});
     r.Fond = 0x00FF8040;  // red 0x40, green 0x80, blue 0xFF
     r.ColCourbe4 = 255;
     r.DBGrid1textColor = 0xFFFFFF;
     r.Graphique = true;
-    ui::ReglagesProcessus reglages;
+    base::ReglagesProcessus reglages;
     reglages.DateDebut = "01/01/2000";
-    appliquer_parametres_affichage(r, reglages, year{2003} / March / day{5});
-    EXPECT_EQ(reglages.affichage.Fond, (ui::Colour{0x40, 0x80, 0xFF}));
-    EXPECT_EQ(reglages.affichage.ColCourbe4, (ui::Colour{255, 0, 0}));
-    EXPECT_EQ(reglages.affichage.DBGrid1textColor, (ui::Colour{255, 255, 255}));
-    EXPECT_EQ(reglages.affichage.Bordures, (ui::Colour{0, 0, 0}));
+    applique_parametres_affichage(r, reglages, year{2003} / March / day{5});
+    EXPECT_EQ(reglages.affichage.Fond, (base::Colour{0x40, 0x80, 0xFF}));
+    EXPECT_EQ(reglages.affichage.ColCourbe4, (base::Colour{255, 0, 0}));
+    EXPECT_EQ(reglages.affichage.DBGrid1textColor, (base::Colour{255, 255, 255}));
+    EXPECT_EQ(reglages.affichage.Bordures, (base::Colour{0, 0, 0}));
     EXPECT_EQ(reglages.affichage.Graphique, 1);
     EXPECT_EQ(reglages.DateDebut, "05/12/2002");
-    EXPECT_EQ(valeur_couleur(couleur_stockee(0x00FF8040)), 0x00FF8040);
 
     r = record({});
     r.Graphique = false;
-    appliquer_parametres_affichage(r, reglages, year{2003} / March / day{5});
+    applique_parametres_affichage(r, reglages, year{2003} / March / day{5});
     EXPECT_EQ(reglages.affichage.Graphique, 0);
     EXPECT_EQ(reglages.DateDebut, "05/12/2002") << "no choice keeps the period start";
 }
 
 TEST(DisplayParameters, MissingDatabaseKeepsTheSettings) {
-    TempAppFolder app;
-    ui::ReglagesProcessus reglages;
+    TempFolder app;
+    base::ReglagesProcessus reglages;
     reglages.DateDebut = "02/01/2001";
-    reglages.affichage.Fond = ui::Colour{1, 2, 3};
+    reglages.affichage.Fond = base::Colour{1, 2, 3};
     EXPECT_FALSE(Lire_parametres_affichage(app.path(), reglages, year{2003} / March / day{5}));
     app.write("gestn/param.cgd", "not a database");
     EXPECT_FALSE(Lire_parametres_affichage(app.path(), reglages, year{2003} / March / day{5}));
@@ -96,7 +95,7 @@ TEST(DisplayParameters, MissingDatabaseKeepsTheSettings) {
     ASSERT_TRUE(quotes::cree_base(app.path() / "gestn/param.cgd", quotes::TypeBase::Parametres).ok());
     EXPECT_FALSE(Lire_parametres_affichage(app.path(), reglages, year{2003} / March / day{5}));
     EXPECT_EQ(reglages.DateDebut, "02/01/2001");
-    EXPECT_EQ(reglages.affichage.Fond, (ui::Colour{1, 2, 3}));
+    EXPECT_EQ(reglages.affichage.Fond, (base::Colour{1, 2, 3}));
 }
 
 }  // namespace

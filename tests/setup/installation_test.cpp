@@ -5,8 +5,8 @@
 #include "quotes/readers.h"
 #include "quotes/store_fixture.h"
 #include "support/recording.h"
-#include "temp_app_folder.h"
-#include "ui/process_settings.h"
+#include "support/temp_folder.h"
+#include "base/process_settings.h"
 
 namespace kestrane::setup {
 namespace {
@@ -28,10 +28,10 @@ class InstallationTest : public quotes::testing::DossierApplication {
 protected:
     void SetUp() override {
         DossierApplication::SetUp();
-        ui::reinitialise_reglages_processus();
+        base::reinitialise_reglages_processus();
         installation.set_jauge(&jauge);
     }
-    void TearDown() override { ui::reinitialise_reglages_processus(); }
+    void TearDown() override { base::reinitialise_reglages_processus(); }
 
     void support_marque() { support.write("btns/b_nf1.bc", "marque"); }
     std::string lit(const fs::path& chemin) {
@@ -45,7 +45,7 @@ protected:
     }
 
     ::kestrane::testing::RecordingMessageService messages;
-    ::kestrane::testing::TempAppFolder support;
+    ::kestrane::testing::TempFolder support;
     CountingGauge jauge;
     Installation installation{app(), messages};
 };
@@ -62,7 +62,7 @@ TEST_F(InstallationTest, LoadChoosesTheFirstMarketAndSelectionByName) {
     installation.Command9_Click();
     EXPECT_EQ(installation.DBGrid4.size(), 3u);
 
-    ui::reglages_processus().sModeDiffusion = "oui";
+    base::reglages_processus().sModeDiffusion = "oui";
     installation.Form_Load();
     EXPECT_TRUE(installation.boutons_diffusion_visibles);
 }

@@ -15,14 +15,14 @@
 #include <string>
 
 #include "setup/startup_configuration.h"
-#include "setup/temp_app_folder.h"
-#include "ui/process_settings.h"
+#include "support/temp_folder.h"
+#include "base/process_settings.h"
 
 namespace kestrane::setup {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempAppFolder;
+using testing::TempFolder;
 
 // Every entry below the folder with its kind and content: a picture of the tree.
 std::map<std::string, std::string> tree(const fs::path& root) {
@@ -39,7 +39,7 @@ std::map<std::string, std::string> tree(const fs::path& root) {
     return entries;
 }
 
-void deliver_all(const TempAppFolder& app) {
+void deliver_all(const TempFolder& app) {
     for (const auto& fichier : fichiers_livres()) app.write(std::string(fichier.nom), std::string(fichier.nom));
     for (const auto& fichier : fichiers_livres_supplementaires()) {
         app.write(std::string(fichier.nom), std::string(fichier.nom));
@@ -83,11 +83,11 @@ TEST(Provisioning, TheTreeAndTheDeliveredList) {
 }
 
 TEST(Provisioning, MovesEveryDeliveredFileThenASecondRunChangesNothing) {
-    TempAppFolder app;
+    TempFolder app;
     deliver_all(app);
     app.write("kestrane-cli", "program");  // not delivered data: stays
 
-    const BilanProvisionnement bilan = provisionner(app.path());
+    const BilanProvisionnement bilan = provisionne(app.path());
     EXPECT_EQ(bilan.dossiers_crees, 32);
     EXPECT_EQ(bilan.fichiers_ranges, 136 + 1 + 12)
         << "the delivered list, the second quote template and the demonstrations' learning files";
@@ -104,14 +104,14 @@ TEST(Provisioning, MovesEveryDeliveredFileThenASecondRunChangesNothing) {
     EXPECT_EQ(app.read("kestrane-cli"), "program");
 
     const auto before = tree(app.path());
-    const BilanProvisionnement again = provisionner(app.path());
+    const BilanProvisionnement again = provisionne(app.path());
     EXPECT_EQ(again.dossiers_crees, 0);
     EXPECT_EQ(again.fichiers_ranges, 0);
     EXPECT_EQ(tree(app.path()), before);
 }
 
 TEST(Provisioning, MovesOnlyTheFilesPresentAndReplacesOlderCopies) {
-    TempAppFolder app;
+    TempFolder app;
     app.write("GESTN/Monnaie.cgd", "old currencies");  // an older copy, spelt differently
     app.write("GESTN/dblistac.cgd", "old stocks");
     fs::create_directories(app.path() / "inters");  // made by another program of the family
@@ -119,7 +119,7 @@ TEST(Provisioning, MovesOnlyTheFilesPresentAndReplacesOlderCopies) {
     app.write("13000.cgd", "quotes");
     app.write("acceuil.cd", "picture");
 
-    const BilanProvisionnement bilan = provisionner(app.path());
+    const BilanProvisionnement bilan = provisionne(app.path());
     EXPECT_EQ(bilan.fichiers_ranges, 3);
     EXPECT_EQ(bilan.dossiers_crees, 32 - 2) << "GESTN and inters already exist under another spelling";
     EXPECT_FALSE(fs::exists(app.path() / "gestn")) << "no second folder beside GESTN";
@@ -133,7 +133,7 @@ TEST(Provisioning, MovesOnlyTheFilesPresentAndReplacesOlderCopies) {
 }
 
 TEST(Provisioning, ReadOnlyDeliveredFileArrivesWritable) {
-    TempAppFolder app;
+    TempFolder app;
     app.write("param.cgd", "settings");
     fs::permissions(app.path() / "param.cgd", fs::perms::owner_read, fs::perm_options::replace);
     app.write("gestn/param.cgd", "old");
@@ -147,7 +147,7 @@ TEST(Provisioning, ReadOnlyDeliveredFileArrivesWritable) {
 }
 
 TEST(Provisioning, AFailedCopyKeepsTheDeliveredFile) {
-    TempAppFolder app;
+    TempFolder app;
     app.write("typeS.cgd", "sectors");
     // Missing destination folder: nothing moves.
     EXPECT_FALSE(Ranger_fichier(app.path(), "typeS.cgd", "gestn"));
@@ -163,7 +163,7 @@ TEST(Provisioning, AFailedCopyKeepsTheDeliveredFile) {
 }
 
 TEST(Provisioning, ADestinationThatCannotBeWrittenLeavesEverythingInPlace) {
-    TempAppFolder app;
+    TempFolder app;
     app.write("typeS.cgd", "sectors");
     fs::create_directories(app.path() / "gestn");
     fs::permissions(app.path() / "gestn", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
@@ -180,15 +180,15 @@ TEST(Provisioning, ADestinationThatCannotBeWrittenLeavesEverythingInPlace) {
 // also leave them flat in the application folder. Neither may replace what
 // the user changed once the first start is done.
 TEST(Provisioning, DeliveredFilesLaidAgainNeverReplaceTheUsersFiles) {
-    TempAppFolder program;
-    TempAppFolder app;
+    TempFolder program;
+    TempFolder app;
     program.write("12007.cgd", "delivered quotes");
     program.write("selection.cgd", "delivered selections");
     program.write("main.cur", "cursor");
-    ui::ReglagesProcessus reglages;
+    base::ReglagesProcessus reglages;
     const auto today = std::chrono::year{2024} / std::chrono::May / std::chrono::day{2};
 
-    EXPECT_TRUE(executer_demarrage(app.path(), reglages, today, program.path()).provisionnement_effectue);
+    EXPECT_TRUE(execute_demarrage(app.path(), reglages, today, program.path()).provisionnement_effectue);
     EXPECT_EQ(app.read("ctns/12007.cgd"), "delivered quotes");
     EXPECT_EQ(program.read("12007.cgd"), "delivered quotes") << "copied, not moved out of the program's folder";
 
@@ -201,9 +201,9 @@ TEST(Provisioning, DeliveredFilesLaidAgainNeverReplaceTheUsersFiles) {
         app.write(nom, std::string("installed ") + nom);
     }
 
-    EXPECT_FALSE(executer_demarrage(app.path(), reglages, today, program.path()).provisionnement_effectue)
+    EXPECT_FALSE(execute_demarrage(app.path(), reglages, today, program.path()).provisionnement_effectue)
         << "nothing waits for an empty place";
-    const BilanProvisionnement again = provisionner(app.path(), program.path());
+    const BilanProvisionnement again = provisionne(app.path(), program.path());
     EXPECT_EQ(again.fichiers_ranges, 1) << "only the file the user no longer has";
     EXPECT_EQ(app.read("ctns/12007.cgd"), "delivered quotes + the user's quote");
     EXPECT_EQ(app.read("gestn/selection.cgd"), "the user's selections");
@@ -214,15 +214,15 @@ TEST(Provisioning, DeliveredFilesLaidAgainNeverReplaceTheUsersFiles) {
 // Earlier builds kept the data in the program's own folder: the first start
 // of the new data folder carries them over instead of laying delivered copies.
 TEST(Provisioning, AnEarlierBuildsDataComeAlongToTheNewFolder) {
-    TempAppFolder program;
-    TempAppFolder app;
+    TempFolder program;
+    TempFolder app;
     program.write("12007.cgd", "delivered quotes");
     program.write("selection.cgd", "delivered selections");
     program.write("ctns/12007.cgd", "the user's quotes");
     program.write("ia/13000.app", "the user's model");
     program.write("gestn/Kestrane.ini", "[Demarrage]\r\nProvisionnement=1\r\n");
 
-    const BilanProvisionnement bilan = provisionner(app.path(), program.path());
+    const BilanProvisionnement bilan = provisionne(app.path(), program.path());
     EXPECT_EQ(bilan.fichiers_repris, 2);
     EXPECT_EQ(app.read("ctns/12007.cgd"), "the user's quotes");
     EXPECT_EQ(app.read("ia/13000.app"), "the user's model");
@@ -231,26 +231,26 @@ TEST(Provisioning, AnEarlierBuildsDataComeAlongToTheNewFolder) {
     EXPECT_EQ(program.read("ctns/12007.cgd"), "the user's quotes");
 
     // Once the new folder has started, the earlier data never come back over the user's.
-    ASSERT_TRUE(marquer_provisionnement(app.path()));
+    ASSERT_TRUE(marque_provisionnement(app.path()));
     app.write("ia/13000.app", "trained again");
     fs::remove(app.path() / "ctns/12007.cgd");
-    EXPECT_EQ(provisionner(app.path(), program.path()).fichiers_repris, 0);
+    EXPECT_EQ(provisionne(app.path(), program.path()).fichiers_repris, 0);
     EXPECT_EQ(app.read("ia/13000.app"), "trained again");
     EXPECT_EQ(app.read("ctns/12007.cgd"), "delivered quotes");
 
     // A program's folder that never held data gives none.
-    TempAppFolder neuf;
+    TempFolder neuf;
     program.write("gestn/Kestrane.ini", "");
-    EXPECT_EQ(provisionner(neuf.path(), program.path()).fichiers_repris, 0);
+    EXPECT_EQ(provisionne(neuf.path(), program.path()).fichiers_repris, 0);
     EXPECT_EQ(neuf.read("ctns/12007.cgd"), "delivered quotes");
 }
 
 TEST(Provisioning, WhatCannotBePutInPlaceIsListedAndTheStartStaysAFirstStart) {
-    TempAppFolder app;
+    TempFolder app;
     app.write("graph", "a file where the chart folder goes");
     app.write("ecr1_c.bmp", "chart background");
     app.write("param.cgd", "settings");
-    const BilanProvisionnement bilan = provisionner(app.path());
+    const BilanProvisionnement bilan = provisionne(app.path());
     ASSERT_EQ(bilan.echecs.size(), 1U);
     EXPECT_EQ(bilan.echecs[0].chemin, app.path() / "graph");
     EXPECT_EQ(bilan.echecs[0].erreur, ENOTDIR);
@@ -258,21 +258,21 @@ TEST(Provisioning, WhatCannotBePutInPlaceIsListedAndTheStartStaysAFirstStart) {
     EXPECT_EQ(app.read("ecr1_c.bmp"), "chart background");
 
     // The start-up goes on to the home window, and tries again next time.
-    ui::ReglagesProcessus reglages;
-    executer_demarrage(app.path(), reglages, std::chrono::year{2024} / std::chrono::May / std::chrono::day{2});
+    base::ReglagesProcessus reglages;
+    execute_demarrage(app.path(), reglages, std::chrono::year{2024} / std::chrono::May / std::chrono::day{2});
     EXPECT_TRUE(premier_demarrage(app.path()));
     fs::remove(app.path() / "graph");
-    executer_demarrage(app.path(), reglages, std::chrono::year{2024} / std::chrono::May / std::chrono::day{2});
+    execute_demarrage(app.path(), reglages, std::chrono::year{2024} / std::chrono::May / std::chrono::day{2});
     EXPECT_EQ(app.read("graph/ecr1_c.bmp"), "chart background");
     EXPECT_FALSE(premier_demarrage(app.path()));
 }
 
 TEST(Provisioning, FirstStartMarker) {
-    TempAppFolder app;
+    TempFolder app;
     EXPECT_TRUE(premier_demarrage(app.path()));
-    provisionner(app.path());
+    provisionne(app.path());
     EXPECT_TRUE(premier_demarrage(app.path())) << "the marker is written by the start-up, after the run";
-    EXPECT_TRUE(marquer_provisionnement(app.path()));
+    EXPECT_TRUE(marque_provisionnement(app.path()));
     EXPECT_FALSE(premier_demarrage(app.path()));
     app.write("Config.ini", "[x]\r\n");
     EXPECT_TRUE(premier_demarrage(app.path())) << "a delivered file waits in the application folder";

@@ -11,15 +11,15 @@
 #include "quotes/quote_writer.h"
 #include "quotes/readers.h"
 #include "quotes/schema.h"
-#include "setup/temp_app_folder.h"
-#include "ui/date_text.h"
+#include "support/temp_folder.h"
+#include "base/date_text.h"
 
 namespace kestrane::testing {
 
 inline quotes::Cotation jour(std::int32_t amj, double cloture, std::int64_t volume = 1000) {
     quotes::Cotation c;
     c.DateAMJ = amj;
-    c.DateJMA = ui::DateAMJ_vers_JMA(amj);
+    c.DateJMA = base::DateAMJ_vers_JMA(amj);
     c.PremierCours = cloture - 1;
     c.PlusHaut = cloture + 1;
     c.PlusBas = cloture - 2;
@@ -28,7 +28,7 @@ inline quotes::Cotation jour(std::int32_t amj, double cloture, std::int64_t volu
     return c;
 }
 
-class QuoteStoreFolder : public TempAppFolder {
+class QuoteStoreFolder : public TempFolder {
 public:
     QuoteStoreFolder() {
         std::filesystem::create_directories(path() / "gestn");

@@ -7,7 +7,7 @@
 #include "quotes/stock_code.h"
 #include "setup/quote_text_import.h"
 #include "support/recording.h"
-#include "ui/process_settings.h"
+#include "base/process_settings.h"
 
 namespace kestrane::setup {
 namespace {
@@ -201,16 +201,16 @@ TEST_F(ImportTexte, ArchiveNeedsAListAndAYes) {
 }
 
 TEST_F(ImportTexte, ArchiveToNroWritesOnlyTheScrambledCopy) {
-    ui::reinitialise_reglages_processus();
-    ui::reglages_processus().DateDebut = "01/01/2003";
-    ui::reglages_processus().DateDuJour = "31/12/2003";
+    base::reinitialise_reglages_processus();
+    base::reglages_processus().DateDebut = "01/01/2003";
+    base::reglages_processus().DateDuJour = "31/12/2003";
     Copier_vers_archive(app.path(), {"12007"}, messages, suivi);
     EXPECT_EQ(Archive_vers_nro(app.path(), messages, suivi).fichiers_traites, 1);
     EXPECT_EQ(fichiers_archive(app.path()), (std::vector<std::string>{"12007.CGD", "12007.nro"}));
     std::string clair;
     ASSERT_TRUE(forecast::decrypte_octets(app.read("arch/12007.nro"), forecast::kCleDonnees, clair));
     EXPECT_EQ(clair, "10\r\n11\r\n12\r\n20030113\r\n20030114\r\n20030115\r\n");
-    ui::reinitialise_reglages_processus();
+    base::reinitialise_reglages_processus();
 }
 
 }  // namespace

@@ -5,15 +5,15 @@
 #include <chrono>
 #include <filesystem>
 
-#include "setup/temp_app_folder.h"
-#include "ui/process_settings.h"
+#include "support/temp_folder.h"
+#include "base/process_settings.h"
 
 namespace kestrane::setup {
 namespace {
 
 using namespace std::chrono;
 namespace fs = std::filesystem;
-using testing::TempAppFolder;
+using testing::TempFolder;
 
 TEST(ConfigurationGenerale, KeysOfParamGenIni) {
     struct Case {
@@ -35,18 +35,18 @@ TEST(ConfigurationGenerale, KeysOfParamGenIni) {
         {"keys of another section are not read", "[Autre]\r\nWindows=1\r\nNoir=1\r\n", 0, false},
     };
     for (const auto& c : cases) {
-        TempAppFolder app;
+        TempFolder app;
         if (c.content) app.write("gestn/ParamGen.ini", c.content);
-        const ConfigurationGenerale configuration = lire_configuration_generale(app.path());
+        const ConfigurationGenerale configuration = lit_configuration_generale(app.path());
         EXPECT_EQ(configuration.AvecBarreWindows, c.windows) << c.what;
         EXPECT_EQ(configuration.fond_noir, c.noir) << c.what;
     }
 }
 
 TEST(ConfigurationGenerale, FolderAndFileFoundWithoutRegardToCase) {
-    TempAppFolder app;
+    TempFolder app;
     app.write("GESTN/paramgen.INI", "[General]\r\nWindows=0\r\nNoir=1\r\n");
-    const ConfigurationGenerale configuration = lire_configuration_generale(app.path());
+    const ConfigurationGenerale configuration = lit_configuration_generale(app.path());
     EXPECT_EQ(configuration.AvecBarreWindows, 0);
     EXPECT_TRUE(configuration.fond_noir);
 }
@@ -75,9 +75,9 @@ TEST(Echelles, ResolutionFile) {
         {"overflow reads 0", "1e999\r\n1\r\n", 0.0, 1.0},
     };
     for (const auto& c : cases) {
-        TempAppFolder app;
+        TempFolder app;
         if (c.content) app.write("resolution.txt", c.content);
-        const Echelles echelles = lire_echelles(app.path());
+        const Echelles echelles = lit_echelles(app.path());
         EXPECT_DOUBLE_EQ(echelles.EchelleX, c.x) << c.what;
         EXPECT_DOUBLE_EQ(echelles.EchelleY, c.y) << c.what;
     }
@@ -91,15 +91,15 @@ TEST(DateJma, TwoDigitDayAndMonthFourDigitYear) {
 }
 
 TEST(Demarrage, SetsTheSettingsThenProvisionsOnlyOnTheFirstStart) {
-    TempAppFolder app;
+    TempFolder app;
     app.write("resolution.txt", "1\r\n1.1\r\n");
     app.write("param.cgd", "delivered");
-    ui::ReglagesProcessus reglages;
+    base::ReglagesProcessus reglages;
     reglages.sModeDiffusion = "oui";
     reglages.TauxMonnaie = 6.55957;
     reglages.AvecBarreWindows = 0;
 
-    const ResultatDemarrage premier = executer_demarrage(app.path(), reglages, year{2003} / March / day{5});
+    const ResultatDemarrage premier = execute_demarrage(app.path(), reglages, year{2003} / March / day{5});
     EXPECT_TRUE(premier.provisionnement_effectue);
     EXPECT_FALSE(premier.fenetre_maximisee);
     EXPECT_EQ(reglages.AvecBarreWindows, 1);
@@ -112,7 +112,7 @@ TEST(Demarrage, SetsTheSettingsThenProvisionsOnlyOnTheFirstStart) {
     EXPECT_FALSE(fs::exists(app.path() / "param.cgd"));
 
     app.write("gestn/ParamGen.ini", "[General]\r\nWindows=0\r\nNoir=1\r\n");
-    const ResultatDemarrage second = executer_demarrage(app.path(), reglages, year{2003} / March / day{6});
+    const ResultatDemarrage second = execute_demarrage(app.path(), reglages, year{2003} / March / day{6});
     EXPECT_FALSE(second.provisionnement_effectue);
     EXPECT_TRUE(second.fenetre_maximisee);
     EXPECT_EQ(reglages.AvecBarreWindows, 0);
@@ -120,32 +120,32 @@ TEST(Demarrage, SetsTheSettingsThenProvisionsOnlyOnTheFirstStart) {
 
     // Files delivered again by an installer are moved at the next start.
     app.write("typeM.cgd", "new");
-    EXPECT_TRUE(executer_demarrage(app.path(), reglages, year{2003} / March / day{7}).provisionnement_effectue);
+    EXPECT_TRUE(execute_demarrage(app.path(), reglages, year{2003} / March / day{7}).provisionnement_effectue);
     EXPECT_EQ(app.read("gestn/typeM.cgd"), "new");
 }
 
 TEST(Demarrage, RemovesTheTemporaryFilesOfWritesCutShort) {
-    TempAppFolder app;
+    TempFolder app;
     app.write("ia/13000.app", "model");
     app.write("ia/13000.app.tmp-k3j4h5g6f7", "half a model");
     app.write("ia/13000.dat.tmp-a1b2c3d4e5", "a write still at work");
     fs::last_write_time(app.path() / "ia/13000.app.tmp-k3j4h5g6f7",
                         fs::file_time_type::clock::now() - std::chrono::hours{2});
-    ui::ReglagesProcessus reglages;
-    EXPECT_EQ(executer_demarrage(app.path(), reglages, year{2003} / March / day{5}).temporaires_supprimes, 1u);
+    base::ReglagesProcessus reglages;
+    EXPECT_EQ(execute_demarrage(app.path(), reglages, year{2003} / March / day{5}).temporaires_supprimes, 1u);
     EXPECT_FALSE(fs::exists(app.path() / "ia/13000.app.tmp-k3j4h5g6f7"));
     EXPECT_TRUE(fs::exists(app.path() / "ia/13000.dat.tmp-a1b2c3d4e5"));
     EXPECT_EQ(app.read("ia/13000.app"), "model");
 }
 
 TEST(Demarrage, ProcessSettingsResetForTests) {
-    ui::reglages_processus().DateDebut = "01/01/2000";
-    ui::reglages_processus().ReponseOui = true;
-    ui::reinitialise_reglages_processus();
-    EXPECT_EQ(ui::reglages_processus().DateDebut, "");
-    EXPECT_FALSE(ui::reglages_processus().ReponseOui);
-    EXPECT_DOUBLE_EQ(ui::reglages_processus().EchelleX, 1.25);
-    EXPECT_EQ(ui::reglages_processus().sModeDiffusion, "non");
+    base::reglages_processus().DateDebut = "01/01/2000";
+    base::reglages_processus().ReponseOui = true;
+    base::reinitialise_reglages_processus();
+    EXPECT_EQ(base::reglages_processus().DateDebut, "");
+    EXPECT_FALSE(base::reglages_processus().ReponseOui);
+    EXPECT_DOUBLE_EQ(base::reglages_processus().EchelleX, 1.25);
+    EXPECT_EQ(base::reglages_processus().sModeDiffusion, "non");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ public:
 struct DrawCall {
     enum class Kind { Clear, Background, Scale, Line, Rectangle, Circle, Text } kind;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ui::Colour colour{};
+    base::Colour colour{};
     bool filled = false;
     std::string text;
 };
@@ -69,19 +69,19 @@ public:
         calls.push_back({DrawCall::Kind::Scale, left, top, right, bottom, {}, false, {}});
     }
     void clear() override { calls.push_back({DrawCall::Kind::Clear, 0, 0, 0, 0, {}, false, {}}); }
-    void set_background(ui::Colour colour) override {
+    void set_background(base::Colour colour) override {
         calls.push_back({DrawCall::Kind::Background, 0, 0, 0, 0, colour, false, {}});
     }
-    void line(double x1, double y1, double x2, double y2, ui::Colour colour) override {
+    void line(double x1, double y1, double x2, double y2, base::Colour colour) override {
         calls.push_back({DrawCall::Kind::Line, x1, y1, x2, y2, colour, false, {}});
     }
-    void rectangle(double x1, double y1, double x2, double y2, ui::Colour colour, bool filled) override {
+    void rectangle(double x1, double y1, double x2, double y2, base::Colour colour, bool filled) override {
         calls.push_back({DrawCall::Kind::Rectangle, x1, y1, x2, y2, colour, filled, {}});
     }
-    void circle(double cx, double cy, double radius, ui::Colour colour) override {
+    void circle(double cx, double cy, double radius, base::Colour colour) override {
         calls.push_back({DrawCall::Kind::Circle, cx, cy, radius, 0, colour, false, {}});
     }
-    void text(double x, double y, const std::string& text, ui::Colour colour) override {
+    void text(double x, double y, const std::string& text, base::Colour colour) override {
         calls.push_back({DrawCall::Kind::Text, x, y, 0, 0, colour, false, text});
     }
     std::size_t count(DrawCall::Kind kind) const {
@@ -108,7 +108,7 @@ public:
     struct Box {
         std::string text;
         std::string title;
-        ui::BoxIcon icon;
+        ui::IconeBoite icon;
     };
 
     void affiche_message(const std::string& ligne1, const std::string& ligne2) override {
@@ -121,10 +121,10 @@ public:
         answers.pop_front();
         return a;
     }
-    void message_box(const std::string& text, const std::string& title, ui::BoxIcon icon) override {
+    void affiche_boite_message(const std::string& text, const std::string& title, ui::IconeBoite icon) override {
         boxes.push_back({text, title, icon});
     }
-    void pointeur_normal() override { pointer_resets_before_box.push_back(boxes.size()); }
+    void remet_pointeur_normal() override { pointer_resets_before_box.push_back(boxes.size()); }
 
     std::vector<Shown> shown;
     std::vector<Box> boxes;

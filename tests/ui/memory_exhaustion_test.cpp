@@ -19,7 +19,7 @@ TEST(MemoryExhaustion, AnActionThatRunsOutOfMemoryEndsWithAMessage) {
     EXPECT_FALSE(execute_sans_epuisement([] { throw std::bad_alloc(); }, messages, "notify"));
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].title, "Fonction : notify");
-    EXPECT_EQ(messages.boxes[0].icon, BoxIcon::Error);
+    EXPECT_EQ(messages.boxes[0].icon, IconeBoite::Erreur);
     EXPECT_NE(messages.boxes[0].text.find("Mémoire insuffisante"), std::string::npos);
 }
 

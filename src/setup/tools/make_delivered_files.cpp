@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
         std::cerr << "usage: make_delivered_files DATA_DIR DIST_DIR\n";
         return 2;
     }
-    return kestrane::setup::fabriquer_fichiers_livres(argv[1], argv[2], std::cerr) ? 0 : 1;
+    return kestrane::setup::fabrique_fichiers_livres(argv[1], argv[2], std::cerr) ? 0 : 1;
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "app/picture_box.h"
+#include "forecast/reliability_panel.h"
+
+namespace kestrane::app {
+
+class VelmoraWindow;
+
+// The "Fiabilité" panel of the "Prévisions" tab: a thin view over its model.
+// "Tester la fiabilité" runs the test with a progress bar, "Arrêter" stops
+// it; the sentence and the picture of forecasts against what happened follow.
+class VuePanneauFiabilite : public QFrame, public forecast::ObservateurFiabilite {
+    Q_OBJECT
+public:
+    VuePanneauFiabilite(VelmoraWindow& fenetre, forecast::Fiche_IA& fiche, QWidget* parent);
+
+    forecast::PanneauFiabilite& modele() { return modele_; }
+    void fiabilite_modifiee() override;
+
+private:
+    // Widgets: tests find them by object name.
+    QPushButton* Tester;
+    QPushButton* Arreter;
+    QProgressBar* Progression;
+    QLabel* Phrase;
+    PictureBox* Image;
+
+    forecast::PanneauFiabilite modele_;
+};
+
+}  // namespace kestrane::app

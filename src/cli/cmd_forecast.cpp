@@ -1,7 +1,0 @@
-#include "cli/forecast_commands.h"
-
-namespace {
-
-const kestrane::cli::CommandRegistration enregistrement{kestrane::cli::CommandeForecast()};
-
-}  // namespace

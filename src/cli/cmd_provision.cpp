@@ -1,7 +1,0 @@
-#include "cli/provision_command.h"
-
-namespace {
-
-const kestrane::cli::CommandRegistration enregistrement{kestrane::cli::CommandeProvision()};
-
-}  // namespace
