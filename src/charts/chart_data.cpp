@@ -77,9 +77,9 @@ std::vector<double> SourceFichiers::volumes(std::string_view code, const std::ve
         fin = std::max(fin, date);
     }
     if (fin == 0) return volumes;
-    const auto chemin = quotes::chemin_cotations(dossier_, sans_blancs(code));
+    const auto chemin = quotes::chemin_cotations(dossier_, base::sans_blancs(code));
     if (!chemin || !quotes::Fichier_present(*chemin)) return volumes;
-    const auto lues = quotes::lit_cotations_periode(dossier_, sans_blancs(code), static_cast<std::int32_t>(debut),
+    const auto lues = quotes::lit_cotations_periode(dossier_, base::sans_blancs(code), static_cast<std::int32_t>(debut),
                                                     static_cast<std::int32_t>(fin), quotes::Ordre::Decroissant);
     if (!lues) {
         messages_.affiche_boite_message(lues.erreur().texte, "Fonction : Calcul_Click", ui::IconeBoite::Erreur);
