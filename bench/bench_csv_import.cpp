@@ -87,7 +87,12 @@ void BM_ImportCsv(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ImportCsv)->Args({2500, 0})->Args({2500, 1})->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsv)
+    ->Args({2500, 0})
+    ->Args({2500, 1})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The same 5,000 days merged into a stock that holds them already.
 void BM_MergeCsv5000(benchmark::State& state) {

@@ -53,7 +53,8 @@ double connexions(const std::vector<int>& t) {
 }
 
 void compteurs(benchmark::State& state, double nb_connexions) {
-    state.counters["patterns/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["patterns/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["connections/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * nb_connexions, benchmark::Counter::kIsRate);
     state.counters["connections"] = nb_connexions;
@@ -72,8 +73,8 @@ void charge_poids_aleatoires(ClsPerceptronMC& p, const std::vector<int>& t) {
     for (std::size_t i = 1; i < t.size(); ++i) {
         for (int j = 0; j < t[i] * (t[i - 1] + 1); ++j) kestrane::engine::fichier_poids::EcrireFloat(octets, u(gen));
     }
-    std::ofstream(chemin, std::ios::binary).write(reinterpret_cast<const char*>(octets.data()),
-                                                  static_cast<std::streamsize>(octets.size()));
+    std::ofstream(chemin, std::ios::binary)
+        .write(reinterpret_cast<const char*>(octets.data()), static_cast<std::streamsize>(octets.size()));
     p.sCheminFichierPoids(chemin.string());
     p.ChargerPoids();
     std::filesystem::remove(chemin);
@@ -160,7 +161,8 @@ void BM_LectureFichier5000Lignes(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(p.bLireApprentissage(false));
     }
-    state.counters["lines/s"] = benchmark::Counter(5000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(5000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(static_cast<std::int64_t>(std::filesystem::file_size(chemin)) * state.iterations());
     std::filesystem::remove(chemin);
 }
@@ -186,7 +188,9 @@ public:
             const auto pos = nom.find("topologie:");
             if (pos == std::string::npos) continue;
             const int topologie = std::stoi(nom.substr(pos + 10));
-            auto& valeurs = nom.starts_with("BM_PasApprentissage/") ? notre_ : nom.starts_with("BM_FannIncremental/") ? fann_ : autres_;
+            auto& valeurs = nom.starts_with("BM_PasApprentissage/")  ? notre_
+                            : nom.starts_with("BM_FannIncremental/") ? fann_
+                                                                     : autres_;
             if (r.run_type == Run::RT_Aggregate) valeurs[topologie].clear();
             valeurs[topologie].push_back(compteur->second.value);
         }
@@ -201,7 +205,8 @@ public:
             const auto f = fann_.find(topologie);
             if (f == fann_.end()) continue;
             std::string nom;
-            for (int n : kTopologies[static_cast<std::size_t>(topologie)]) nom += (nom.empty() ? "" : "-") + std::to_string(n);
+            for (int n : kTopologies[static_cast<std::size_t>(topologie)])
+                nom += (nom.empty() ? "" : "-") + std::to_string(n);
             const double a = mediane(valeurs), b = mediane(f->second);
             std::printf("  %-9s ours %10.0f   FANN %10.0f   ratio %.2fx\n", nom.c_str(), a, b, a / b);
         }

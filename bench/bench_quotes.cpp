@@ -90,8 +90,8 @@ BENCHMARK(BM_WriteQuotes5000)->Unit(benchmark::kMillisecond);
 void BM_SaveOneRecord(benchmark::State& state) {
     AppFolder app;
     SilentMessages messages;
-    const std::vector<std::string> names{"DateJMA", "PremierCours", "PlusHaut", "PlusBas",
-                                         "dernierCours", "Volume", "DateAMJ", "Division"};
+    const std::vector<std::string> names{"DateJMA",      "PremierCours", "PlusHaut", "PlusBas",
+                                         "dernierCours", "Volume",       "DateAMJ",  "Division"};
     const std::vector<std::string> values{"05/03/2003", "12.5", "13", "12", "12.75", "1500", "20030305", "1"};
     for (auto _ : state) {
         benchmark::DoNotOptimize(Enregistre_fiche(app.path, "ctns", "12007", "cotations", values, names, messages));

@@ -19,8 +19,8 @@ struct MarcheAleatoire {
     std::int32_t premier_jour = 0;  // yyyymmdd, a trading day
     std::size_t jours = 0;
     double prix = 0;
-    double plancher = 0;             // the close never falls below it
-    double amplitude = 0;            // a day moves by at most 100 / amplitude of the price
+    double plancher = 0;   // the close never falls below it
+    double amplitude = 0;  // a day moves by at most 100 / amplitude of the price
     unsigned graine = 0;
     // Gives day i its volume, split and so on once its prices are set.
     std::function<void(std::size_t i, quotes::Cotation& c)> retouche;

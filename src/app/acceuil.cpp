@@ -38,8 +38,9 @@ Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages,
     auto* titre = etiquette(this, QStringLiteral("Prévision des cours de bourse"), true, 17);
     titre->setStyleSheet(QStringLiteral("color: rgb(28, 40, 96);"));
     placer(titre, 700, 600, 8200, 600);
-    auto* sous_titre = etiquette(this, QStringLiteral("Un réseau de neurones apprend l'historique d'une action "
-                                                      "et en prévoit les prochaines clôtures."),
+    auto* sous_titre = etiquette(this,
+                                 QStringLiteral("Un réseau de neurones apprend l'historique d'une action "
+                                                "et en prévoit les prochaines clôtures."),
                                  false, 9);
     sous_titre->setStyleSheet(QStringLiteral("color: rgb(40, 52, 100);"));
     sous_titre->setWordWrap(true);
@@ -47,8 +48,9 @@ Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages,
 
     auto* cadre = new QFrame(this);
     cadre->setObjectName(QStringLiteral("cadreChoix"));
-    cadre->setStyleSheet(QStringLiteral(
-        "#cadreChoix { background: rgba(255, 255, 255, 150); border: 1px solid rgb(120, 134, 180); border-radius: 6px; }"));
+    cadre->setStyleSheet(
+        QStringLiteral("#cadreChoix { background: rgba(255, 255, 255, 150); border: 1px solid rgb(120, 134, 180); "
+                       "border-radius: 6px; }"));
     cadre->setAttribute(Qt::WA_TransparentForMouseEvents);
     placer(cadre, 700, 2000, 8200, 2500);
 
@@ -66,8 +68,9 @@ Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages,
     txtDateJour = new DateBox(this);
     txtDateJour->setObjectName(QStringLiteral("txtDateJour"));
     placer(txtDateJour, 5400, 3200, 1500, 330);
-    auto* aide = etiquette(this, QStringLiteral("Dates au format jj/mm/aaaa ; la fin de la période est "
-                                                "aujourd'hui par défaut."),
+    auto* aide = etiquette(this,
+                           QStringLiteral("Dates au format jj/mm/aaaa ; la fin de la période est "
+                                          "aujourd'hui par défaut."),
                            false, 8);
     aide->setStyleSheet(QStringLiteral("color: rgb(60, 68, 100);"));
     placer(aide, 1100, 3820, 7400, 300);
@@ -113,8 +116,8 @@ Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages,
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setText(QStringLiteral("Quitter"));
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setStyleSheet(QStringLiteral(
-        "color: white; font-weight: bold; background: rgba(20, 30, 80, 110); border-radius: 4px;"));
+    Image1->setStyleSheet(
+        QStringLiteral("color: white; font-weight: bold; background: rgba(20, 30, 80, 110); border-radius: 4px;"));
     placer(Image1, 1250, 6560, 1100, 320);
 
     Command3D26 = new QPushButton(QStringLiteral("i"), this);
@@ -187,7 +190,8 @@ void Acceuil::Remplir_monnaies() {
 }
 
 void Acceuil::txtNomMonnaie_Click() {
-    const auto monnaie = quotes::lit_monnaie(reglages().dossier_application, txtNomMonnaie->currentText().toStdString());
+    const auto monnaie =
+        quotes::lit_monnaie(reglages().dossier_application, txtNomMonnaie->currentText().toStdString());
     if (!monnaie || !monnaie->has_value()) return;
     QString cours = QString::fromStdString(base::texte_nombre((*monnaie)->Cours));
     cours.replace(QLatin1Char('\''), QChar(0x2019));

@@ -62,10 +62,10 @@ void ClsColor::Fill_Rectangle(QImage& controle, const QImage& fond_parent, QPoin
         for (int y = 0; y < hauteur; ++y) {
             const QColor source = colonne[static_cast<std::size_t>(y)];
             const QColor dessous = controle.pixelColor(x, y);
-            controle.setPixelColor(x, y,
-                                   QColor(melange(source.red(), dessous.red(), opacite),
-                                          melange(source.green(), dessous.green(), opacite),
-                                          melange(source.blue(), dessous.blue(), opacite)));
+            controle.setPixelColor(
+                x, y,
+                QColor(melange(source.red(), dessous.red(), opacite), melange(source.green(), dessous.green(), opacite),
+                       melange(source.blue(), dessous.blue(), opacite)));
         }
     }
     if (vStyle == 1) {
@@ -78,15 +78,27 @@ void ClsColor::Fill_Rectangle(QImage& controle, const QImage& fond_parent, QPoin
     int gauche = 0;
     int haut = 0;
     switch (vTextAlign) {
-        case 0: case 1: case 2: gauche = 0; break;
-        case 3: case 4: case 5: gauche = (largeur - tw) / 2; break;
-        case 6: case 7: case 8: gauche = largeur - tw; break;
+        case 0:
+        case 1:
+        case 2: gauche = 0; break;
+        case 3:
+        case 4:
+        case 5: gauche = (largeur - tw) / 2; break;
+        case 6:
+        case 7:
+        case 8: gauche = largeur - tw; break;
         default: gauche = position_impression_.x(); break;
     }
     switch (vTextAlign) {
-        case 0: case 3: case 6: haut = 0; break;
-        case 1: case 4: case 7: haut = (hauteur - th) / 2; break;
-        case 2: case 5: case 8: haut = hauteur - th - 2; break;
+        case 0:
+        case 3:
+        case 6: haut = 0; break;
+        case 1:
+        case 4:
+        case 7: haut = (hauteur - th) / 2; break;
+        case 2:
+        case 5:
+        case 8: haut = hauteur - th - 2; break;
         default: haut = position_impression_.y(); break;
     }
     QPainter ecriture(&controle);

@@ -22,9 +22,7 @@ void DateBox::set_texte(const std::string& jma) {
     setText(texte.left(2) + "/" + texte.mid(2, 2) + "/" + texte.mid(4, 4));
 }
 
-int DateBox::jour() const {
-    return static_cast<int>(base::valeur_entiere(texte().substr(0, 2)));
-}
+int DateBox::jour() const { return static_cast<int>(base::valeur_entiere(texte().substr(0, 2))); }
 
 void DateBox::vider() {
     const QString masque = inputMask();

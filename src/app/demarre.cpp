@@ -7,8 +7,7 @@
 
 namespace kestrane::app {
 
-Demarre::Demarre(std::filesystem::path dossier_application, std::filesystem::path dossier_programme,
-                 QWidget* parent)
+Demarre::Demarre(std::filesystem::path dossier_application, std::filesystem::path dossier_programme, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       dossier_(std::move(dossier_application)),
       dossier_programme_(std::move(dossier_programme)) {

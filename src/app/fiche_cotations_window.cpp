@@ -117,13 +117,13 @@ FicheCotationsWindow::FicheCotationsWindow(const ReglagesFenetres& reglages, ui:
     connect(txtMarche, &QComboBox::activated, this, [this] { commande([this] { modele_.txtMarche_Click(); }); });
     connect(txtNomAction, &RefillingComboBox::aboutToDropDown, this,
             [this] { commande([this] { modele_.txtNomAction_DropDown(); }); });
-    connect(txtNomAction, &QComboBox::activated, this,
-            [this] { commande([this] { modele_.txtNomAction_Click(); }); });
+    connect(txtNomAction, &QComboBox::activated, this, [this] { commande([this] { modele_.txtNomAction_Click(); }); });
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int ligne, int, int precedente, int) {
         if (mise_a_jour_ || ligne < 0 || ligne == precedente) return;
         commande([this, ligne] { modele_.choisit_ligne(ligne); });
     });
-    connect(Bouton_Nouveau, &ImageButton::clicked, this, [this] { commande([this] { modele_.Bouton_Nouveau_Click(); }); });
+    connect(Bouton_Nouveau, &ImageButton::clicked, this,
+            [this] { commande([this] { modele_.Bouton_Nouveau_Click(); }); });
     connect(Bouton_Enregistrer, &ImageButton::clicked, this,
             [this] { commande([this] { modele_.Bouton_Enregistrer_Click(); }); });
     connect(Bouton_Supprimer, &ImageButton::clicked, this,

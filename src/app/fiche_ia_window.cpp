@@ -279,9 +279,11 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
         placer(p, x, 4950, 4400, 330);
         return p;
     };
-    poui = panneau_modele(QStringLiteral("Modèle d'apprentissage  disponible : oui"), QStringLiteral("rgb(40, 140, 80)"));
+    poui =
+        panneau_modele(QStringLiteral("Modèle d'apprentissage  disponible : oui"), QStringLiteral("rgb(40, 140, 80)"));
     poui->setObjectName(QStringLiteral("poui"));
-    pnon = panneau_modele(QStringLiteral("Modèle d'apprentissage  disponible : non"), QStringLiteral("rgb(120, 126, 150)"));
+    pnon = panneau_modele(QStringLiteral("Modèle d'apprentissage  disponible : non"),
+                          QStringLiteral("rgb(120, 126, 150)"));
     pnon->setObjectName(QStringLiteral("pnon"));
 
     placer(etiquette(PanneauA, QStringLiteral("Performance :")), x, 5370, 1400, 300);
@@ -417,11 +419,10 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     connect(Command2, &QPushButton::clicked, this, [this] { choisit_date(txtDate2); });
     for (QTableWidget* grille : {DBGrid1, DBGrid4, DBGrid3}) {
         connect(grille, &QTableWidget::cellClicked, this, [this, grille](int l, int) { choisit_ligne(grille, l); });
-        connect(grille, &QTableWidget::currentCellChanged, this,
-                [this, grille](int l, int, int precedente, int) {
-                    suit_ligne_courante(grille);
-                    if (l >= 0 && l != precedente) choisit_ligne(grille, l);
-                });
+        connect(grille, &QTableWidget::currentCellChanged, this, [this, grille](int l, int, int precedente, int) {
+            suit_ligne_courante(grille);
+            if (l >= 0 && l != precedente) choisit_ligne(grille, l);
+        });
     }
 }
 
@@ -473,7 +474,8 @@ void FicheIAWindow::montre_grille_previsions() {
     Grid1->setRowCount(static_cast<int>(lignes.size()));
     for (int r = 0; r < Grid1->rowCount(); ++r) {
         for (int c = 0; c < 5; ++c) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(lignes[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+            auto* item = new QTableWidgetItem(
+                QString::fromStdString(lignes[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
             if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             Grid1->setItem(r, c, item);
         }
@@ -516,8 +518,10 @@ void FicheIAWindow::champ_modifie(ControleFiche champ, int index) {
             return;
         case ControleFiche::Focus:
             for (const Lien& lien : liens_) {
-                if (lien.controle == &modele_->txtdate1 && modele_->focus() == ControleFiche::txtdate1) lien.widget->setFocus();
-                if (lien.controle == &modele_->txtDate2 && modele_->focus() == ControleFiche::txtDate2) lien.widget->setFocus();
+                if (lien.controle == &modele_->txtdate1 && modele_->focus() == ControleFiche::txtdate1)
+                    lien.widget->setFocus();
+                if (lien.controle == &modele_->txtDate2 && modele_->focus() == ControleFiche::txtDate2)
+                    lien.widget->setFocus();
             }
             return;
         default: break;
@@ -548,11 +552,10 @@ void FicheIAWindow::Form_Load() {
     modele_->remplace_ListResultats(ListResultats);
     modele_->remplace_PicboxGraphique(PicboxGraphique);
     modele_->remplit_ListDemo();
-    Grid1->setHorizontalHeaderLabels({QString::fromUtf8(forecast::kEntetesGrid1[0]),
-                                      QString::fromUtf8(forecast::kEntetesGrid1[1]),
-                                      QString::fromUtf8(forecast::kEntetesGrid1[2]),
-                                      QString::fromUtf8(forecast::kEntetesGrid1[3]),
-                                      QString::fromUtf8(forecast::kEntetesGrid1[4])});
+    Grid1->setHorizontalHeaderLabels(
+        {QString::fromUtf8(forecast::kEntetesGrid1[0]), QString::fromUtf8(forecast::kEntetesGrid1[1]),
+         QString::fromUtf8(forecast::kEntetesGrid1[2]), QString::fromUtf8(forecast::kEntetesGrid1[3]),
+         QString::fromUtf8(forecast::kEntetesGrid1[4])});
     montre_horizon();
     // The window's default stock stands chosen in the market grid.
     const int ligne = [&] {
@@ -584,8 +587,10 @@ void FicheIAWindow::remplit_grille(QTableWidget* grille, const Actions& actions)
         const QSignalBlocker silence(grille);
         grille->setRowCount(static_cast<int>(actions.size()));
         for (int r = 0; r < grille->rowCount(); ++r) {
-            grille->setItem(r, 0, new QTableWidgetItem(QString::fromStdString(actions[static_cast<std::size_t>(r)].first)));
-            grille->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(actions[static_cast<std::size_t>(r)].second)));
+            grille->setItem(r, 0,
+                            new QTableWidgetItem(QString::fromStdString(actions[static_cast<std::size_t>(r)].first)));
+            grille->setItem(r, 1,
+                            new QTableWidgetItem(QString::fromStdString(actions[static_cast<std::size_t>(r)].second)));
         }
         // Like a refreshed data source, the grid stands on its first row;
         // standing there is not a choice of that stock.

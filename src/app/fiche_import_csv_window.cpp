@@ -178,9 +178,9 @@ void FicheImportCsvWindow::importe() {
     lit();
     // While it runs only "Annuler" answers; the gauge repaints between rows.
     for (QWidget* w : findChildren<QWidget*>()) {
-        if (w != btAnnuler && w != Gauge1 && (qobject_cast<QPushButton*>(w) || qobject_cast<QRadioButton*>(w) ||
-                                              qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
-                                              qobject_cast<ImageButton*>(w)))
+        if (w != btAnnuler && w != Gauge1 &&
+            (qobject_cast<QPushButton*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QComboBox*>(w) ||
+             qobject_cast<QLineEdit*>(w) || qobject_cast<ImageButton*>(w)))
             w->setEnabled(false);
     }
     btAnnuler->setEnabled(true);

@@ -200,13 +200,15 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
     txtCCI->setToolTip(QStringLiteral("Indicateur surachat/survente si <=-100 alors achat si >=100 alors vente"));
     txtDMI->setToolTip(QStringLiteral("Si DI+ franchit à la hausse DI- alors achat,l'inverse=vente"));
     for (QLineEdit* b : {txtStoch1, txtStoch2}) {
-        b->setToolTip(QStringLiteral("La Stochastique montre ainsi la position relative du cours situé dans un écart "
-                                     "historique.si STOCK. <20 alors achat (1) sinon si >80 alors vente (-1): neutre "
-                                     "(0)"));
+        b->setToolTip(
+            QStringLiteral("La Stochastique montre ainsi la position relative du cours situé dans un écart "
+                           "historique.si STOCK. <20 alors achat (1) sinon si >80 alors vente (-1): neutre "
+                           "(0)"));
     }
-    txtRWilliam->setToolTip(QStringLiteral("Le %R de Williams est un indicateur qui mesure les niveaux de sur-achat et "
-                                           "de sur-vente;si R%.>-20 alors vente (-1) sinon si <-80 alors achat (1): "
-                                           "neutre (0)"));
+    txtRWilliam->setToolTip(
+        QStringLiteral("Le %R de Williams est un indicateur qui mesure les niveaux de sur-achat et "
+                       "de sur-vente;si R%.>-20 alors vente (-1) sinon si <-80 alors achat (1): "
+                       "neutre (0)"));
     for (QLineEdit* b : {txtmomentum, txtROC}) b->setToolTip(QStringLiteral("Surachat>10 Survente<-10"));
 
     // Three rows that fit the window's panel: chart, second graph and
@@ -256,8 +258,8 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
 
 GraphiqueTab::~GraphiqueTab() = default;
 
-QLineEdit* GraphiqueTab::boite_reglage(const QString& nom, int longueur, charts::NatureReglage nature,
-                                       double* decimal, int* entier) {
+QLineEdit* GraphiqueTab::boite_reglage(const QString& nom, int longueur, charts::NatureReglage nature, double* decimal,
+                                       int* entier) {
     auto* b = new QLineEdit(this);
     b->setObjectName(nom);
     b->setMaxLength(longueur);
@@ -316,8 +318,8 @@ charts::ChartSurfaces GraphiqueTab::surfaces() {
 }
 
 void GraphiqueTab::actualise_titre() {
-    const std::string& nom = fiche_.txtNomAction.texte().empty() ? fiche_.lblNomAction.texte()
-                                                                  : fiche_.txtNomAction.texte();
+    const std::string& nom =
+        fiche_.txtNomAction.texte().empty() ? fiche_.lblNomAction.texte() : fiche_.txtNomAction.texte();
     txtNomAction->setText(QString::fromStdString(nom));
 }
 
@@ -334,8 +336,8 @@ bool GraphiqueTab::affiche(ui::MessageService& messages, bool a_l_ouverture) {
     e.txtNbrejourPeriode = fiche_.txtNbrejourPeriode.texte();
     charts::SourceFichiers source(fiche_.contexte().dossier_application, messages);
     charts::AffichageResultat resultat;
-    const auto cadre = charts::Calcul_Click(e, reglages_, *jours_, *indicateurs_, source, messages, surfaces(),
-                                            couleurs_, &resultat);
+    const auto cadre =
+        charts::Calcul_Click(e, reglages_, *jours_, *indicateurs_, source, messages, surfaces(), couleurs_, &resultat);
     if (resultat.a_vider != charts::BoiteDate::Aucune && !a_l_ouverture) {
         const bool debut = resultat.a_vider == charts::BoiteDate::txtdate1;
         fiche_.vide_boite_date(debut ? fiche_.txtdate1 : fiche_.txtDate2);
@@ -368,15 +370,16 @@ void GraphiqueTab::Enregistrer_Click() {
         return;
     }
     const QString dossier = QString::fromStdString(fiche_.contexte().dossier_application.string());
-    const QString propose = dossier + QLatin1Char('/') + QString::fromStdString(fiche_.txtCodeSicovam.texte()) +
-                            QStringLiteral(".png");
+    const QString propose =
+        dossier + QLatin1Char('/') + QString::fromStdString(fiche_.txtCodeSicovam.texte()) + QStringLiteral(".png");
     const QString png = QStringLiteral("Image PNG (*.png)");
     const QString pdf = QStringLiteral("Document PDF (*.pdf)");
     QString filtre = png;
     QString fichier = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer l'image"), propose,
                                                    png + QStringLiteral(";;") + pdf, &filtre);
     if (fichier.isEmpty()) return;
-    if (QFileInfo(fichier).suffix().isEmpty()) fichier += filtre == pdf ? QStringLiteral(".pdf") : QStringLiteral(".png");
+    if (QFileInfo(fichier).suffix().isEmpty())
+        fichier += filtre == pdf ? QStringLiteral(".pdf") : QStringLiteral(".png");
     enregistre_image(fichier);
 }
 
@@ -393,10 +396,11 @@ bool GraphiqueTab::enregistre_image(const QString& fichier) {
                                        GraphPictureBis1->QWidget::height() + AxeDates->QWidget::height());
     const std::string nom = txtNomAction->text().toStdString();
     const bool volet = charts::a_un_volet(type_dessine_);
-    const bool ecrit = drawing::enregistre_image_graphique(fichier, format, largeur, hauteur, volet, [&](charts::SurfacesImage s) {
-        charts::ChartSettings reglages = reglages_;
-        charts::DessineImage(s, nom, *jours_, reglages, couleurs_, resultat_.L, resultat_.R);
-    });
+    const bool ecrit =
+        drawing::enregistre_image_graphique(fichier, format, largeur, hauteur, volet, [&](charts::SurfacesImage s) {
+            charts::ChartSettings reglages = reglages_;
+            charts::DessineImage(s, nom, *jours_, reglages, couleurs_, resultat_.L, resultat_.R);
+        });
     if (!ecrit) {
         messages_.affiche_message("Impossible d'enregistrer l'image", QFileInfo(fichier).fileName().toStdString());
         return false;
@@ -406,14 +410,16 @@ bool GraphiqueTab::enregistre_image(const QString& fichier) {
 
 void GraphiqueTab::GraphPictureBis1_MouseMove(double x) {
     const charts::ChartFrame cadre = cadre_.value_or(charts::ChartFrame{});
-    const charts::CursorReadout lecture = charts::lecture_curseur(x, 0, cadre, *jours_, type_dessine_, graphe2_dessine_);
+    const charts::CursorReadout lecture =
+        charts::lecture_curseur(x, 0, cadre, *jours_, type_dessine_, graphe2_dessine_);
     if (lecture.date) Affichage_Date_du_jour->setText(QString::fromStdString(*lecture.date));
     if (lecture.valeur_graphe2) ValeurGraph2->setText(QString::fromStdString(*lecture.valeur_graphe2));
 }
 
 void GraphiqueTab::GraphPicture_MouseMove(double x, double y) {
     const charts::ChartFrame cadre = cadre_.value_or(charts::ChartFrame{});
-    const charts::CursorReadout lecture = charts::lecture_curseur(x, y, cadre, *jours_, type_dessine_, graphe2_dessine_);
+    const charts::CursorReadout lecture =
+        charts::lecture_curseur(x, y, cadre, *jours_, type_dessine_, graphe2_dessine_);
     if (lecture.date) Affichage_Date_du_jour->setText(QString::fromStdString(*lecture.date));
     if (lecture.valeur_graphe2) ValeurGraph2->setText(QString::fromStdString(*lecture.valeur_graphe2));
     Calcul_Cours->setText(QString::fromStdString(lecture.texte_cours));
@@ -490,7 +496,9 @@ bool GraphiqueTab::eventFilter(QObject* objet, QEvent* event) {
         GraphPictureBis1_MouseMove(x);
     } else if (zone && event->type() == QEvent::Resize) {
         // A new size loses the drawing: draw it again once both areas have their size.
-        if (cadre_) QMetaObject::invokeMethod(this, [this] { redessine(); }, Qt::QueuedConnection);
+        if (cadre_)
+            QMetaObject::invokeMethod(
+                this, [this] { redessine(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(objet, event);
 }

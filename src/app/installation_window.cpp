@@ -149,11 +149,10 @@ InstallationWindow::InstallationWindow(const ReglagesFenetres& reglages, ui::Mes
     placer(Drive2, 7600, 4960, 1700, 350);
 
     // The four folder installations.
-    const std::pair<QString, QPushButton**> dossiers[] = {
-        {QStringLiteral("Fonds d'écran pour graphiques"), &Command4},
-        {QStringLiteral("L'aide électronique"), &Command3},
-        {QStringLiteral("Les logos des sociétés"), &Command2},
-        {QStringLiteral("Les interfaces"), &btInterface}};
+    const std::pair<QString, QPushButton**> dossiers[] = {{QStringLiteral("Fonds d'écran pour graphiques"), &Command4},
+                                                          {QStringLiteral("L'aide électronique"), &Command3},
+                                                          {QStringLiteral("Les logos des sociétés"), &Command2},
+                                                          {QStringLiteral("Les interfaces"), &btInterface}};
     const char* noms[] = {"Command4", "Command3", "Command2", "btInterface"};
     for (int i = 0; i < 4; ++i) {
         const double gauche = 300 + 2280 * i;
@@ -195,7 +194,8 @@ InstallationWindow::InstallationWindow(const ReglagesFenetres& reglages, ui::Mes
             [this](int ligne, int) { commande([this, ligne] { modele_.DBGrid1_choisit(ligne); }); });
     connect(Command9, &QPushButton::clicked, this, [this] { commande([this] { modele_.Command9_Click(); }); });
     connect(Command1, &QPushButton::clicked, this, [this] { commande([this] { modele_.Command1_Click(); }); });
-    connect(BtajoutMarche, &QPushButton::clicked, this, [this] { commande([this] { modele_.BtajoutMarche_Click(); }); });
+    connect(BtajoutMarche, &QPushButton::clicked, this,
+            [this] { commande([this] { modele_.BtajoutMarche_Click(); }); });
     connect(btsupprime, &QPushButton::clicked, this, [this] { commande([this] { modele_.btsupprime_Click(); }); });
     connect(btsupprimetout, &QPushButton::clicked, this,
             [this] { commande([this] { modele_.btsupprimetout_Click(); }); });
@@ -221,7 +221,8 @@ void InstallationWindow::Form_Load() {
     sans_bouton_par_defaut();
     Couleurs_grilles(4);
     Appliquer_echelle();
-    for (QTableWidget* grille : {DBGrid1, DBGrid4}) largeurs_colonnes(grille, {600, 1500}, reglages().EchelleX, par_pixel());
+    for (QTableWidget* grille : {DBGrid1, DBGrid4})
+        largeurs_colonnes(grille, {600, 1500}, reglages().EchelleX, par_pixel());
     Prepare_barre_titre();
 }
 
@@ -233,8 +234,8 @@ void InstallationWindow::montre_onglet(bool marche) {
 }
 
 void InstallationWindow::choisit_dossier() {
-    const QString dossier = QFileDialog::getExistingDirectory(this, QStringLiteral("Lecteur d'installation"),
-                                                              txtCheminOrigine->text());
+    const QString dossier =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Lecteur d'installation"), txtCheminOrigine->text());
     if (!dossier.isEmpty()) choisit_origine(dossier.toStdString());
 }
 

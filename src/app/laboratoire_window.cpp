@@ -74,17 +74,18 @@ LaboratoireWindow::LaboratoireWindow(const ReglagesFenetres& reglages, forecast:
     modele_->set_sur_changement([this] { montre_etat(); });
     place_liste();
 
-    connect(ListDemo, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        choisit_demo(ListDemo->row(item));
-    });
+    connect(ListDemo, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { choisit_demo(ListDemo->row(item)); });
     connect(CheckReinitialiser, &QCheckBox::toggled, this,
             [this](bool coche) { modele_->set_CheckReinitialiser(coche); });
     connect(ReseauxNeuronnes, &QPushButton::clicked, this, [this] { modele_->ReseauxNeuronnes_Click(); });
     connect(Pause, &QPushButton::clicked, this, [this] { modele_->Pause_Click(); });
     connect(Recherche, &QPushButton::clicked, this, [this] {
         if (!modele_->en_cours()) {
-            modele_->set_score_objectif(static_cast<std::int32_t>(base::valeur_entiere(txtScoreObjectif->text().toStdString())));
-            modele_->set_essais_max(static_cast<std::int32_t>(base::valeur_entiere(txtEssaisMax->text().toStdString())));
+            modele_->set_score_objectif(
+                static_cast<std::int32_t>(base::valeur_entiere(txtScoreObjectif->text().toStdString())));
+            modele_->set_essais_max(
+                static_cast<std::int32_t>(base::valeur_entiere(txtEssaisMax->text().toStdString())));
         }
         modele_->Recherche_Click();
     });

@@ -26,15 +26,17 @@ int main(int argc, char** argv) {
     const auto choix = kestrane::setup::dossier_application(option, programme);
     if (choix.refus) {
         using kestrane::setup::RefusDossier;
-        QString texte = QStringLiteral("Aucun dossier pour les données : lancez le programme avec "
-                                       "--app-dir DOSSIER ou définissez KESTRANE_APP_DIR.");
+        QString texte = QStringLiteral(
+            "Aucun dossier pour les données : lancez le programme avec "
+            "--app-dir DOSSIER ou définissez KESTRANE_APP_DIR.");
         if (*choix.refus == RefusDossier::OptionVide) {
             texte = QStringLiteral("--app-dir est vide : indiquez le dossier des données.");
         } else if (*choix.refus == RefusDossier::VariableVide) {
             texte = QStringLiteral("KESTRANE_APP_DIR est vide : indiquez le dossier des données ou retirez-la.");
         } else if (*choix.refus == RefusDossier::DossierDuProgramme) {
-            texte = QStringLiteral("Le dossier des données ne peut être celui du programme (%1) : indiquez-en un autre.")
-                        .arg(QCoreApplication::applicationDirPath());
+            texte =
+                QStringLiteral("Le dossier des données ne peut être celui du programme (%1) : indiquez-en un autre.")
+                    .arg(QCoreApplication::applicationDirPath());
         }
         QMessageBox::critical(nullptr, QStringLiteral("Kestrane"), texte);
         return 1;

@@ -5,9 +5,7 @@
 
 namespace kestrane::app {
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent), surface_(1, 1) {
-    surface_.set_font(font());
-}
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent), surface_(1, 1) { surface_.set_font(font()); }
 
 ImageCanvas& PictureBox::surface_a_jour() const {
     const QSize taille = size();

@@ -32,8 +32,9 @@ VuePanneauFiabilite::VuePanneauFiabilite(VelmoraWindow& fenetre, forecast::Fiche
     Phrase->setObjectName(QStringLiteral("Phrase"));
     Phrase->setWordWrap(true);
     Phrase->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Phrase->setText(QStringLiteral("Comment la prévision se serait-elle trompée sur les jours passés ? "
-                                   "Le test refait la prévision à 20 dates de la dernière année de la période."));
+    Phrase->setText(
+        QStringLiteral("Comment la prévision se serait-elle trompée sur les jours passés ? "
+                       "Le test refait la prévision à 20 dates de la dernière année de la période."));
     fenetre.placer(Phrase, 100, 620, 2700, 1200);
     Image = new PictureBox(this);
     Image->setObjectName(QStringLiteral("Image"));
@@ -55,9 +56,8 @@ void VuePanneauFiabilite::fiabilite_modifiee() {
     if (en_cours) {
         Phrase->setText(modele_.total() == 0
                             ? QStringLiteral("Préparation du test...")
-                            : QStringLiteral("Essai %1 sur %2...").arg(modele_.faits() + 1 > modele_.total()
-                                                                          ? modele_.total()
-                                                                          : modele_.faits() + 1)
+                            : QStringLiteral("Essai %1 sur %2...")
+                                  .arg(modele_.faits() + 1 > modele_.total() ? modele_.total() : modele_.faits() + 1)
                                   .arg(modele_.total()));
         return;
     }

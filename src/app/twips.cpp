@@ -56,8 +56,8 @@ RectTwips position_fenetre(double ecran_largeur, double ecran_hauteur, double ec
     return r;
 }
 
-RectTwips position_message(double ecran_largeur, double ecran_hauteur, double largeur, double hauteur,
-                           double echelle_x, double echelle_y) {
+RectTwips position_message(double ecran_largeur, double ecran_hauteur, double largeur, double hauteur, double echelle_x,
+                           double echelle_y) {
     if (echelle_x <= 0) {
         echelle_x = 1;
         echelle_y = 1;

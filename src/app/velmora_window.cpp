@@ -85,7 +85,8 @@ VelmoraWindow::VelmoraWindow(const ReglagesFenetres& reglages, QWidget* parent, 
 }
 
 void VelmoraWindow::charge_fond(const QString& fichier_inters) {
-    fond_ = charge_image(chemin_application(reglages_.dossier_application, ("\\inters\\" + fichier_inters).toStdString()));
+    fond_ =
+        charge_image(chemin_application(reglages_.dossier_application, ("\\inters\\" + fichier_inters).toStdString()));
     update();
 }
 
@@ -107,7 +108,8 @@ void VelmoraWindow::applique_curseur_perso(QWidget* controle) {
 void VelmoraWindow::taille_et_position() {
     const RectTwips ecran = ecran_en_twips(this);
     const RectTwips r = position_fenetre(ecran.largeur, ecran.hauteur, reglages_.EchelleX, reglages_.EchelleY);
-    const QRect pixels = rect_en_pixels({ecran.gauche + r.gauche, ecran.haut + r.haut, r.largeur, r.hauteur}, par_pixel_);
+    const QRect pixels =
+        rect_en_pixels({ecran.gauche + r.gauche, ecran.haut + r.haut, r.largeur, r.hauteur}, par_pixel_);
     setFixedSize(pixels.size());
     move(pixels.topLeft());
 }

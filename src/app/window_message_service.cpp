@@ -24,7 +24,8 @@ bool WindowMessageService::demande_confirmation(const std::string& ligne1, const
     return oui;
 }
 
-void WindowMessageService::affiche_boite_message(const std::string& text, const std::string& title, ui::IconeBoite icon) {
+void WindowMessageService::affiche_boite_message(const std::string& text, const std::string& title,
+                                                 ui::IconeBoite icon) {
     QMessageBox::Icon icone = QMessageBox::Information;
     switch (icon) {
         case ui::IconeBoite::Information: icone = QMessageBox::Information; break;

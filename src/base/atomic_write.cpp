@@ -72,8 +72,7 @@ bool est_temporaire(std::string_view nom) {
 // and the command-line tool may replace the same file at the same time.
 // O_EXCL makes the name ours; the random part makes a clash unlikely.
 int cree_temporaire(const fs::path& cible, fs::path& temp, mode_t mode) {
-    static thread_local std::mt19937_64 alea{std::random_device{}() ^
-                                              (static_cast<std::uint64_t>(::getpid()) << 32)};
+    static thread_local std::mt19937_64 alea{std::random_device{}() ^ (static_cast<std::uint64_t>(::getpid()) << 32)};
     for (int essai = 0; essai < 64; ++essai) {
         std::string suffixe(kMarqueTemporaire);
         for (std::size_t i = 0; i < kLongueurAlea; ++i) suffixe += kChiffres[alea() % kChiffres.size()];

@@ -11,7 +11,7 @@ struct ChiffresDecimaux {
     bool negatif = false;
     std::string chiffres;  // significant digits, no trailing zeros; empty for zero
     int exposant = 0;
-    bool fini = true;      // false for NaN and infinities
+    bool fini = true;  // false for NaN and infinities
     bool nan = false;
 
     bool est_zero() const { return fini && chiffres.empty(); }

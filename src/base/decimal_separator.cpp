@@ -14,9 +14,7 @@ struct Separateurs {
 
 // The grouping character of a comma locale is a (narrow) no-break space that
 // numpunct<char> cannot carry; use the no-break space.
-std::string milliers_assortis(char decimal) {
-    return decimal == ',' ? std::string("\xC2\xA0") : std::string(",");
-}
+std::string milliers_assortis(char decimal) { return decimal == ',' ? std::string("\xC2\xA0") : std::string(","); }
 
 Separateurs depuis_locale_utilisateur() {
     Separateurs s;

@@ -146,8 +146,8 @@ std::string read_profile_string(const std::filesystem::path& file, std::string_v
     return cut_value(default_value, kMaxProfileValue);
 }
 
-std::optional<std::string> set_profile_value(std::string_view content, std::string_view section,
-                                             std::string_view key, std::string_view value) {
+std::optional<std::string> set_profile_value(std::string_view content, std::string_view section, std::string_view key,
+                                             std::string_view value) {
     const auto section_name = sans_blancs(section);
     const auto key_name = sans_blancs(key);
     if (section_name.empty() || key_name.empty()) return std::nullopt;

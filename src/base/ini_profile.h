@@ -27,16 +27,15 @@ std::optional<std::string> find_profile_string(const std::filesystem::path& file
 
 // The value of the key, or the default when it is absent (also cut to the
 // longest value).
-std::string read_profile_string(const std::filesystem::path& file, std::string_view section,
-                                std::string_view key, std::string_view default_value);
+std::string read_profile_string(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                                std::string_view default_value);
 
 // The same two over the text of a profile held in memory.
-std::optional<std::string> find_profile_value(std::string_view content, std::string_view section,
-                                              std::string_view key);
+std::optional<std::string> find_profile_value(std::string_view content, std::string_view section, std::string_view key);
 // The text with the key set as write_profile_string would leave the file;
 // nothing when write_profile_string refuses the names or the value.
-std::optional<std::string> set_profile_value(std::string_view content, std::string_view section,
-                                             std::string_view key, std::string_view value);
+std::optional<std::string> set_profile_value(std::string_view content, std::string_view section, std::string_view key,
+                                             std::string_view value);
 
 // Sets the key of the section to the value, adding the section and the key
 // when they are missing and creating the file when it does not exist (its

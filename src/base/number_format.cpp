@@ -16,9 +16,9 @@ constexpr int kChiffresFloat = 7;
 struct Modele {
     std::string prefixe;
     std::string suffixe;
-    int zeros_entiers = 0;    // "0" placeholders before the point
-    int zeros_decimaux = 0;   // "0" placeholders after the point
-    int decimales = 0;        // all placeholders after the point
+    int zeros_entiers = 0;   // "0" placeholders before the point
+    int zeros_decimaux = 0;  // "0" placeholders after the point
+    int decimales = 0;       // all placeholders after the point
     bool groupes = false;
     int pourcents = 0;
 };
@@ -78,13 +78,16 @@ std::string forme_generale(double v, int chiffres_significatifs, char decimal) {
     return t;
 }
 
-std::string formater(detail::ChiffresDecimaux d, std::string_view pattern, char decimal,
-                     std::string_view milliers, int chiffres_significatifs, double v) {
+std::string formater(detail::ChiffresDecimaux d, std::string_view pattern, char decimal, std::string_view milliers,
+                     int chiffres_significatifs, double v) {
     if (pattern.empty() || egal_sans_casse(pattern, "General Number"))
         return forme_generale(v, chiffres_significatifs, decimal);
-    if (egal_sans_casse(pattern, "Fixed")) pattern = "0.00";
-    else if (egal_sans_casse(pattern, "Standard")) pattern = "#,##0.00";
-    else if (egal_sans_casse(pattern, "Percent")) pattern = "0.00%";
+    if (egal_sans_casse(pattern, "Fixed"))
+        pattern = "0.00";
+    else if (egal_sans_casse(pattern, "Standard"))
+        pattern = "#,##0.00";
+    else if (egal_sans_casse(pattern, "Percent"))
+        pattern = "0.00%";
 
     if (!d.fini) return d.nan ? "NaN" : (d.negatif ? "-Inf" : "Inf");
 
@@ -94,8 +97,7 @@ std::string formater(detail::ChiffresDecimaux d, std::string_view pattern, char 
 
     detail::PartiesFixes p = detail::arrondi_fixe(d, m.decimales);
     // Optional decimals: drop trailing zeros beyond the forced ones.
-    while (static_cast<int>(p.fraction.size()) > m.zeros_decimaux && !p.fraction.empty() &&
-           p.fraction.back() == '0')
+    while (static_cast<int>(p.fraction.size()) > m.zeros_decimaux && !p.fraction.empty() && p.fraction.back() == '0')
         p.fraction.pop_back();
     std::string entiere = p.entiere;
     if (static_cast<int>(entiere.size()) < m.zeros_entiers)
@@ -120,19 +122,17 @@ std::string formater(detail::ChiffresDecimaux d, std::string_view pattern, char 
 }  // namespace
 
 std::string Format(double v, std::string_view pattern) {
-    return formater(detail::chiffres_decimaux(v, kChiffresDouble), pattern, separateur_decimal(),
-                    separateur_milliers(), kChiffresDouble, v);
+    return formater(detail::chiffres_decimaux(v, kChiffresDouble), pattern, separateur_decimal(), separateur_milliers(),
+                    kChiffresDouble, v);
 }
 
 std::string Format(float v, std::string_view pattern) {
-    return formater(detail::chiffres_decimaux(static_cast<double>(v), kChiffresFloat), pattern,
-                    separateur_decimal(), separateur_milliers(), kChiffresFloat, static_cast<double>(v));
+    return formater(detail::chiffres_decimaux(static_cast<double>(v), kChiffresFloat), pattern, separateur_decimal(),
+                    separateur_milliers(), kChiffresFloat, static_cast<double>(v));
 }
 
-std::string Format_avec_separateurs(double v, std::string_view pattern, char decimal,
-                                    std::string_view milliers) {
-    return formater(detail::chiffres_decimaux(v, kChiffresDouble), pattern, decimal, milliers,
-                    kChiffresDouble, v);
+std::string Format_avec_separateurs(double v, std::string_view pattern, char decimal, std::string_view milliers) {
+    return formater(detail::chiffres_decimaux(v, kChiffresDouble), pattern, decimal, milliers, kChiffresDouble, v);
 }
 
 }  // namespace kestrane::base

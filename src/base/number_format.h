@@ -28,7 +28,6 @@ std::string Format(T v, std::string_view pattern) {
 
 // The same with explicit separators, for texts that are read back as numbers
 // ("." and no grouping, whatever the screen uses).
-std::string Format_avec_separateurs(double v, std::string_view pattern, char decimal,
-                                    std::string_view milliers);
+std::string Format_avec_separateurs(double v, std::string_view pattern, char decimal, std::string_view milliers);
 
 }  // namespace kestrane::base

@@ -64,9 +64,7 @@ bool est_chiffre(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::string texte_nombre(double v) {
-    return ecrire(detail::chiffres_decimaux(v, kChiffresDouble), 15, {'.', false});
-}
+std::string texte_nombre(double v) { return ecrire(detail::chiffres_decimaux(v, kChiffresDouble), 15, {'.', false}); }
 
 std::string texte_nombre(float v) {
     return ecrire(detail::chiffres_decimaux(static_cast<double>(v), kChiffresFloat), 7, {'.', false});
@@ -77,8 +75,7 @@ std::string texte_nombre_ecran(double v) {
 }
 
 std::string texte_nombre_ecran(float v) {
-    return ecrire(detail::chiffres_decimaux(static_cast<double>(v), kChiffresFloat), 7,
-                  {separateur_decimal(), true});
+    return ecrire(detail::chiffres_decimaux(static_cast<double>(v), kChiffresFloat), 7, {separateur_decimal(), true});
 }
 
 double valeur_nombre(std::string_view texte) {
@@ -134,7 +131,7 @@ double valeur_nombre(std::string_view texte) {
         if (chiffres_exposant) nombre += exposant;
     }
     const char* debut = nombre.data();
-    if (*debut == '-' ) ++debut;
+    if (*debut == '-') ++debut;
     double v = 0.0;
     const auto r = std::from_chars(debut, nombre.data() + nombre.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
@@ -156,8 +153,6 @@ long valeur_entiere(std::string_view texte) {
     return static_cast<long>(v);
 }
 
-bool est_forme_exposant(std::string_view texte) {
-    return texte.find_first_of("Ee") != std::string_view::npos;
-}
+bool est_forme_exposant(std::string_view texte) { return texte.find_first_of("Ee") != std::string_view::npos; }
 
 }  // namespace kestrane::base

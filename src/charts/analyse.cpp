@@ -31,7 +31,7 @@ double jour(const Serie& serie, int k) { return k >= 0 ? serie[k] : 0.0; }
 // Minus the number of days among c-4..c with a >= b.
 int depassements_sur_cinq(const Serie& a, const Serie& b, int c) {
     return charts::Compte_depassements(jour(a, c - 4), jour(a, c - 3), jour(a, c - 2), jour(a, c - 1), jour(a, c),
-                                   jour(b, c - 4), jour(b, c - 3), jour(b, c - 2), jour(b, c - 1), jour(b, c));
+                                       jour(b, c - 4), jour(b, c - 3), jour(b, c - 2), jour(b, c - 1), jour(b, c));
 }
 
 // Cut (not rounded) to two decimals, on the written number.
@@ -95,7 +95,8 @@ double Calcul_DMI(const DaySeries& jours, IndicatorSeries& sortie, int n, int p)
         }
     }
     const int c = n;
-    if (di_plus[c] < base::Retire_pourcent(di_moins[c], 5) || di_plus[c] > base::Applique_pourcent(di_moins[c], 5)) return 0;
+    if (di_plus[c] < base::Retire_pourcent(di_moins[c], 5) || di_plus[c] > base::Applique_pourcent(di_moins[c], 5))
+        return 0;
     return depassements_sur_cinq(di_plus, di_moins, c) <= -4 ? -1 : 1;
 }
 

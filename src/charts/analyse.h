@@ -39,8 +39,7 @@ struct IndicatorSeries {
 
     // Working series of the computations (directional sums, typical prices,
     // window extremes), kept here to spare an allocation per call.
-    std::array<Serie, 6> travail = {serie_vide(), serie_vide(), serie_vide(),
-                                    serie_vide(), serie_vide(), serie_vide()};
+    std::array<Serie, 6> travail = {serie_vide(), serie_vide(), serie_vide(), serie_vide(), serie_vide(), serie_vide()};
 };
 
 // Each computation reads Serie_haut, Serie_bas and Serie_dernier of days 1..n

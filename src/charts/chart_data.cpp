@@ -18,9 +18,7 @@
 
 namespace kestrane::charts {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<SeancesPeriode> SourceFichiers::seances(std::string_view code, long debut_amj, long fin_amj) {
     const auto chemin = quotes::chemin_cotations(dossier_, base::sans_blancs(code));
@@ -105,9 +103,7 @@ void prepare_graphe2(const ChartSettings& reglages, DaySeries& jours, IndicatorS
     const Serie* a = nullptr;
     const Serie* b = nullptr;
     switch (reglages.txtGraph1) {
-        case Graphe2::Volume:
-            a = &jours.Serie_volume;
-            break;
+        case Graphe2::Volume: a = &jours.Serie_volume; break;
         case Graphe2::DIplusDImoins:
         case Graphe2::DX:
         case Graphe2::ADX:
@@ -169,7 +165,8 @@ AffichageResultat prepare_affichage(const AffichageEntrees& e, ChartSettings& re
     }
     const double debut_amj = base::valeur_nombre(base::DateJMA_vers_AMJ(debut));
     const double fin_amj = base::valeur_nombre(base::DateJMA_vers_AMJ(fin));
-    const bool jours_non_nuls = base::valeur_nombre(debut.substr(0, 2)) != 0 && base::valeur_nombre(fin.substr(0, 2)) != 0;
+    const bool jours_non_nuls =
+        base::valeur_nombre(debut.substr(0, 2)) != 0 && base::valeur_nombre(fin.substr(0, 2)) != 0;
     if (jours_non_nuls && fin_amj <= debut_amj) {
         messages.affiche_message("Attention date de fin ", "inférieur à date de début");
         resultat.a_vider = BoiteDate::txtdate1;

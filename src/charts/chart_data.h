@@ -56,22 +56,22 @@ private:
 
 // The chart tab's fields that the "Affichage" button reads.
 struct AffichageEntrees {
-    bool Prevision_de_courbe = false;       // a learning model exists for the stock
-    std::string txtCodeSicovamGraph;        // current row of the market list
-    std::string TxtCodeSicovam;             // the chosen stock
-    std::string txtdate1;                   // dd/mm/yyyy
+    bool Prevision_de_courbe = false;  // a learning model exists for the stock
+    std::string txtCodeSicovamGraph;   // current row of the market list
+    std::string TxtCodeSicovam;        // the chosen stock
+    std::string txtdate1;              // dd/mm/yyyy
     std::string txtDate2;
-    std::string txtNbrejourPeriode = "1";   // forecast horizon
+    std::string txtNbrejourPeriode = "1";  // forecast horizon
 };
 
 // A date box the window empties (mask cleared, text emptied, mask put back) and focuses.
 enum class BoiteDate { Aucune, txtdate1, txtDate2 };
 
 struct AffichageResultat {
-    bool pret = false;                     // the series are ready: draw
+    bool pret = false;  // the series are ready: draw
     BoiteDate a_vider = BoiteDate::Aucune;
-    int L = 0;                             // lines of the learning file: txtnbreseances, txtNbreCour
-    int R = 0;                             // real days after the split
+    int L = 0;  // lines of the learning file: txtnbreseances, txtNbreCour
+    int R = 0;  // real days after the split
 };
 
 // The "Affichage" button up to the drawing: the checks with their messages,
@@ -91,7 +91,8 @@ void prepare_graphe2(const ChartSettings& reglages, DaySeries& jours, IndicatorS
 std::optional<ChartFrame> Calcul_Click(const AffichageEntrees& entrees, ChartSettings& reglages, DaySeries& jours,
                                        IndicatorSeries& indicateurs, SourceDonneesGraphique& source,
                                        ui::MessageService& messages, ChartSurfaces surfaces,
-                                       const base::ParametresAffichage& couleurs, AffichageResultat* resultat = nullptr);
+                                       const base::ParametresAffichage& couleurs,
+                                       AffichageResultat* resultat = nullptr);
 
 // A two-line message.
 struct MessageDeuxLignes {

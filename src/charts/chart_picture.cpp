@@ -61,7 +61,8 @@ DispositionImage disposition_image(int largeur, int hauteur, bool volet) {
 
 bool a_un_volet(TypeGraphique type) { return type != TypeGraphique::PointsEtFigures; }
 
-void DessineTitre(ui::Canvas& bandeau, const std::string& nom, const ChartFrame& cadre, const base::ParametresAffichage& couleurs) {
+void DessineTitre(ui::Canvas& bandeau, const std::string& nom, const ChartFrame& cadre,
+                  const base::ParametresAffichage& couleurs) {
     bandeau.set_background(couleurs.Bordures);
     bandeau.clear();
     const double l = bandeau.width();
@@ -85,8 +86,8 @@ void DessineTitre(ui::Canvas& bandeau, const std::string& nom, const ChartFrame&
     }
 }
 
-ChartFrame DessineImage(SurfacesImage surfaces, const std::string& nom, const DaySeries& jours,
-                        ChartSettings& reglages, const base::ParametresAffichage& couleurs, int n, int r) {
+ChartFrame DessineImage(SurfacesImage surfaces, const std::string& nom, const DaySeries& jours, ChartSettings& reglages,
+                        const base::ParametresAffichage& couleurs, int n, int r) {
     const ChartFrame cadre = Dessine_graphique(surfaces.graphique, jours, reglages, couleurs, n, r);
     DessineTitre(surfaces.titre, nom, cadre, couleurs);
     surfaces.coin.set_background(couleurs.Bordures);

@@ -36,7 +36,7 @@ struct DispositionImage {
     Zone graph;
     Zone echelle2;
     Zone graphe2;
-    Zone coin;   // under the scale strips, beside the time axis
+    Zone coin;  // under the scale strips, beside the time axis
     Zone dates;
     int police_titre = 0;
     int police_echelle = 0;
@@ -58,11 +58,12 @@ struct SurfacesImage {
 
 // The title band: the stock's name on the left, "+ haut" and "+ bas" with
 // the chart's highest and lowest prices in their small boxes on the right.
-void DessineTitre(ui::Canvas& bandeau, const std::string& nom, const ChartFrame& cadre, const base::ParametresAffichage& couleurs);
+void DessineTitre(ui::Canvas& bandeau, const std::string& nom, const ChartFrame& cadre,
+                  const base::ParametresAffichage& couleurs);
 
 // The whole picture: the chart (Dessine_graphique on days 1..n, second graph
 // on days 1..r), then its title band.
-ChartFrame DessineImage(SurfacesImage surfaces, const std::string& nom, const DaySeries& jours,
-                        ChartSettings& reglages, const base::ParametresAffichage& couleurs, int n, int r);
+ChartFrame DessineImage(SurfacesImage surfaces, const std::string& nom, const DaySeries& jours, ChartSettings& reglages,
+                        const base::ParametresAffichage& couleurs, int n, int r);
 
 }  // namespace kestrane::charts

@@ -15,8 +15,7 @@ enum class Echelle { Echelle1, Echelle2 };
 // Items of the chart settings lists, in list order (the captions are the program's own).
 inline constexpr std::array<std::string_view, 4> kItemsTypeGraphique = {"Courbe", "Bar charts", "Chandeliers",
                                                                         "Points et figures"};
-inline constexpr std::array<std::string_view, 4> kItemsQuadrillage = {"Auncun", "Horizontal", "Vertical",
-                                                                      "Les deux"};
+inline constexpr std::array<std::string_view, 4> kItemsQuadrillage = {"Auncun", "Horizontal", "Vertical", "Les deux"};
 inline constexpr std::array<std::string_view, 2> kItemsEchelle = {"Echelle 1", "Echelle 2"};
 
 // What the second graph under the prices holds: list "Graphique 2:".
@@ -40,6 +39,5 @@ struct ChartSettings {
     int txtPFretournement = 3;
     IndicatorPeriods periodes;
 };
-
 
 }  // namespace kestrane::charts

@@ -14,8 +14,8 @@ double TransformeY_YI(double y, const ChartFrame& cadre) {
     return base::valeur_nombre(texte_prix_coupe(prix));
 }
 
-CursorReadout lecture_curseur(double x, double y, const ChartFrame& cadre, const DaySeries& jours,
-                              TypeGraphique type, Graphe2 graphe2) {
+CursorReadout lecture_curseur(double x, double y, const ChartFrame& cadre, const DaySeries& jours, TypeGraphique type,
+                              Graphe2 graphe2) {
     CursorReadout lecture;
     const int n = cadre.jours;
     long long d = charts::Indice_graphique(n + 1, x);

@@ -16,7 +16,7 @@ namespace {
 constexpr double kCote = 1110;
 // Space between two labels, in pixels.
 constexpr double kEcart = 10;
-constexpr std::array<std::string_view, 12> kMois = {"janv.", "févr.", "mars", "avr.",  "mai",  "juin",
+constexpr std::array<std::string_view, 12> kMois = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
                                                     "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
 
 struct Jour {

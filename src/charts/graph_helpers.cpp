@@ -73,8 +73,8 @@ double Graduation_haute(std::string_view texte) {
     return 0.0;
 }
 
-int Compte_depassements(double x1, double x2, double x3, double x4, double x5,
-                        double s1, double s2, double s3, double s4, double s5) {
+int Compte_depassements(double x1, double x2, double x3, double x4, double x5, double s1, double s2, double s3,
+                        double s4, double s5) {
     int compte = 0;
     compte -= x1 >= s1;
     compte -= x2 >= s2;

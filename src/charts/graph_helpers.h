@@ -23,8 +23,8 @@ double Graduation_basse(std::string_view texte);
 double Graduation_haute(std::string_view texte);
 
 // Minus the number of i in 1..5 for which x_i >= s_i (0 to -5).
-int Compte_depassements(double x1, double x2, double x3, double x4, double x5,
-                        double s1, double s2, double s3, double s4, double s5);
+int Compte_depassements(double x1, double x2, double x3, double x4, double x5, double s1, double s2, double s3,
+                        double s4, double s5);
 
 // Smallest / largest of entries 1..n of a series whose entry 0 is unused
 // (entry 1 when n < 1). n is held to the size of the series.

@@ -195,10 +195,10 @@ TraceGraphe2 DessineGraphe2(ui::Canvas& zone, ui::Canvas& echelle, const DaySeri
         zone.text(x_legende, y_legende, d.titre_b, couleurs.ColCourbe3);
     }
     if (!a_tracer) {
-        const std::string note =
-            r == 0 ? std::string("Aucun jour à afficher")
-                   : "Pas assez de jours pour " + std::string(kItemsGraphe2[static_cast<std::size_t>(reglages.txtGraph1)]) +
-                         " (" + texte(d.premier_a) + " au moins)";
+        const std::string note = r == 0 ? std::string("Aucun jour à afficher")
+                                        : "Pas assez de jours pour " +
+                                              std::string(kItemsGraphe2[static_cast<std::size_t>(reglages.txtGraph1)]) +
+                                              " (" + texte(d.premier_a) + " au moins)";
         zone.text(kCote / 2 - zone.text_width(note) * ux / 2, kCote / 2 + haut_texte / 2, note, couleurs.Colcaractere);
     }
 
@@ -216,9 +216,8 @@ TraceGraphe2 DessineGraphe2(ui::Canvas& zone, ui::Canvas& echelle, const DaySeri
     for (double v : graduations) {
         const double y = y_de(v);
         const double y_pixels = y / (uye > 0 ? uye : 1);
-        const bool trop_pres = std::any_of(places.begin(), places.end(), [&](double p) {
-            return std::fabs(p - y_pixels) < hauteur_ligne;
-        });
+        const bool trop_pres = std::any_of(places.begin(), places.end(),
+                                           [&](double p) { return std::fabs(p - y_pixels) < hauteur_ligne; });
         if (trop_pres) continue;
         places.push_back(y_pixels);
         const std::string t = etiquette(v);

@@ -16,22 +16,22 @@ namespace kestrane::charts {
 // its explanation names, and fixed bounds for the indicators that have them.
 struct DescriptionGraphe2 {
     std::string titre_a;
-    std::string titre_b;          // empty: one series
+    std::string titre_b;  // empty: one series
     int premier_a = 1;
     int premier_b = 1;
     std::vector<double> niveaux;
     std::optional<double> bas_fixe;
     std::optional<double> haut_fixe;
-    bool barres = false;          // the volume, drawn as bars from 0
+    bool barres = false;  // the volume, drawn as bars from 0
 };
 DescriptionGraphe2 description_graphe2(Graphe2 graphe2, const IndicatorPeriods& periodes);
 
 // What a drawing of the second graph leaves for the cursor read-out.
 struct TraceGraphe2 {
     int premier_a = 1;
-    int premier_b = 0;   // 0: no second series
-    int dernier = 0;     // R: the last day with a value (the forecast days have none)
-    double haut = 0;     // values at the top and bottom of the pane
+    int premier_b = 0;  // 0: no second series
+    int dernier = 0;    // R: the last day with a value (the forecast days have none)
+    double haut = 0;    // values at the top and bottom of the pane
     double bas = 0;
 };
 

@@ -108,7 +108,8 @@ private:
 }  // namespace
 
 void DessineGraphTabloPointsFigures(ChartSurfaces surfaces, const Serie& C, int n, const PointFigureGrid& g,
-                                    TypeQuadrillage quadrillage, int retournement, const base::ParametresAffichage& couleurs) {
+                                    TypeQuadrillage quadrillage, int retournement,
+                                    const base::ParametresAffichage& couleurs) {
     if (!g.valide()) return;
     n = std::clamp(n, 0, std::min(kCapaciteJours, static_cast<int>(C.size()) - 1));
     GrillePointsFigures grille(surfaces, g, couleurs);

@@ -34,6 +34,7 @@ PointFigureGrid prepare_grille_points_figures(double haut, double bas, double ta
 // Draws the grid, the scale labels of the price levels and the columns of
 // crosses and circles of the closes 1..n; a reversal takes `retournement` boxes.
 void DessineGraphTabloPointsFigures(ChartSurfaces surfaces, const Serie& clotures, int n, const PointFigureGrid& grille,
-                                    TypeQuadrillage quadrillage, int retournement, const base::ParametresAffichage& couleurs);
+                                    TypeQuadrillage quadrillage, int retournement,
+                                    const base::ParametresAffichage& couleurs);
 
 }  // namespace kestrane::charts

@@ -74,7 +74,8 @@ ChartFrame Dessine_graphique(ChartSurfaces surfaces, const DaySeries& jours, Cha
     const bool temps = reglages.txtTypeGraphique != TypeGraphique::PointsEtFigures;
     if (surfaces.graphe2 && surfaces.echelle2) {
         if (temps) {
-            cadre.graphe2 = DessineGraphe2(*surfaces.graphe2, *surfaces.echelle2, jours, reglages, couleurs, cadre.jours, r);
+            cadre.graphe2 =
+                DessineGraphe2(*surfaces.graphe2, *surfaces.echelle2, jours, reglages, couleurs, cadre.jours, r);
         } else {
             prepare(*surfaces.graphe2, couleurs.Fond);
             prepare(*surfaces.echelle2, couleurs.Bordures);
@@ -91,8 +92,8 @@ ChartFrame Dessine_graphique(ChartSurfaces surfaces, const DaySeries& jours, Cha
 }
 
 void DessineGraphTablo(ChartSurfaces surfaces, const DaySeries& jours, const ChartSettings& reglages,
-                       const base::ParametresAffichage& couleurs, TypeGraphique type, int intervalles, double haut, double bas,
-                       int n, TypeQuadrillage quadrillage, int nb_courbes) {
+                       const base::ParametresAffichage& couleurs, TypeGraphique type, int intervalles, double haut,
+                       double bas, int n, TypeQuadrillage quadrillage, int nb_courbes) {
     ui::Canvas& graph = surfaces.graph;
     n = std::clamp(n, 0, kCapaciteJours);
     if (intervalles >= 1) {
@@ -154,8 +155,7 @@ void DessineGraphTablo(ChartSurfaces surfaces, const DaySeries& jours, const Cha
                 }
             }
             break;
-        case TypeGraphique::PointsEtFigures:
-            break;
+        case TypeGraphique::PointsEtFigures: break;
     }
 
     for (int i = 2; i <= n; ++i) {

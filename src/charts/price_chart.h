@@ -15,20 +15,20 @@ inline constexpr double kLargeurGraphique = 1110;
 // and, when the whole chart is drawn, the second graph's pane with its scale
 // strip and the time axis under them.
 struct ChartSurfaces {
-    ui::Canvas& graph;                 // GraphPicture
-    ui::Canvas& echelle;               // echelle1
-    ui::Canvas* graphe2 = nullptr;     // GraphPictureBis1
-    ui::Canvas* echelle2 = nullptr;    // echelle2
-    ui::Canvas* dates = nullptr;       // the time axis
+    ui::Canvas& graph;               // GraphPicture
+    ui::Canvas& echelle;             // echelle1
+    ui::Canvas* graphe2 = nullptr;   // GraphPictureBis1
+    ui::Canvas* echelle2 = nullptr;  // echelle2
+    ui::Canvas* dates = nullptr;     // the time axis
 };
 
 // What a drawing leaves for the title panel and the cursor read-out.
 struct ChartFrame {
-    int jours = 0;            // N
-    double plus_haut = 0;     // txtleplushaut
-    double plus_bas = 0;      // txtleplusbas
-    double haut = 0;          // price at the top of the scale
-    double bas = 0;           // price at the bottom of the scale
+    int jours = 0;         // N
+    double plus_haut = 0;  // txtleplushaut
+    double plus_bas = 0;   // txtleplusbas
+    double haut = 0;       // price at the top of the scale
+    double bas = 0;        // price at the bottom of the scale
     // The height-to-price mapping of what is drawn: price = prix_y0 + y * prix_par_unite.
     double prix_y0 = 0;
     double prix_par_unite = 0;
@@ -54,7 +54,7 @@ ChartFrame Dessine_graphique(ChartSurfaces surfaces, const DaySeries& jours, Cha
 // Grid, scale labels, first curve (line, bars or candlesticks) and curves 2 to 4
 // for days 1..n, prices mapped between bas (y = 0) and haut (y = 1100).
 void DessineGraphTablo(ChartSurfaces surfaces, const DaySeries& jours, const ChartSettings& reglages,
-                       const base::ParametresAffichage& couleurs, TypeGraphique type, int intervalles, double haut, double bas,
-                       int n, TypeQuadrillage quadrillage, int nb_courbes);
+                       const base::ParametresAffichage& couleurs, TypeGraphique type, int intervalles, double haut,
+                       double bas, int n, TypeQuadrillage quadrillage, int nb_courbes);
 
 }  // namespace kestrane::charts

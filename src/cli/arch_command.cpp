@@ -24,7 +24,8 @@ namespace {
 // printed once, as the list would show them.
 class SuiviConsole : public setup::SuiviInstallation {
 public:
-    SuiviConsole(std::ostream& out, const InterruptionDemandee& interruption) : out_(out), interruption_(interruption) {}
+    SuiviConsole(std::ostream& out, const InterruptionDemandee& interruption)
+        : out_(out), interruption_(interruption) {}
     void remplace_liste(const std::vector<std::string>& entrees) override {
         out_ << "arch: " << entrees.size() << " files in arch\n";
     }
@@ -50,7 +51,9 @@ Command CommandeArch() {
         std::vector<std::string> codes;
         bool oui = false, non = false;
         LecteurArguments lecteur;
-        lecteur.add_option("ACTION", travail)->required()->check(CLI::IsMember({"import", "to-arch", "to-txt", "to-nro"}));
+        lecteur.add_option("ACTION", travail)
+            ->required()
+            ->check(CLI::IsMember({"import", "to-arch", "to-txt", "to-nro"}));
         lecteur.add_option("CODE", codes)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         auto* drapeau_oui = lecteur.add_flag("--yes", oui);
         lecteur.add_flag("--no", non)->excludes(drapeau_oui);
@@ -62,7 +65,8 @@ Command CommandeArch() {
             return usage_error(context, commande, travail + " takes no stock code");
         }
         for (const std::string* date : {&debut, &fin}) {
-            if (!date->empty() && !base::Date_valide(*date)) return usage_error(context, commande, "dates are dd/mm/yyyy");
+            if (!date->empty() && !base::Date_valide(*date))
+                return usage_error(context, commande, "dates are dd/mm/yyyy");
         }
 
         std::optional<bool> reponse;

@@ -51,8 +51,8 @@ void imprime_bilan(const forecast::ResultatFiabilite& r, const forecast::Reglage
     using prevision::colonne;
     out << "Fiabilité de " << reglages.code << " : " << r.essais.size() << " essais du "
         << base::DateAMJ_vers_JMA(r.essais.front().date) << " au " << base::DateAMJ_vers_JMA(r.essais.back().date)
-        << ", horizon " << reglages.horizon << (reglages.horizon == 1 ? " jour" : " jours") << ", "
-        << r.travailleurs << (r.travailleurs == 1 ? " fil" : " fils") << '\n';
+        << ", horizon " << reglages.horizon << (reglages.horizon == 1 ? " jour" : " jours") << ", " << r.travailleurs
+        << (r.travailleurs == 1 ? " fil" : " fils") << '\n';
     // Without a single forecast there is no figure to give.
     if (r.bilan.n > 0) imprime_chiffres(r.bilan, reglages.horizon, out);
     out << forecast::phrase_fiabilite(r.bilan, reglages.horizon) << "\n\n";

@@ -39,8 +39,8 @@ Command CommandeChart(EcritImage ecrit) {
         }
         auto& v = o.valeurs;
         std::vector<std::pair<std::string, charts::FormatImage>> fichiers;
-        for (const auto& [option, format] : {std::pair{"png", charts::FormatImage::Png},
-                                             std::pair{"pdf", charts::FormatImage::Pdf}}) {
+        for (const auto& [option, format] :
+             {std::pair{"png", charts::FormatImage::Png}, std::pair{"pdf", charts::FormatImage::Pdf}}) {
             if (!v.count(option)) continue;
             if (v[option].empty()) return usage_error(context, commande, std::string("--") + option + " needs a FILE");
             fichiers.emplace_back(v[option], format);
@@ -80,11 +80,11 @@ Command CommandeChart(EcritImage ecrit) {
         for (const auto& [fichier, format] : fichiers) {
             charts::ChartFrame cadre;
             const bool volet = charts::a_un_volet(p.reglages.txtTypeGraphique);
-            const bool ecrit_ok = ecrit(fichier, format, dimensions.first, dimensions.second, volet,
-                                        [&](charts::SurfacesImage surfaces) {
-                                            cadre = charts::DessineImage(surfaces, nom, *p.jours, p.reglages,
-                                                                         couleurs, p.resultat.L, p.resultat.R);
-                                        });
+            const bool ecrit_ok =
+                ecrit(fichier, format, dimensions.first, dimensions.second, volet, [&](charts::SurfacesImage surfaces) {
+                    cadre =
+                        charts::DessineImage(surfaces, nom, *p.jours, p.reglages, couleurs, p.resultat.L, p.resultat.R);
+                });
             if (cadre.grille_trop_fine) {
                 // Nothing could be drawn: no picture is left behind.
                 std::error_code ignore;

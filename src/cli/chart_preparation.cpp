@@ -98,8 +98,8 @@ std::optional<std::string> applique_periodes(const NomIndicateur& nom, const std
     return std::nullopt;
 }
 
-double signal(const charts::ChartSettings& reglages, const charts::DaySeries& jours,
-              charts::IndicatorSeries& s, int r) {
+double signal(const charts::ChartSettings& reglages, const charts::DaySeries& jours, charts::IndicatorSeries& s,
+              int r) {
     const charts::IndicatorPeriods& p = reglages.periodes;
     switch (reglages.txtGraph1) {
         case charts::Graphe2::Volume: return 0;
@@ -147,8 +147,7 @@ base::ParametresAffichage couleurs(const std::filesystem::path& dossier) {
     return charts::couleurs_par_defaut();
 }
 
-int prepare(CommandContext& context, const std::string& nom_commande, const OptionsCommande& options,
-            Preparation& p) {
+int prepare(CommandContext& context, const std::string& nom_commande, const OptionsCommande& options, Preparation& p) {
     ConsoleMessageService messages(context.err, context.in);
     ConsoleEventPump pompe;
     forecast::Fiche_IA fiche(prevision::contexte_fiche(context, messages, pompe));

@@ -37,11 +37,16 @@ struct NomIndicateur {
     std::size_t periodes;  // how many periods the computation takes
 };
 inline constexpr NomIndicateur kIndicateurs[] = {
-    {"DI", charts::Graphe2::DIplusDImoins, 1}, {"DX", charts::Graphe2::DX, 1},
-    {"ADX", charts::Graphe2::ADX, 1},          {"CCI", charts::Graphe2::CCI, 1},
-    {"RSI", charts::Graphe2::RSI, 1},          {"WILLIAMS", charts::Graphe2::RWilliam, 1},
-    {"STOCH", charts::Graphe2::Stochastiques, 2}, {"MACD", charts::Graphe2::MACD, 3},
-    {"MOMENTUM", charts::Graphe2::Momentum, 1}, {"ROC", charts::Graphe2::ROC, 1},
+    {"DI", charts::Graphe2::DIplusDImoins, 1},
+    {"DX", charts::Graphe2::DX, 1},
+    {"ADX", charts::Graphe2::ADX, 1},
+    {"CCI", charts::Graphe2::CCI, 1},
+    {"RSI", charts::Graphe2::RSI, 1},
+    {"WILLIAMS", charts::Graphe2::RWilliam, 1},
+    {"STOCH", charts::Graphe2::Stochastiques, 2},
+    {"MACD", charts::Graphe2::MACD, 3},
+    {"MOMENTUM", charts::Graphe2::Momentum, 1},
+    {"ROC", charts::Graphe2::ROC, 1},
 };
 
 // The indicator of that name, letter case aside; nothing when unknown.
@@ -56,8 +61,7 @@ std::optional<std::string> applique_periodes(const NomIndicateur& nom, const std
                                              charts::IndicatorPeriods& p);
 
 // The signal of the second graph's computation over days 1..r; 0 for the volume.
-double signal(const charts::ChartSettings& reglages, const charts::DaySeries& jours,
-              charts::IndicatorSeries& s, int r);
+double signal(const charts::ChartSettings& reglages, const charts::DaySeries& jours, charts::IndicatorSeries& s, int r);
 
 // The second graph has two series for these items.
 bool deux_series(charts::Graphe2 g);
@@ -84,8 +88,7 @@ struct Preparation {
 // Chooses the stock, shows its stored period and horizon (the options may
 // replace the period) and prepares the chart as "Affichage" does. The window's
 // messages go to the error stream. kExitOk when the chart is ready.
-int prepare(CommandContext& context, const std::string& nom_commande, const OptionsCommande& options,
-            Preparation& p);
+int prepare(CommandContext& context, const std::string& nom_commande, const OptionsCommande& options, Preparation& p);
 
 inline constexpr int kTailleMin = 100;
 inline constexpr int kTailleMax = 8000;

@@ -76,8 +76,7 @@ void refuse_argument(const std::string& probleme) { throw CLI::ValidationError(p
 bool lit_entier(std::string_view texte, std::int64_t min, std::int64_t max, std::int64_t& valeur) {
     if (!texte.empty() && texte.front() == '+') texte.remove_prefix(1);
     const auto [fin, ec] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur);
-    return ec == std::errc{} && fin == texte.data() + texte.size() && !texte.empty() && valeur >= min &&
-           valeur <= max;
+    return ec == std::errc{} && fin == texte.data() + texte.size() && !texte.empty() && valeur >= min && valeur <= max;
 }
 
 }  // namespace kestrane::cli

@@ -6,7 +6,8 @@
 
 namespace kestrane::cli {
 
-void ajoute_options_commande(LecteurArguments& lecteur, OptionsCommande& options, const std::vector<std::string>& noms) {
+void ajoute_options_commande(LecteurArguments& lecteur, OptionsCommande& options,
+                             const std::vector<std::string>& noms) {
     for (const std::string& nom : noms) {
         if (nom == "period") {
             lecteur.add_option("--period", options.periodes)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

@@ -123,9 +123,8 @@ int executer_demo(const OptionsDemo& options, CommandContext& context) {
     OptionsApprentissage porte_xor;
     porte_xor.fichier = xor_dat.string();
     porte_xor.couches = {2, 2, 1};
-    porte_xor.reglages = {"bReinitialiserPoids=1", "iNbSortiesSignif=1", "lNbIterations=3000",
-                          "rToleranceErr=0.3",     "rTauxResultatMin=100", "rTauxErreurMax=0.25",
-                          "iNbTentativesMax=5",    "sFormatSignal=0"};
+    porte_xor.reglages = {"bReinitialiserPoids=1", "iNbSortiesSignif=1",  "lNbIterations=3000", "rToleranceErr=0.3",
+                          "rTauxResultatMin=100",  "rTauxErreurMax=0.25", "iNbTentativesMax=5", "sFormatSignal=0"};
     porte_xor.graine = graine ? std::optional<std::uint64_t>(*graine + 1) : std::nullopt;
     porte_xor.description = {"", "Apprentissage d'une porte logique XOR"};
     porte_xor.afficher_parametres = true;
@@ -158,7 +157,8 @@ Command CommandeDemo() {
         lecteur.ajoute_graine(options.graine);
         if (const auto statut = lecteur.lit(commande, args, context)) return *statut;
         if (noms.size() > 1) {
-            return usage_error(context, commande, "one demonstration at a time (quote a name with a blank: \"CAC40 2\")");
+            return usage_error(context, commande,
+                               "one demonstration at a time (quote a name with a blank: \"CAC40 2\")");
         }
         if (!noms.empty()) options.nom = noms.front();
         return executer_demo(options, context);

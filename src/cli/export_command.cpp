@@ -30,8 +30,9 @@ Command CommandeExport() {
         LecteurArguments lecteur;
         lecteur.add_option("--stock", action)->required();
         lecteur.add_option("--format", format)->check(CLI::IsMember({"csv", "txt"}));
-        lecteur.add_option("--values", valeurs,
-                           "csv prices as the program shows them (default; francs before 1999 in euros) or as stored")
+        lecteur
+            .add_option("--values", valeurs,
+                        "csv prices as the program shows them (default; francs before 1999 in euros) or as stored")
             ->check(CLI::IsMember({"shown", "stored"}));
         lecteur.add_option("--out", sortie);
         if (const auto statut = lecteur.lit(commande, args, context)) return *statut;
@@ -50,10 +51,10 @@ Command CommandeExport() {
             return kExitFailure;
         }
         const std::string texte =
-            format == "txt" ? setup::texte_cotations(*cotations)
-                            : setup::texte_csv_cotations(*cotations, valeurs == "stored"
-                                                                         ? setup::ValeursExportees::Stockees
-                                                                         : setup::ValeursExportees::Montrees);
+            format == "txt"
+                ? setup::texte_cotations(*cotations)
+                : setup::texte_csv_cotations(*cotations, valeurs == "stored" ? setup::ValeursExportees::Stockees
+                                                                             : setup::ValeursExportees::Montrees);
         if (sortie.empty()) {
             context.out << texte;
             return kExitOk;

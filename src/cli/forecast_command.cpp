@@ -132,12 +132,12 @@ PrevisionAction prevoit(const OptionsCommande& options, std::optional<std::uint6
                 << " (its model fixes the horizon)\n";
             break;
         case forecast::IssuePrevision::SansDonnees:
-            err << "kestrane-cli forecast: no quotes of stock " << code << " from " << fiche.txtdate1.texte()
-                << " to " << fiche.txtDate2.texte() << '\n';
+            err << "kestrane-cli forecast: no quotes of stock " << code << " from " << fiche.txtdate1.texte() << " to "
+                << fiche.txtDate2.texte() << '\n';
             break;
         case forecast::IssuePrevision::ModeleEndommage:
-            err << "kestrane-cli forecast: the stored model of stock " << code << " is damaged and kept as it is; \"new --stock "
-                << code << " --yes\" discards it\n";
+            err << "kestrane-cli forecast: the stored model of stock " << code
+                << " is damaged and kept as it is; \"new --stock " << code << " --yes\" discards it\n";
             break;
         case forecast::IssuePrevision::EchecApprentissage:
             forecast::LabelongletB_Click(fiche);

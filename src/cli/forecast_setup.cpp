@@ -32,8 +32,7 @@ std::string verifie_options_reseau(const OptionsCommande& options) {
     return {};
 }
 
-bool prepare_reglages(const OptionsCommande& options, CommandContext& context, const Command& commande,
-                      int& sortie) {
+bool prepare_reglages(const OptionsCommande& options, CommandContext& context, const Command& commande, int& sortie) {
     base::ReglagesProcessus& reglages = base::reglages_processus();
     const auto aujourdhui = setup::date_systeme();
     reglages.DateDuJour = setup::date_jma(aujourdhui);

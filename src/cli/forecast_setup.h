@@ -23,8 +23,7 @@ std::string verifie_options_reseau(const OptionsCommande& options);
 // Today's date, the period of the display record and the currency chosen
 // (--currency). False with the problem written to the error stream and the
 // exit status in `sortie`.
-bool prepare_reglages(const OptionsCommande& options, CommandContext& context, const Command& commande,
-                      int& sortie);
+bool prepare_reglages(const OptionsCommande& options, CommandContext& context, const Command& commande, int& sortie);
 
 // The window opens with the home window's period (or --from / --to) and the
 // network options in its boxes, then the stock is chosen: a stock with a

@@ -44,7 +44,8 @@ std::string colonne(const std::string& texte, std::size_t largeur, bool a_droite
 void imprime_vue(const forecast::Fiche_IA& fiche, std::ostream& out) {
     static constexpr std::size_t kLargeurs[] = {10, 10, 8, 11, 8};
     std::string entete;
-    for (std::size_t c = 0; c < 5; ++c) entete += colonne(forecast::kEntetesGrid1[c], kLargeurs[c], c > 0) + (c < 4 ? "  " : "");
+    for (std::size_t c = 0; c < 5; ++c)
+        entete += colonne(forecast::kEntetesGrid1[c], kLargeurs[c], c > 0) + (c < 4 ? "  " : "");
     out << entete << '\n';
     for (const auto& rangee : fiche.Grid1()) {
         std::string ligne;
@@ -68,8 +69,7 @@ void imprime_vue(const forecast::Fiche_IA& fiche, std::ostream& out) {
     out << colonne("Tendance :", 16, false) << tendance(fiche.ImVariation3) << " (15 jours)\n";
 }
 
-forecast::ContexteFiche contexte_fiche(CommandContext& context, ui::MessageService& messages,
-                                       ui::EventPump& pompe) {
+forecast::ContexteFiche contexte_fiche(CommandContext& context, ui::MessageService& messages, ui::EventPump& pompe) {
     forecast::ContexteFiche contexte;
     contexte.dossier_application = context.dossier_application;
     contexte.messages = &messages;

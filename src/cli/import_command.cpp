@@ -87,9 +87,9 @@ int importe(const Command& commande, const OptionsImport& o, CommandContext& con
         apercu = setup::apercu_import(context.dossier_application, destination, lecture.cotations, lecture.donnes);
     }
     const InterruptionDemandee interruption;
-    const setup::BilanImport bilan = setup::importe_cotations(
-        context.dossier_application, destination, lecture.cotations, lecture.donnes,
-        [&](std::size_t, std::size_t) { return !interruption.demandee(); });
+    const setup::BilanImport bilan =
+        setup::importe_cotations(context.dossier_application, destination, lecture.cotations, lecture.donnes,
+                                 [&](std::size_t, std::size_t) { return !interruption.demandee(); });
     if (bilan.annule) {
         context.err << prefixe << "interrupted, stock " << destination.code << " left as it was\n";
         return kExitFailure;
@@ -103,8 +103,8 @@ int importe(const Command& commande, const OptionsImport& o, CommandContext& con
                     << destination.marche << '\n';
     }
     if (apercu) {
-        context.out << "merged into " << destination.code << ": " << apercu->nouveaux << " new days, " << apercu->modifies
-                    << " changed, " << apercu->inchanges << " unchanged\n";
+        context.out << "merged into " << destination.code << ": " << apercu->nouveaux << " new days, "
+                    << apercu->modifies << " changed, " << apercu->inchanges << " unchanged\n";
     }
     context.out << "written: " << bilan.jours_ecrits << " days (" << bilan.jours_total << " in the stock)\n";
     return kExitOk;
@@ -117,7 +117,8 @@ Command CommandeImport() {
     commande.name = "import";
     commande.summary = "import a CSV quote file into a stock (merged, or --replace; a new stock needs --name)";
     commande.usage =
-        "FILE --stock CODE [--name NAME] [--market CODE] [--replace] [--date-order dmy|mdy] [--before-1999 euros|francs]";
+        "FILE --stock CODE [--name NAME] [--market CODE] [--replace] [--date-order dmy|mdy] [--before-1999 "
+        "euros|francs]";
     commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
         OptionsImport o;
         LecteurArguments lecteur;
@@ -127,7 +128,9 @@ Command CommandeImport() {
         lecteur.add_option("--market", o.marche);
         lecteur.add_flag("--replace", o.remplace);
         lecteur.add_option("--date-order", o.ordre_dates)->check(CLI::IsMember({"dmy", "mdy"}));
-        lecteur.add_option("--before-1999", o.avant_1999, "currency of the file's prices dated before 1999 (default euros)")
+        lecteur
+            .add_option("--before-1999", o.avant_1999,
+                        "currency of the file's prices dated before 1999 (default euros)")
             ->check(CLI::IsMember({"euros", "francs"}));
         if (const auto sortie = lecteur.lit(commande, args, context)) return *sortie;
         return importe(commande, o, context);

@@ -50,8 +50,8 @@ Command CommandeIndicator() {
             const auto i = static_cast<std::size_t>(n);
             const double date = j.Serie_dates[i];
             context.out << n << ','
-                        << (date != 0 ? base::DateAMJ_vers_JMA(static_cast<std::int32_t>(date)) : std::string())
-                        << ',' << graphique::texte_csv(j.Serie_graphe2_a[i]);
+                        << (date != 0 ? base::DateAMJ_vers_JMA(static_cast<std::int32_t>(date)) : std::string()) << ','
+                        << graphique::texte_csv(j.Serie_graphe2_a[i]);
             if (deux) context.out << ',' << graphique::texte_csv(j.Serie_graphe2_b[i]);
             context.out << '\n';
         }

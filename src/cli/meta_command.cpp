@@ -65,8 +65,8 @@ int executer_meta(const OptionsMeta& options, CommandContext& context) {
     errno = 0;
     if (!engine::ConfigurerRecherche(hote, meta, rn, rnMeta)) {
         const std::error_code cause(errno == 0 ? EIO : errno, std::generic_category());
-        context.err << "kestrane-cli meta: cannot write " << hote.chemin_recherche.string() << "0.dat: "
-                    << cause.message() << '\n';
+        context.err << "kestrane-cli meta: cannot write " << hote.chemin_recherche.string()
+                    << "0.dat: " << cause.message() << '\n';
         return kExitFailure;
     }
     ConsoleMessageService messages(context.err, context.in);
@@ -87,21 +87,24 @@ int executer_meta(const OptionsMeta& options, CommandContext& context) {
     meta.lNbEssaisMax(options.essais_max);
     rnMeta.bReinitialiserPoids(options.reinitialiser);
 
-    context.out << "Recherche : " << hote.chemin_recherche.string() << ".*  sur "
-                << hote.fichier_apprentissage.string() << '\n';
+    context.out << "Recherche : " << hote.chemin_recherche.string() << ".*  sur " << hote.fichier_apprentissage.string()
+                << '\n';
     interruption.emplace();
     const bool lancee = meta.DemoMetaRN();
     const bool interrompue = interruption->demandee();
     interruption.reset();
     if (!lancee) return kExitFailure;
-    if (interrompue) context.out << "Interruption de l'utilisateur\n";
-    else if (meta.bLimiteAtteinte()) context.out << "Nombre maximal d'essais atteint : " << options.essais_max << '\n';
+    if (interrompue)
+        context.out << "Interruption de l'utilisateur\n";
+    else if (meta.bLimiteAtteinte())
+        context.out << "Nombre maximal d'essais atteint : " << options.essais_max << '\n';
     meta.AfficherPrm();
     // The search goes on past a failed write; its results are then incomplete.
     const std::int32_t echecs = meta.lNbEchecsEcriture() + rn.lNbEchecsEcriture() + rnMeta.lNbEchecsEcriture();
     if (echecs > 0) {
-        context.err << "kestrane-cli meta: " << echecs << (echecs == 1 ? " write" : " writes") << " of the search files in "
-                    << hote.chemin_recherche.parent_path().string() << " failed (see the messages above)\n";
+        context.err << "kestrane-cli meta: " << echecs << (echecs == 1 ? " write" : " writes")
+                    << " of the search files in " << hote.chemin_recherche.parent_path().string()
+                    << " failed (see the messages above)\n";
         return kExitFailure;
     }
     return kExitOk;
@@ -126,7 +129,8 @@ Command CommandeMeta() {
             }
             options.essais_max = static_cast<std::int32_t>(essais);
         });
-        lecteur.add_option_function<std::string>("--file", [&options](const std::string& chemin) { options.fichier = chemin; });
+        lecteur.add_option_function<std::string>("--file",
+                                                 [&options](const std::string& chemin) { options.fichier = chemin; });
         if (const auto statut = lecteur.lit(commande, args, context)) return *statut;
         return executer_meta(options, context);
     };

@@ -50,8 +50,8 @@ int ExecuterApprentissage(const OptionsApprentissage& options, CommandContext& c
         if (!AppliquerReglage(reseau, reglage, probleme)) return kExitUsage;
     }
     reseau.sCheminFichier(options.fichier);
-    reseau.sCheminFichierPoids(options.poids ? *options.poids
-                                             : std::filesystem::path(options.fichier).replace_extension(".app").string());
+    reseau.sCheminFichierPoids(
+        options.poids ? *options.poids : std::filesystem::path(options.fichier).replace_extension(".app").string());
 
     if (options.graine) {
         reseau.Aleatoire().FixerGraine(*options.graine);

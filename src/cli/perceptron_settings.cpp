@@ -116,7 +116,8 @@ const std::map<std::string, Reglage, std::less<>>& ReglagesPerceptron() {
         {"rInitPoidsMin", reel(static_cast<R>(&ClsPerceptronMC::rInitPoidsMin))},
         {"rInitPoidsMax", reel(static_cast<R>(&ClsPerceptronMC::rInitPoidsMax))},
         {"sFormatSignal", texte(static_cast<S>(&ClsPerceptronMC::sFormatSignal))},
-        {"lNbLignesApprentissageMax", entier<std::int32_t>(static_cast<L>(&ClsPerceptronMC::lNbLignesApprentissageMax))},
+        {"lNbLignesApprentissageMax",
+         entier<std::int32_t>(static_cast<L>(&ClsPerceptronMC::lNbLignesApprentissageMax))},
     };
     return reglages;
 }

@@ -20,7 +20,8 @@ namespace kestrane::cli {
 Command CommandeProvision() {
     Command commande;
     commande.name = "provision";
-    commande.summary = "create the folder tree and put the delivered files that are missing in place, as a first start does";
+    commande.summary =
+        "create the folder tree and put the delivered files that are missing in place, as a first start does";
     commande.usage = "";
     commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
         LecteurArguments lecteur;
@@ -37,12 +38,13 @@ Command CommandeProvision() {
         context.out << "provision: " << bilan.dossiers_crees << " folders created, " << bilan.fichiers_ranges
                     << " files moved into place\n";
         if (bilan.fichiers_repris > 0) {
-            context.out << "provision: " << bilan.fichiers_repris << " files of an earlier build's data carried over from "
-                        << context.dossier_programme.string() << '\n';
+            context.out << "provision: " << bilan.fichiers_repris
+                        << " files of an earlier build's data carried over from " << context.dossier_programme.string()
+                        << '\n';
         }
         for (const setup::EchecProvisionnement& echec : bilan.echecs) {
-            context.err << "kestrane-cli provision: cannot put " << echec.chemin.string() << " in place: "
-                        << std::error_code(echec.erreur, std::generic_category()).message() << '\n';
+            context.err << "kestrane-cli provision: cannot put " << echec.chemin.string()
+                        << " in place: " << std::error_code(echec.erreur, std::generic_category()).message() << '\n';
         }
         if (!bilan.echecs.empty()) {
             // Left unmarked, the next start provisions again what is missing.

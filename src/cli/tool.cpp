@@ -51,8 +51,8 @@ std::filesystem::path dossier_executable(const char* argv0) {
     return self.parent_path();
 }
 
-int lance_outil(const std::vector<std::string>& args, const std::filesystem::path& dossier_programme,
-                std::ostream& out, std::ostream& err, std::istream& in) {
+int lance_outil(const std::vector<std::string>& args, const std::filesystem::path& dossier_programme, std::ostream& out,
+                std::ostream& err, std::istream& in) {
     std::optional<std::string> option_dossier;
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
@@ -104,7 +104,7 @@ int lance_outil(const std::vector<std::string>& args, const std::filesystem::pat
         // Writes cut short by a crash or a kill left their temporary files;
         // an hour spares those of another run still writing.
         base::supprime_temporaires_abandonnes(choix.dossier,
-                                            std::filesystem::file_time_type::clock::now() - std::chrono::hours{1});
+                                              std::filesystem::file_time_type::clock::now() - std::chrono::hours{1});
         return command->run(command_args, context);
     } catch (const std::bad_alloc&) {
         err << "kestrane-cli: out of memory, " << command->name << " abandoned\n";

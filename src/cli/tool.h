@@ -20,7 +20,7 @@ std::filesystem::path dossier_executable(const char* argv0);
 // Reads the tool's own options, then runs the command of the table that
 // follows them with the arguments after its name; no failure escapes it.
 // Returns the exit status.
-int lance_outil(const std::vector<std::string>& args, const std::filesystem::path& dossier_programme,
-                std::ostream& out, std::ostream& err, std::istream& in);
+int lance_outil(const std::vector<std::string>& args, const std::filesystem::path& dossier_programme, std::ostream& out,
+                std::ostream& err, std::istream& in);
 
 }  // namespace kestrane::cli

@@ -16,8 +16,8 @@ void messages_qt(QtMsgType type, const QMessageLogContext&, const QString& messa
 
 }  // namespace
 
-bool ecrit_image_hors_ecran(const std::filesystem::path& fichier, charts::FormatImage format, int largeur,
-                            int hauteur, bool volet, const std::function<void(charts::SurfacesImage)>& dessin) {
+bool ecrit_image_hors_ecran(const std::filesystem::path& fichier, charts::FormatImage format, int largeur, int hauteur,
+                            bool volet, const std::function<void(charts::SurfacesImage)>& dessin) {
     std::unique_ptr<QGuiApplication> application;
     if (QCoreApplication::instance() == nullptr) {
         // Drawing needs no screen, and the toolkit's notes about the session

@@ -12,7 +12,7 @@
 namespace kestrane::drawing {
 
 // As enregistre_image_graphique (chart_file.h). False when the file cannot be written.
-bool ecrit_image_hors_ecran(const std::filesystem::path& fichier, charts::FormatImage format, int largeur,
-                            int hauteur, bool volet, const std::function<void(charts::SurfacesImage)>& dessin);
+bool ecrit_image_hors_ecran(const std::filesystem::path& fichier, charts::FormatImage format, int largeur, int hauteur,
+                            bool volet, const std::function<void(charts::SurfacesImage)>& dessin);
 
 }  // namespace kestrane::drawing

@@ -7,7 +7,9 @@ namespace kestrane::drawing {
 
 QColor en_qcolor(base::Colour c) { return QColor(c.r, c.g, c.b); }
 
-ZoneCanvas::ZoneCanvas(QRectF zone, base::Colour fond) : zone_(zone), fond_(en_qcolor(fond)) { police_.setPointSize(8); }
+ZoneCanvas::ZoneCanvas(QRectF zone, base::Colour fond) : zone_(zone), fond_(en_qcolor(fond)) {
+    police_.setPointSize(8);
+}
 
 double ZoneCanvas::width() const { return zone_.width(); }
 double ZoneCanvas::height() const { return zone_.height(); }
@@ -30,8 +32,8 @@ void ZoneCanvas::set_background(base::Colour colour) { fond_ = en_qcolor(colour)
 
 QPointF ZoneCanvas::en_pixels(double x, double y) const {
     if (!echelle_utilisateur_) return zone_.topLeft() + QPointF(x, y);
-    return zone_.topLeft() + QPointF((x - gauche_) * zone_.width() / (droite_ - gauche_),
-                                     (y - haut_) * zone_.height() / (bas_ - haut_));
+    return zone_.topLeft() +
+           QPointF((x - gauche_) * zone_.width() / (droite_ - gauche_), (y - haut_) * zone_.height() / (bas_ - haut_));
 }
 
 void ZoneCanvas::line(double x1, double y1, double x2, double y2, base::Colour colour) {
@@ -59,8 +61,7 @@ void ZoneCanvas::circle(double cx, double cy, double radius, base::Colour colour
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(en_qcolor(colour), 1.0));
         // The radius is measured along the horizontal axis.
-        const double rayon =
-            echelle_utilisateur_ ? std::abs(radius * zone_.width() / (droite_ - gauche_)) : radius;
+        const double rayon = echelle_utilisateur_ ? std::abs(radius * zone_.width() / (droite_ - gauche_)) : radius;
         p.drawEllipse(en_pixels(cx, cy), rayon, rayon);
     });
 }

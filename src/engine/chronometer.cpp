@@ -30,9 +30,7 @@ Compteur* compteur(int iCompteur) {
     return &compteurs()[static_cast<std::size_t>(iCompteur - 1)];
 }
 
-float deux_decimales(float v) {
-    return static_cast<float>(std::round(static_cast<double>(v) * 100.0) / 100.0);
-}
+float deux_decimales(float v) { return static_cast<float>(std::round(static_cast<double>(v) * 100.0) / 100.0); }
 
 }  // namespace
 
@@ -57,8 +55,9 @@ void AfficherChronometre(ui::MessageService* service) {
     const float l = deux_decimales(rTempsChronometre(kChronometreLocal));
     std::string rapport;
     if (g != 0.0F) rapport = base::Format(100.0 * l / g, "##,##0.00");
-    const std::string texte = "Temps Global : " + base::texte_nombre_ecran(g) + " sec.\nTemps Local : " +
-                              base::texte_nombre_ecran(l) + " sec.\nRapport : " + rapport + "%";
+    const std::string texte = "Temps Global : " + base::texte_nombre_ecran(g) +
+                              " sec.\nTemps Local : " + base::texte_nombre_ecran(l) + " sec.\nRapport : " + rapport +
+                              "%";
     if (service != nullptr) service->affiche_boite_message(texte, "Bilan du chronomètre", ui::IconeBoite::Information);
     for (auto& c : compteurs()) c.rEcoule = 0.0F;
 }

@@ -34,6 +34,7 @@ struct TDemo {
 
 constexpr float kTolDefaut = -1.0F;
 
+// clang-format off
 const TDemo kDemos[] = {
     {"XOR", "xor.dat", {2, 2, 1}, 1, Mode::Motif, 0, 0, 3000, 0.3F, 100, 0.25F, 5, "0", "", false,
      {"Apprentissage d'une porte logique XOR"}},
@@ -87,6 +88,7 @@ const TDemo kDemos[] = {
      {"Apprentissage de 11 tirages de la loterie Suisse", " parmi 13 tirages : 6 numéros + le complémentaire",
       "Prise en compte de 2 tirages successifs", " en entrée et le suivant en sortie."}},
 };
+// clang-format on
 
 const std::array<std::string_view, std::size(kDemos)> kNoms = [] {
     std::array<std::string_view, std::size(kDemos)> noms{};
@@ -119,7 +121,8 @@ int AppliquerDemo(ClsPerceptronMC& rn, std::string_view sNom, bool bReinitialise
             if (rn.ControleAffichage() != nullptr) rn.ControleAffichage()->add_line(std::string(ligne));
         }
         rn.iNbCouches(3);
-        for (std::int16_t c = 0; c < 3; ++c) rn.iNbNeuronesCouche(static_cast<std::int16_t>(c + 1), d->couches[static_cast<std::size_t>(c)]);
+        for (std::int16_t c = 0; c < 3; ++c)
+            rn.iNbNeuronesCouche(static_cast<std::int16_t>(c + 1), d->couches[static_cast<std::size_t>(c)]);
         rn.InitialiserPerceptron();
         rn.DimensionnerReseau();
 

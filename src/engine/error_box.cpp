@@ -24,7 +24,8 @@ void AfficherErreur(ui::MessageService* service, const TErreur& erreur, const st
     if (service == nullptr) return;
     // A busy pointer left by the failing routine must not stay over the box.
     service->remet_pointeur_normal();
-    service->affiche_boite_message(sTexteErreur(erreur, message, routine, complement), "Perceptron", ui::IconeBoite::Erreur);
+    service->affiche_boite_message(sTexteErreur(erreur, message, routine, complement), "Perceptron",
+                                   ui::IconeBoite::Erreur);
 }
 
 }  // namespace kestrane::engine

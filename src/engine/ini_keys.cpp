@@ -13,8 +13,7 @@ namespace kestrane::engine {
 namespace {
 
 bool lit_texte(ui::MessageService* service, const std::string& cle, const std::string& section,
-               const std::filesystem::path& fichier, std::string& valeur, const std::string& defaut,
-               bool bRapport) {
+               const std::filesystem::path& fichier, std::string& valeur, const std::string& defaut, bool bRapport) {
     const std::string lu = base::read_profile_string(fichier, section, cle, "");
     if (!lu.empty()) {
         valeur = lu;
@@ -22,8 +21,8 @@ bool lit_texte(ui::MessageService* service, const std::string& cle, const std::s
     }
     valeur = defaut;
     if (!bRapport) return true;
-    std::string message = "Fonction: bLireFichierIni\nImpossible de lire la rubrique [" + cle +
-                          "]\ndans la section [" + section + "]\ndans le fichier [" + fichier.string() + "]";
+    std::string message = "Fonction: bLireFichierIni\nImpossible de lire la rubrique [" + cle + "]\ndans la section [" +
+                          section + "]\ndans le fichier [" + fichier.string() + "]";
     if (!defaut.empty()) message += "\nDéfaut : [" + defaut + "]";
     AfficherErreur(service, TErreur{}, message);
     return false;
@@ -38,8 +37,7 @@ bool bLireFichierIni(ui::MessageService* service, const std::string& cle, const 
 }
 
 bool bLireFichierIni(ui::MessageService* service, const std::string& cle, const std::string& section,
-                     const std::filesystem::path& fichier, double& valeur, const std::string& defaut,
-                     bool bRapport) {
+                     const std::filesystem::path& fichier, double& valeur, const std::string& defaut, bool bRapport) {
     std::string texte;
     const bool ok = lit_texte(service, cle, section, fichier, texte, defaut, bRapport);
     valeur = base::nombre_en_tete(texte);

@@ -23,8 +23,7 @@ bool bLireFichierIni(ui::MessageService* service, const std::string& cle, const 
 // blanks skipped, a sign, digits, a fraction and an exponent; 0 when the
 // text does not start with a number.
 bool bLireFichierIni(ui::MessageService* service, const std::string& cle, const std::string& section,
-                     const std::filesystem::path& fichier, double& valeur, const std::string& defaut,
-                     bool bRapport);
+                     const std::filesystem::path& fichier, double& valeur, const std::string& defaut, bool bRapport);
 
 // Writes the key, keeping the rest of the file. Returns true when the write
 // succeeded or bRapport is false; otherwise shows the error box and returns
@@ -37,6 +36,5 @@ std::string sTexteNombreIni(double valeur);
 // A number is written in number form, with a leading blank when it is not negative.
 bool bEcrireFichierIni(ui::MessageService* service, const std::string& cle, const std::string& section,
                        const std::filesystem::path& fichier, double valeur, bool bRapport);
-
 
 }  // namespace kestrane::engine

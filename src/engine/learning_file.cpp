@@ -78,17 +78,16 @@ bool ClsPerceptronMC::bLireApprentissageDe(bool bLectureSimple, const std::strin
     const bool fenetre = prm_.bFenetreGlissante;
     const bool ocr = prm_.bModeOCR && !fenetre;
     if (fenetre && (s_signif < 1 || s_signif > nb_entrees)) {
-        AfficherErreurFichier("Nombre de sorties significatives incorrect pour la fenêtre glissante : " +
-                                  std::to_string(s_signif),
-                              kFonction);
+        AfficherErreurFichier(
+            "Nombre de sorties significatives incorrect pour la fenêtre glissante : " + std::to_string(s_signif),
+            kFonction);
         return false;
     }
 
     // 1. Window width, rounded half to even.
     etat_.iLargeurFenetre = 0;
     if (fenetre) {
-        etat_.iLargeurFenetre =
-            static_cast<std::int16_t>(std::nearbyint(static_cast<double>(nb_entrees) / s_signif));
+        etat_.iLargeurFenetre = static_cast<std::int16_t>(std::nearbyint(static_cast<double>(nb_entrees) / s_signif));
     }
     const int largeur = etat_.iLargeurFenetre;
 
@@ -251,8 +250,7 @@ void ClsPerceptronMC::NormaliserDonnees() {
     std::vector<TBornes> bornes_sortie(static_cast<std::size_t>(nb_sorties), {kBorneInitiale, -kBorneInitiale});
     for (const TLigneApprentissage& ligne : arLignes_) {
         for (int j = 0; j < colonnes_cibles; ++j) {
-            elargir(bornes_sortie[static_cast<std::size_t>(indep ? j : 0)],
-                    ligne.arCible[static_cast<std::size_t>(j)]);
+            elargir(bornes_sortie[static_cast<std::size_t>(indep ? j : 0)], ligne.arCible[static_cast<std::size_t>(j)]);
         }
     }
     etat_.rMinSortie = bornes_sortie[0].rMin;
@@ -300,7 +298,8 @@ void ClsPerceptronMC::ConstruireFenetres() {
                 if (m >= 0 && m < nb_sorties) cible[static_cast<std::size_t>(m)] = 1.0F;
             }
             const TBornes& b = etat_.arBornesSortie[static_cast<std::size_t>(indep ? j : 0)];
-            const auto brut = static_cast<float>(static_cast<double>(x) * (static_cast<double>(b.rMax) - b.rMin) + b.rMin);
+            const auto brut =
+                static_cast<float>(static_cast<double>(x) * (static_cast<double>(b.rMax) - b.rMin) + b.rMin);
             libelle += base::Format(brut, prm_.sFormatSignal) + " ";
         }
         if (loto && s_signif > 6 && i == nb_fenetres - 1 && (s_signif == 7 || s_signif == 14)) {

@@ -21,8 +21,9 @@ void ClsPerceptronMC::CalculerResultat(std::span<const float> arEntree, std::spa
                                        bool bAfficherRes, bool bApprentissage, bool bDerniereLigne) {
     if (prm_.bModeLoto) {
         TContexteLoto ctx{prm_, etat_, arLignes_, alea_, loto_};
-        AnalyserTirage(ctx, TLigneLoto{arEntree, arSortie, arCible, sLigneCible, iNumLigne, bModePrevision,
-                                       bAfficherRes, bApprentissage, bDerniereLigne},
+        AnalyserTirage(ctx,
+                       TLigneLoto{arEntree, arSortie, arCible, sLigneCible, iNumLigne, bModePrevision, bAfficherRes,
+                                  bApprentissage, bDerniereLigne},
                        iNbSucces);
         return;
     }
@@ -77,7 +78,8 @@ void ClsPerceptronMC::CalculerResultat(std::span<const float> arEntree, std::spa
     const auto n_ecarts = static_cast<int>(etat_.arEcartSortie.size());
     int succes = 0;
     for (int k = 0; k < nb_sorties; ++k) {
-        const float ecart = std::fabs(valeur(arSortie, static_cast<std::size_t>(k)) - valeur(arCible, static_cast<std::size_t>(k)));
+        const float ecart =
+            std::fabs(valeur(arSortie, static_cast<std::size_t>(k)) - valeur(arCible, static_cast<std::size_t>(k)));
         if (ecart < tolerance) ++succes;
         if (k < n_ecarts) etat_.arEcartSortie[static_cast<std::size_t>(k)] += ecart;
     }
@@ -99,7 +101,8 @@ void ClsPerceptronMC::CalculerResultat(std::span<const float> arEntree, std::spa
                             " Ok=" + std::to_string(succes) + "/" + std::to_string(nb_sorties);
         const int nb_entrees = etat_.iNbEntrees;
         for (int n = 0; n < std::min(nb_entrees, 2); ++n) {
-            texte += " E" + std::to_string(n + 1) + "=" + base::Format(entree_brute(static_cast<std::size_t>(n), entree1), format);
+            texte += " E" + std::to_string(n + 1) + "=" +
+                     base::Format(entree_brute(static_cast<std::size_t>(n), entree1), format);
         }
         if (nb_entrees > 2) texte += "...";
         texte += " (" + std::to_string(iNumLigne + 1) + ")";
@@ -116,9 +119,9 @@ void ClsPerceptronMC::CalculerResultat(std::span<const float> arEntree, std::spa
         const float sortie = valeur(arSortie, static_cast<std::size_t>(k));
         if (std::fabs(sortie - cible) < tolerance) ++corrects;
         rapport.Ligne(" C" + std::to_string(k) + "=" + base::Format(cible * R + b.rMin, format) + " S" +
-                      std::to_string(k) + "=" + base::Format(sortie * R + b.rMin, format) + " Ok=" +
-                      std::to_string(corrects) + "/" + std::to_string(k + 1) + " à " + base::Format(tolerance, "0%") +
-                      " près = " + base::Format(tolerance * R, "0.0"));
+                      std::to_string(k) + "=" + base::Format(sortie * R + b.rMin, format) +
+                      " Ok=" + std::to_string(corrects) + "/" + std::to_string(k + 1) + " à " +
+                      base::Format(tolerance, "0%") + " près = " + base::Format(tolerance * R, "0.0"));
     }
     std::string entrees;
     for (int n = 0; n < etat_.iNbEntrees; ++n) {

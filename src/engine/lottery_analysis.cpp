@@ -25,12 +25,18 @@ struct TRangLoto {
 // complementary number. Seven good numbers cannot happen on a real draw;
 // its row is empty so the analysis can still list what was counted.
 constexpr TRangLoto kRangs[] = {
-    {" : 1 / 3", 0.375132653347269, 0, "0.0"},           {" : 1 / 16", 0.0608323221644221, 0, "0.0"},
-    {" : 1 / 3", 0.364993932986532, 0, "0.0"},           {" : 1 / 21", 0.0480255174982279, 0, "0.0"},
-    {" : 1 / 8", 0.12006379374557, 0, "0.0"},            {" : 1 / 81", 0.0123142352559559, 0, "0.0"},
-    {" : 1 / 61", 0.0163934426229508, 15, "0.0"},        {" : 1 / 812", 0.00123152709359606, 30, "0.0"},
-    {" : 1 / 1 083", 0.000923361034164358, 145, "0.0"},  {" : 1 / 22 196", 4.50531627320238e-5, 290, "0.0"},
-    {" : 1 / 55 491", 1.80209403326666e-5, 7000, "0.00"}, {" : 1 / 2 330 636", 4.29067430521111e-7, 125000, "0.0000"},
+    {" : 1 / 3", 0.375132653347269, 0, "0.0"},
+    {" : 1 / 16", 0.0608323221644221, 0, "0.0"},
+    {" : 1 / 3", 0.364993932986532, 0, "0.0"},
+    {" : 1 / 21", 0.0480255174982279, 0, "0.0"},
+    {" : 1 / 8", 0.12006379374557, 0, "0.0"},
+    {" : 1 / 81", 0.0123142352559559, 0, "0.0"},
+    {" : 1 / 61", 0.0163934426229508, 15, "0.0"},
+    {" : 1 / 812", 0.00123152709359606, 30, "0.0"},
+    {" : 1 / 1 083", 0.000923361034164358, 145, "0.0"},
+    {" : 1 / 22 196", 4.50531627320238e-5, 290, "0.0"},
+    {" : 1 / 55 491", 1.80209403326666e-5, 7000, "0.00"},
+    {" : 1 / 2 330 636", 4.29067430521111e-7, 125000, "0.0000"},
     {" : 1 / 13 983 816", 7.15112384201852e-8, 4000000, "0.00000"},
 };
 constexpr TRangLoto kRangVide{"", 0.0, 0, "0.0"};
@@ -119,8 +125,8 @@ void NoterLigne(TCompteLoto& compte, std::int16_t iNumLigne, const std::string& 
 }
 
 int ComparerGrille(TContexteLoto& ctx, const TLigneLoto& ligne, std::span<float> O, std::span<const float> C,
-                   const std::string& sLibelle, int c, int g, std::vector<TCompteLoto>& table, bool bAfficher,
-                   bool bG2, std::string& sPari) {
+                   const std::string& sLibelle, int c, int g, std::vector<TCompteLoto>& table, bool bAfficher, bool bG2,
+                   std::string& sPari) {
     const std::vector<int> R = TrierSorties(O);
     const int premiers = std::min<int>(g, static_cast<int>(R.size()));
     int m = 0;
@@ -229,7 +235,8 @@ void CompterTirageAleatoire(TContexteLoto& ctx, std::span<const float> C, int c)
 
 void AnalyserTirage(TContexteLoto& ctx, const TLigneLoto& ligne, std::int16_t& iNbSucces) {
     const std::int16_t S = ctx.prm.iNbSortiesSignif;
-    const std::size_t cible = static_cast<std::size_t>(ligne.iNumLigne) + static_cast<std::size_t>(std::max<int>(ctx.etat.iLargeurFenetre, 0));
+    const std::size_t cible = static_cast<std::size_t>(ligne.iNumLigne) +
+                              static_cast<std::size_t>(std::max<int>(ctx.etat.iLargeurFenetre, 0));
     const auto dernier_numero = [&](std::size_t position) {
         if (cible >= ctx.lignes.size()) return 0;
         return numeroEntree(ctx, valeur(ctx.lignes[cible].arEntree, position));
@@ -267,8 +274,8 @@ void AnalyserTirage(TContexteLoto& ctx, const TLigneLoto& ligne, std::int16_t& i
     const int c2 = dernier_numero(13);
     std::string muet;
 
-    const int m1 = ComparerGrille(ctx, ligne, O1, C1, libelle1, c1, kTailleTirage, loto.arCompte2G,
-                                  ligne.bAfficherRes, true, pari);
+    const int m1 = ComparerGrille(ctx, ligne, O1, C1, libelle1, c1, kTailleTirage, loto.arCompte2G, ligne.bAfficherRes,
+                                  true, pari);
     iNbSucces = static_cast<std::int16_t>(m1);
     if (ligne.bDerniereLigne) loto.sPrevision1 = "Tirage 1 : " + pari;
     if (ligne.bModePrevision) {
@@ -276,8 +283,8 @@ void AnalyserTirage(TContexteLoto& ctx, const TLigneLoto& ligne, std::int16_t& i
         if (zone_prevision) CompterTirageAleatoire(ctx, C1, c1);
     }
     pari.clear();
-    const int m2 = ComparerGrille(ctx, ligne, O2, C2, libelle2, c2, kTailleTirage, loto.arCompte2T,
-                                  ligne.bAfficherRes, false, pari);
+    const int m2 = ComparerGrille(ctx, ligne, O2, C2, libelle2, c2, kTailleTirage, loto.arCompte2T, ligne.bAfficherRes,
+                                  false, pari);
     iNbSucces = static_cast<std::int16_t>(iNbSucces + m2);
     if (ligne.bDerniereLigne) loto.sPrevision2 = "Tirage 2 : " + pari;
     if (ligne.bModePrevision) {

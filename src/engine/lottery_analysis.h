@@ -52,8 +52,8 @@ void NoterLigne(TCompteLoto& compte, std::int16_t iNumLigne, const std::string& 
 // prediction zone the grid (and, with bG2, the second grid made of the 8th
 // ranked number) is counted into the table. sPari receives the bet text.
 int ComparerGrille(TContexteLoto& ctx, const TLigneLoto& ligne, std::span<float> O, std::span<const float> C,
-                   const std::string& sLibelle, int c, int g, std::vector<TCompteLoto>& table, bool bAfficher,
-                   bool bG2, std::string& sPari);
+                   const std::string& sLibelle, int c, int g, std::vector<TCompteLoto>& table, bool bAfficher, bool bG2,
+                   std::string& sPari);
 
 // n distinct numbers uniform in iMin..iMax, each drawn again while it
 // repeats an earlier one.

@@ -85,7 +85,7 @@ void ClsMetaPerceptron::EcrireListePrmVariables() {
 }
 
 void ClsMetaPerceptron::EcrireFichierResultatRN(const TMoyennes& r, const std::filesystem::path& fichier,
-                                               bool bEntete) {
+                                                bool bEntete) {
     std::string texte;
     if (bEntete) {
         texte += "ScoreMax            : " + std::to_string(lScoreMax_) + kFinLigne;
@@ -105,7 +105,8 @@ void ClsMetaPerceptron::EcrireFichierResultatRN(const TMoyennes& r, const std::f
     if (!ajoute_lignes(fichier, texte, erreur)) {
         ++lNbEchecsEcriture_;
         if (rnMeta_ != nullptr && rnMeta_->ServiceMessages() != nullptr) {
-            rnMeta_->ServiceMessages()->affiche_boite_message(erreur, "Fonction : EcrireFichierResultatRN", ui::IconeBoite::Erreur);
+            rnMeta_->ServiceMessages()->affiche_boite_message(erreur, "Fonction : EcrireFichierResultatRN",
+                                                              ui::IconeBoite::Erreur);
         }
         return;
     }
@@ -121,7 +122,8 @@ bool ClsMetaPerceptron::IndexerEntree(int nb_lignes, int nb_entrees, const std::
         const TLigneApprentissage& ligne = lignes[static_cast<std::size_t>(i)];
         std::string cle;
         for (int j = 0; j < nb_entrees && j < static_cast<int>(arIndicesVariables_.size()); ++j) {
-            const float v = j < static_cast<int>(ligne.arEntree.size()) ? ligne.arEntree[static_cast<std::size_t>(j)] : 0.0F;
+            const float v =
+                j < static_cast<int>(ligne.arEntree.size()) ? ligne.arEntree[static_cast<std::size_t>(j)] : 0.0F;
             cle += " " + sFormaterValeurPrm(v, arIndicesVariables_[static_cast<std::size_t>(j)]);
         }
         // The targets in the file's number form: the line's label uses the
@@ -172,7 +174,8 @@ void ClsMetaPerceptron::EvaluerApprentissageMeta() {
     lNbIterationsMaxAppr_ = 0;
     ClsPerceptronMC& meta = *rnMeta_;
     const int nb = meta.EtatPerceptron().iNbLignesAppr;
-    std::vector<float> sortie(static_cast<std::size_t>(std::max<int>(meta.iNbNeuronesCouche(meta.iNbCouches()), 4)) + 1);
+    std::vector<float> sortie(static_cast<std::size_t>(std::max<int>(meta.iNbNeuronesCouche(meta.iNbCouches()), 4)) +
+                              1);
     std::int16_t succes = 0;
     for (int i = 0; i < nb && i < static_cast<int>(arLignes_.size()); ++i) {
         const TLigneApprentissage& ligne = arLignes_[static_cast<std::size_t>(i)];

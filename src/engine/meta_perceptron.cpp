@@ -159,9 +159,9 @@ void ClsMetaPerceptron::AfficherLigneMeta(const std::string& texte, bool bLigneV
         bool ajoutee = ControleAffichage_->add_line(texte);
         if (ajoutee && bLigneVide) ajoutee = ControleAffichage_->add_line("");
         if (ControleAvancement_ != nullptr) {
-            ControleAvancement_->set_caption("Essai n° " + std::to_string(lEssai_) + " / " + std::to_string(lNbEssais_) +
-                                             "  Score max. : " + std::to_string(lScoreMax_) + " / " +
-                                             std::to_string(lScoreObjectif_));
+            ControleAvancement_->set_caption(
+                "Essai n° " + std::to_string(lEssai_) + " / " + std::to_string(lNbEssais_) +
+                "  Score max. : " + std::to_string(lScoreMax_) + " / " + std::to_string(lScoreObjectif_));
         }
         if (!ajoutee) {
             for (int i = 0; i < kLignesRetireesListePleine; ++i) ControleAffichage_->remove_last_line();
@@ -225,8 +225,10 @@ std::string ClsMetaPerceptron::sFormaterValeurPrm(float valeur, int indice) cons
     if (!std::isfinite(v)) v = p.rMinDef;
     std::string texte = formate_pour_fichier(v, p.sFormat);
     const double relu = base::valeur_nombre(texte);
-    if (relu < p.rMinDef) texte = formate_pour_fichier(p.rMinDef, p.sFormat);
-    else if (relu > p.rMaxDef) texte = formate_pour_fichier(p.rMaxDef, p.sFormat);
+    if (relu < p.rMinDef)
+        texte = formate_pour_fichier(p.rMinDef, p.sFormat);
+    else if (relu > p.rMaxDef)
+        texte = formate_pour_fichier(p.rMaxDef, p.sFormat);
     return texte;
 }
 
@@ -405,8 +407,8 @@ void ClsMetaPerceptron::EssaisMeta(bool bAppelBoutonCmd) {
                                       base::Format(j * lScoreMaxSimul_ / 9.0, "000") + " et " +
                                       base::Format((j + 1) * lScoreMaxSimul_ / 9.0, "000") + " : " +
                                       base::Format(static_cast<double>(h[u]) / n, "00.00%") + " : " +
-                                      base::Format(h[u], "000") + " / " + base::Format(n, "000") + ", " + " cumul : " +
-                                      base::Format(static_cast<double>(cumul[u]) / n, "000.00%"));
+                                      base::Format(h[u], "000") + " / " + base::Format(n, "000") + ", " +
+                                      " cumul : " + base::Format(static_cast<double>(cumul[u]) / n, "000.00%"));
                 }
             }
             for (int j = 8; j >= 0; --j) {
@@ -444,8 +446,8 @@ bool ClsMetaPerceptron::DemoMetaRN() {
     // Only a learning file that is not there at all starts a new search; one
     // that cannot be read (a link that loops) is damaged.
     std::error_code ec;
-    bool reinitialiser =
-        rnMeta_->bReinitialiserPoids() || !std::filesystem::exists(std::filesystem::symlink_status(Fichier(".dat"), ec));
+    bool reinitialiser = rnMeta_->bReinitialiserPoids() ||
+                         !std::filesystem::exists(std::filesystem::symlink_status(Fichier(".dat"), ec));
     if (!reinitialiser) {
         const std::vector<TDommageMeta> dommages = FichiersEndommages();
         if (!dommages.empty()) {
@@ -493,7 +495,8 @@ void ClsMetaPerceptron::AfficherPrm() {
     AfficherLigneMeta("Nbre de tentatives min. si Score max.: " + std::to_string(iNbTentativesMin2_));
     for (std::size_t i = 0; i < arPrm_.size(); ++i) {
         const TPrmMeta& p = arPrm_[i];
-        AfficherLigneMeta(p.rMinAppr != p.rMaxAppr ? sDecrirePrm(static_cast<int>(i)) : p.sNom + " = " + nombre(p.rMinAppr));
+        AfficherLigneMeta(p.rMinAppr != p.rMaxAppr ? sDecrirePrm(static_cast<int>(i))
+                                                   : p.sNom + " = " + nombre(p.rMinAppr));
     }
 }
 

@@ -28,7 +28,7 @@ struct TPrmMeta {
     float rValeur = 0.0F;
     float rMinAppr = 0.0F;  // range of the setting in the meta learning file
     float rMaxAppr = 0.0F;
-    float rMinDef = 0.0F;   // range of the random draws
+    float rMinDef = 0.0F;  // range of the random draws
     float rMaxDef = 0.0F;
     float rPrecision = 0.0F;  // step of the recorded values
     std::string sFormat;      // format pattern of the recorded values

@@ -110,7 +110,7 @@ struct TPrmPerceptron {
 struct TNeurone {
     float rSignal = 0.0F;
     float rErreur = 0.0F;
-    std::vector<float> arPoids;        // n + 1 slots, n = size of the previous layer
+    std::vector<float> arPoids;  // n + 1 slots, n = size of the previous layer
     std::vector<float> arDeltaPoids;
     std::vector<float> arPoidsSauves;
 };
@@ -163,8 +163,8 @@ struct TEtatPerceptron {
     std::vector<TBornes> arBornesSortie;
     std::vector<float> arEcartSortie;
     float rTauxPremiereSortie = 0.0F;
-    TMoyennes Moyennes;        // averages over the successful attempts
-    TMoyennes CumulMoyennes;   // their running sums
+    TMoyennes Moyennes;             // averages over the successful attempts
+    TMoyennes CumulMoyennes;        // their running sums
     double dVariationPrevue = 0.0;  // last change between two drawn outputs, in %
 };
 
@@ -283,9 +283,8 @@ public:
     // receives iNbSorties values, arCible holds iNbSorties targets (missing
     // values count as 0). Returns the mean absolute output error.
     float rSimuler(std::span<const float> arEntree, std::span<float> arSortie, std::span<const float> arCible,
-                   const std::string& sLigneCible, std::int16_t iNumLigne, std::int16_t& iNbSucces,
-                   bool bModePrevision, bool bAfficherRes, bool bCalculerRes, bool bApprentissage,
-                   bool bDerniereLigne);
+                   const std::string& sLigneCible, std::int16_t iNumLigne, std::int16_t& iNbSucces, bool bModePrevision,
+                   bool bAfficherRes, bool bCalculerRes, bool bApprentissage, bool bDerniereLigne);
     void Demarrer();
     void TracerFctActivation(std::int16_t iTypeFctActivation);
     void AfficherParametresRN();
@@ -334,14 +333,12 @@ private:
 
     // Per-line result accounting of a run (defined with the training run).
     // In lottery mode the first output of a one-number bet is replaced by the bet.
-    void CalculerResultat(std::span<const float> arEntree, std::span<float> arSortie,
-                          std::span<const float> arCible, const std::string& sLigneCible, std::int16_t iNumLigne,
-                          std::int16_t& iNbSucces, bool bModePrevision, bool bAfficherRes, bool bApprentissage,
-                          bool bDerniereLigne);
+    void CalculerResultat(std::span<const float> arEntree, std::span<float> arSortie, std::span<const float> arCible,
+                          const std::string& sLigneCible, std::int16_t iNumLigne, std::int16_t& iNbSucces,
+                          bool bModePrevision, bool bAfficherRes, bool bApprentissage, bool bDerniereLigne);
     // Curves of a run on ControleGraphique (defined with the run report).
     void TracerCourbes(std::int32_t iNbPoints, std::int32_t iPremiereLigne, std::int32_t iDerniereLigne,
-                       base::Colour couleur1, base::Colour couleur2, std::int32_t iDerniereLigneApprise,
-                       bool bSorties);
+                       base::Colour couleur1, base::Colour couleur2, std::int32_t iDerniereLigneApprise, bool bSorties);
 
     // Error box through the message service.
     void AfficherErreurFichier(const std::string& texte, const std::string& fonction) const;

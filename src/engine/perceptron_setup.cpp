@@ -100,8 +100,7 @@ void ClsPerceptronMC::InitialiserPerceptron() {
     if (code_est_nom_simple(hote_.code_action)) {
         const std::filesystem::path chemin = hote_.dossier_application / "ia" / (hote_.code_action + ".dat");
         prm_.sCheminFichier = chemin.string();
-        prm_.sCheminFichierPoids =
-            prm_.sCheminFichier.substr(0, prm_.sCheminFichier.size() - 4) + ".app";
+        prm_.sCheminFichierPoids = prm_.sCheminFichier.substr(0, prm_.sCheminFichier.size() - 4) + ".app";
     } else {
         prm_.sCheminFichier.clear();
         prm_.sCheminFichierPoids.clear();
@@ -116,8 +115,8 @@ std::string refus_topologie(std::span<const std::int16_t> tailles, VarianteCalcu
     for (std::size_t c = 0; c < tailles.size(); ++c) {
         const int taille = tailles[c];
         if (taille < 1) {
-            return "Nombre de neurones de la couche " + std::to_string(c + 1) + " incorrect : " +
-                   std::to_string(taille) + " (de 1 à " + std::to_string(kTailleMaxCouche) + ")";
+            return "Nombre de neurones de la couche " + std::to_string(c + 1) +
+                   " incorrect : " + std::to_string(taille) + " (de 1 à " + std::to_string(kTailleMaxCouche) + ")";
         }
         if (c > 0) nb_poids += std::int64_t{pas_couche(taille, variante)} * (tailles[c - 1] + 1);
     }
@@ -154,8 +153,8 @@ bool ClsPerceptronMC::DimensionnerReseau() {
             taille_max = std::max<int>(taille_max, couche.iNbNeurones);
             if (c == 0) continue;
             couche.iNbEntreesNeurone = couches[static_cast<std::size_t>(c - 1)].iNbNeurones;
-            const auto slots = static_cast<std::size_t>(couche.iNbEntreesNeurone + 1) *
-                               static_cast<std::size_t>(couche.iPas);
+            const auto slots =
+                static_cast<std::size_t>(couche.iNbEntreesNeurone + 1) * static_cast<std::size_t>(couche.iPas);
             couche.arPoids.assign(slots, 0.0F);
             couche.arDeltaPoids.assign(slots, 0.0F);
             couche.arPoidsSauves.assign(slots, 0.0F);

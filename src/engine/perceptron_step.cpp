@@ -17,9 +17,9 @@ constexpr float kLimiteValeur = 999999.0F;
 }  // namespace
 
 float ClsPerceptronMC::rSimuler(std::span<const float> arEntree, std::span<float> arSortie,
-                                std::span<const float> arCible, const std::string& sLigneCible,
-                                std::int16_t iNumLigne, std::int16_t& iNbSucces, bool bModePrevision,
-                                bool bAfficherRes, bool bCalculerRes, bool bApprentissage, bool bDerniereLigne) {
+                                std::span<const float> arCible, const std::string& sLigneCible, std::int16_t iNumLigne,
+                                std::int16_t& iNbSucces, bool bModePrevision, bool bAfficherRes, bool bCalculerRes,
+                                bool bApprentissage, bool bDerniereLigne) {
     if (arCouches_.empty()) return 0.0F;
     const auto nb_entrees = static_cast<std::size_t>(etat_.iNbEntrees);
     const auto nb_sorties = static_cast<std::size_t>(etat_.iNbSorties);
@@ -50,9 +50,10 @@ float ClsPerceptronMC::rSimuler(std::span<const float> arEntree, std::span<float
     if (vues_.front().signal != arCouches_.front().rSignal.data()) {
         for (std::size_t c = 0; c < arCouches_.size(); ++c) {
             TCouche& couche = arCouches_[c];
-            vues_[c] = VueCouche{couche.iNbNeurones,   couche.iNbEntreesNeurone, static_cast<std::size_t>(couche.iPas),
-                                 couche.rSignal.data(), couche.rErreur.data(),   couche.arPoids.data(),
-                                 couche.arDeltaPoids.data()};
+            vues_[c] =
+                VueCouche{couche.iNbNeurones,        couche.iNbEntreesNeurone, static_cast<std::size_t>(couche.iPas),
+                          couche.rSignal.data(),     couche.rErreur.data(),    couche.arPoids.data(),
+                          couche.arDeltaPoids.data()};
         }
     }
     const int nb_couches = static_cast<int>(arCouches_.size());
@@ -62,14 +63,16 @@ float ClsPerceptronMC::rSimuler(std::span<const float> arEntree, std::span<float
     const float* y = arCouches_.back().rSignal.data();
     for (std::size_t i = 0; i < nb_sorties; ++i) {
         float v = y[i];
-        if (v > kLimiteValeur) v = 1.0F;
-        else if (v < -kLimiteValeur) v = 0.0F;
+        if (v > kLimiteValeur)
+            v = 1.0F;
+        else if (v < -kLimiteValeur)
+            v = 0.0F;
         arSortie[i] = v;
     }
     if (bCalculerRes) {
         iNbSucces = 0;
-        CalculerResultat(arEntree, arSortie, arCible, sLigneCible, iNumLigne, iNbSucces, bModePrevision,
-                         bAfficherRes, bApprentissage, bDerniereLigne);
+        CalculerResultat(arEntree, arSortie, arCible, sLigneCible, iNumLigne, iNbSucces, bModePrevision, bAfficherRes,
+                         bApprentissage, bDerniereLigne);
     }
     if (sortie_courte) std::copy_n(arSortie.begin(), sortie_appelant.size(), sortie_appelant.begin());
 

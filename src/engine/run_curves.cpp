@@ -44,7 +44,9 @@ void ClsPerceptronMC::TracerCourbes(std::int32_t iNbPoints, std::int32_t iPremie
     const auto nb_lignes = static_cast<std::int32_t>(arLignes_.size());
     const float rMinSortie = etat_.rMinSortie;
     const float etendue = etat_.rMaxSortie - etat_.rMinSortie;
-    const auto brut = [&](std::int32_t i) { return rMinSortie + arLignes_[static_cast<std::size_t>(i)].rSortie * etendue; };
+    const auto brut = [&](std::int32_t i) {
+        return rMinSortie + arLignes_[static_cast<std::size_t>(i)].rSortie * etendue;
+    };
     ForecastWindowFields* champs = hote_.champs_fenetre;
 
     double x_precedent = 0.0;

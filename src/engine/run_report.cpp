@@ -16,11 +16,11 @@ void ceder(const TPrmPerceptron& prm) {
 }  // namespace
 
 std::string sLegendeAvancement(const TPrmPerceptron& prm, const TEtatPerceptron& etat) {
-    const double avancement =
-        prm.lNbIterations == 0 ? 0.0 : static_cast<double>(etat.lIteration) / prm.lNbIterations;
+    const double avancement = prm.lNbIterations == 0 ? 0.0 : static_cast<double>(etat.lIteration) / prm.lNbIterations;
     return std::to_string(etat.iTentative) + " / " + std::to_string(prm.iNbTentativesMax) +
-           "  Avancement : " + base::Format(avancement, "0%") + "  Résultat : " +
-           base::Format(etat.rTauxResultat, "0.00%") + "  Erreur : " + base::Format(etat.rTauxErreur, "0.0000");
+           "  Avancement : " + base::Format(avancement, "0%") +
+           "  Résultat : " + base::Format(etat.rTauxResultat, "0.00%") +
+           "  Erreur : " + base::Format(etat.rTauxErreur, "0.0000");
 }
 
 void AjouterLigneRapport(TPrmPerceptron& prm, const TEtatPerceptron& etat, const std::string& texte,
@@ -43,9 +43,7 @@ void AjouterLigneRapport(TPrmPerceptron& prm, const TEtatPerceptron& etat, const
     }
 }
 
-bool RunReport::Actif() const {
-    return reseau_.prm_.ControleAffichage != nullptr && !reseau_.prm_.bModeRapide;
-}
+bool RunReport::Actif() const { return reseau_.prm_.ControleAffichage != nullptr && !reseau_.prm_.bModeRapide; }
 
 void RunReport::Ligne(const std::string& texte, bool ligne_vide_apres) {
     AjouterLigneRapport(reseau_.prm_, reseau_.etat_, texte, ligne_vide_apres);
@@ -75,9 +73,8 @@ void ClsPerceptronMC::AfficherParametresRN() {
     rapport.Ligne("  " + p.sCheminFichier);
     if (p.bFenetreGlissante) {
         // Without significant outputs the window counts in single values.
-        const double largeur = p.iNbSortiesSignif == 0
-                                   ? static_cast<double>(etat_.iNbEntrees)
-                                   : static_cast<double>(etat_.iNbEntrees) / p.iNbSortiesSignif;
+        const double largeur = p.iNbSortiesSignif == 0 ? static_cast<double>(etat_.iNbEntrees)
+                                                       : static_cast<double>(etat_.iNbEntrees) / p.iNbSortiesSignif;
         rapport.Ligne("Fenêtre glissante sur " + nombre(largeur) + " entrées");
     }
     if (p.lNbLignesApprentissageMax != 0) {

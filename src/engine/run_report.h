@@ -14,7 +14,8 @@ namespace kestrane::engine {
 // without a list or in fast mode. When the list is full, its last eleven
 // lines make way for "Liste pleine, diminuez la fréquence d'affichage" and
 // bStop is set so that the run ends at its next check.
-void AjouterLigneRapport(TPrmPerceptron& prm, const TEtatPerceptron& etat, const std::string& texte, bool ligne_vide_apres = false);
+void AjouterLigneRapport(TPrmPerceptron& prm, const TEtatPerceptron& etat, const std::string& texte,
+                         bool ligne_vide_apres = false);
 
 // "1 / 3  Avancement : 45%  Résultat : 85.00%  Erreur : 0.0123"
 std::string sLegendeAvancement(const TPrmPerceptron& prm, const TEtatPerceptron& etat);

@@ -30,7 +30,8 @@ std::string general(T v) {
 
 GardePoids DeciderGardePoids(float rErreurMoyenne, float rMeilleureErreur) {
     if (rErreurMoyenne < rMeilleureErreur) return GardePoids::Sauvegarde;
-    if (rErreurMoyenne > static_cast<float>(1.2 * static_cast<double>(rMeilleureErreur))) return GardePoids::Restauration;
+    if (rErreurMoyenne > static_cast<float>(1.2 * static_cast<double>(rMeilleureErreur)))
+        return GardePoids::Restauration;
     return GardePoids::Neutre;
 }
 
@@ -157,8 +158,8 @@ TrainingRun::Suite TrainingRun::Apprendre() {
         if (ObjectifAtteint()) {
             if (prm_.rTauxResultatMin > 0.0F || prm_.rTauxErreurMax < 1.0F) {
                 rapport_.Ligne("Objectif atteint :");
-                rapport_.Ligne("Taux de résultat : " + base::Format(etat_.rTauxResultat, "0.00%") + " >= " +
-                               general(prm_.rTauxResultatMin) + "%");
+                rapport_.Ligne("Taux de résultat : " + base::Format(etat_.rTauxResultat, "0.00%") +
+                               " >= " + general(prm_.rTauxResultatMin) + "%");
                 rapport_.Ligne("Taux d'erreur    : " + base::Format(etat_.rTauxErreur, "0.0000") + " <  " +
                                    general(prm_.rTauxErreurMax),
                                true);
@@ -223,9 +224,9 @@ void TrainingRun::Iteration(bool bRapportee) {
         TLigneApprentissage& ligne = Ligne(j);
         const bool affichee = bRapportee && bLigneAffichee(j + 1);
         std::int16_t succes = 0;
-        const float e = reseau_.rSimuler(ligne.arEntree, arSortie_, ligne.arCible, ligne.sLigneCible,
-                                         static_cast<std::int16_t>(j), succes, false, affichee, bRapportee, true,
-                                         false);
+        const float e =
+            reseau_.rSimuler(ligne.arEntree, arSortie_, ligne.arCible, ligne.sLigneCible, static_cast<std::int16_t>(j),
+                             succes, false, affichee, bRapportee, true, false);
         if (bRapportee) {
             bilanPassage_ = CumulerBilan(succes, S, e, bilanPassage_, false, false);
             if (affichee && rapport_.Actif()) rapport_.Ligne("Appr. cumul. " + sBilan(bilanPassage_, false));
@@ -249,9 +250,7 @@ void TrainingRun::Iteration(bool bRapportee) {
             reseau_.RestaurerPoids();
             ++lRestaurations_;
             break;
-        case GardePoids::Neutre:
-            ++lNeutres_;
-            break;
+        case GardePoids::Neutre: ++lNeutres_; break;
     }
 
     if (bRapportee) RapporterIteration(m);
@@ -269,8 +268,8 @@ void TrainingRun::RapporterIteration(float m) {
         rapport_.Ligne("Taux Résultat final : " + entier(bilanPassage_.lNbSuccesAppr) + "/" +
                        entier(bilanPassage_.lNbPossibles) + " = " + base::Format(etat_.rTauxResultat, "0.00%") +
                        " (max = " + base::Format(rTauxMax_, "0.00%") + sObjectifTaux_ + ")");
-        rapport_.Ligne("Erreur moyenne = " + base::Format(m, "0.0000") + "           (min = " +
-                       base::Format(rErreurMin_, "0.0000") + sObjectifErreur_ + ")");
+        rapport_.Ligne("Erreur moyenne = " + base::Format(m, "0.0000") +
+                       "           (min = " + base::Format(rErreurMin_, "0.0000") + sObjectifErreur_ + ")");
     }
     const auto A = static_cast<float>(lNbLignesAppr_);
     etat_.rTauxPremiereSortie = 1.0F - etat_.arEcartSortie[0] / A;
@@ -289,8 +288,8 @@ void TrainingRun::RapporterIteration(float m) {
             if (!actif) continue;
             const std::string numero = entier(k + 1);
             rapport_.Ligne(" Ecart " + numero + " = " + base::Format(ecart, prm_.sFormatSignal) + " à " +
-                           base::Format(prm_.rToleranceErr, "0%") + " près = " +
-                           base::Format(prm_.rToleranceErr * R, "0.0") + " Min " + numero + " = " +
+                           base::Format(prm_.rToleranceErr, "0%") +
+                           " près = " + base::Format(prm_.rToleranceErr * R, "0.0") + " Min " + numero + " = " +
                            base::Format(b.rMin, prm_.sFormatSignal) + " Max " + numero + " = " +
                            base::Format(b.rMax, prm_.sFormatSignal));
         }
@@ -330,9 +329,9 @@ void TrainingRun::TesterPrevisionPonctuelle() {
         const bool prevision = j >= lNbLignesAppr_;
         TLigneApprentissage& ligne = Ligne(j);
         std::int16_t succes = 0;
-        const float e = reseau_.rSimuler(ligne.arEntree, arSortie_, ligne.arCible, ligne.sLigneCible,
-                                         static_cast<std::int16_t>(j), succes, prevision, affichee, true, false,
-                                         derniere);
+        const float e =
+            reseau_.rSimuler(ligne.arEntree, arSortie_, ligne.arCible, ligne.sLigneCible, static_cast<std::int16_t>(j),
+                             succes, prevision, affichee, true, false, derniere);
         if (j > 9) NoterVariation(rBrutSortie(Ligne(j - 1).rSortie), rBrutSortie(ligne.rSortie));
         if (bCourbe_ && j + lLargeurFenetre_ < nb_lignes) Ligne(j + lLargeurFenetre_).rSortie = arSortie_[0];
 
@@ -377,9 +376,10 @@ void TrainingRun::BilanPrevisionPonctuelle() {
             if (bLoto_) {
                 if (j > lNbLignesAppr_) continue;
                 const std::int16_t S = prm_.iNbSortiesSignif;
-                const double bons = std::nearbyint(static_cast<double>(bilansSeuls_[static_cast<std::size_t>(j)].rTauxResultat) * S);
-                rapport_.Ligne("Loto : Résultats Ligne : " + entier(j + 1) + " : " + entier(static_cast<std::int64_t>(bons)) +
-                               " bon(s) numéro(s) / " + entier(S));
+                const double bons =
+                    std::nearbyint(static_cast<double>(bilansSeuls_[static_cast<std::size_t>(j)].rTauxResultat) * S);
+                rapport_.Ligne("Loto : Résultats Ligne : " + entier(j + 1) + " : " +
+                               entier(static_cast<std::int64_t>(bons)) + " bon(s) numéro(s) / " + entier(S));
                 continue;
             }
             std::string texte = sBilan(bilan, false);
@@ -425,8 +425,8 @@ void TrainingRun::PrevoirMoyenTerme() {
         const bool affichee = bLigneAffichee(i + 1);
         TLigneApprentissage& ligne = Ligne(j);
         std::int16_t succes = 0;
-        const float e = reseau_.rSimuler(x, arSortie_, ligne.arCible, ligne.sLigneCible,
-                                         static_cast<std::int16_t>(j), succes, true, affichee, true, false, false);
+        const float e = reseau_.rSimuler(x, arSortie_, ligne.arCible, ligne.sLigneCible, static_cast<std::int16_t>(j),
+                                         succes, true, affichee, true, false, false);
         if (bCourbe_) Ligne(j + lLargeurFenetre_).rSortie = arSortie_[0];
         const TLigneApprentissage& veille = Ligne(j + lLargeurFenetre_ - 1);
         NoterVariation(rBrutSortie(veille.rSortie), rBrutSortie(arSortie_[0]));
@@ -480,13 +480,12 @@ void TrainingRun::BilanMoyenTerme() {
     }
 
     rapport_.Ligne("");
-    for (const char* ligne : {"Légende", "En noir  : Les données exactes apprises",
-                              "En Bleu  : Les données exactes non apprises",
-                              "En vert  : Prévision au jour le jour à partir des données exactes",
-                              "En jaune : Les données apprises au mieux",
-                              "En rouge : Prévision à moyen terme : la prévision au temps t",
-                              " est utilisée pour la prévision suivante au temps t+1",
-                              "La cible magenta marque la fin de la zone d'apprentissage"}) {
+    for (const char* ligne :
+         {"Légende", "En noir  : Les données exactes apprises", "En Bleu  : Les données exactes non apprises",
+          "En vert  : Prévision au jour le jour à partir des données exactes",
+          "En jaune : Les données apprises au mieux", "En rouge : Prévision à moyen terme : la prévision au temps t",
+          " est utilisée pour la prévision suivante au temps t+1",
+          "La cible magenta marque la fin de la zone d'apprentissage"}) {
         rapport_.Ligne(ligne);
     }
     rapport_.Ligne("");

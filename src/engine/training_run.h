@@ -69,11 +69,11 @@ private:
 
     bool bCourbe_ = false;
     bool bLoto_ = false;
-    std::int32_t lLargeurFenetre_ = 0;     // sliding-window width in lines
-    std::int32_t lNbLignesAppr_ = 0;       // learning lines
-    std::int32_t lNbLignesAPredire_ = 0;   // lines forecast after them
-    std::int32_t lNbLignesTotal_ = 0;      // lines drawn: learning, forecast and the window's
-    std::int32_t lDernierPasAppris_ = 0;   // last learnt time step
+    std::int32_t lLargeurFenetre_ = 0;    // sliding-window width in lines
+    std::int32_t lNbLignesAppr_ = 0;      // learning lines
+    std::int32_t lNbLignesAPredire_ = 0;  // lines forecast after them
+    std::int32_t lNbLignesTotal_ = 0;     // lines drawn: learning, forecast and the window's
+    std::int32_t lDernierPasAppris_ = 0;  // last learnt time step
     // The iteration report's objectives after its rate and its error
     // (" / 80%", " / 0.01"); empty when none is set.
     std::string sObjectifTaux_;

@@ -76,9 +76,7 @@ using Fichier = std::unique_ptr<std::FILE, FermerFichier>;
 const std::string kEcrire = "EcrireFichierPoids";
 const std::string kLire = "bLireFichierPoids";
 
-bool lit_exactement(std::FILE* f, unsigned char* dest, std::size_t n) {
-    return std::fread(dest, 1, n, f) == n;
-}
+bool lit_exactement(std::FILE* f, unsigned char* dest, std::size_t n) { return std::fread(dest, 1, n, f) == n; }
 
 }  // namespace
 
@@ -105,7 +103,8 @@ void ClsPerceptronMC::EcrireFichierPoids() {
     }
     const std::vector<unsigned char> octets = fichier_poids::Encoder(arCouches_);
     errno = 0;
-    if (!base::remplace_fichier(chemin, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()))) {
+    if (!base::remplace_fichier(chemin,
+                                std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()))) {
         ++lNbEchecsEcriture_;
         AfficherErreurFichier(description_erreur_fichier(errno, chemin), kEcrire);
     }
@@ -152,7 +151,8 @@ private:
 
 class SourceMemoire : public SourcePoids {
 public:
-    SourceMemoire(std::span<const unsigned char> octets, const std::string& chemin) : octets_(octets), chemin_(chemin) {}
+    SourceMemoire(std::span<const unsigned char> octets, const std::string& chemin)
+        : octets_(octets), chemin_(chemin) {}
     bool lire(unsigned char* dest, std::size_t n, std::string& erreur) override {
         if (octets_.size() < n) {
             erreur = "Fichier de poids tronqué : " + chemin_;

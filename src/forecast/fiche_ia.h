@@ -25,6 +25,7 @@ class ClsPerceptronMC;
 namespace kestrane::forecast {
 
 // Every control of the forecasting window that the workflow reads or writes.
+// clang-format off
 enum class ControleFiche {
     txtCodeSicovam, txtCodeSicovamGraph, lblCodeSico, lblNomAction,
     txtdate1, txtDate2, Command1, Command2, Command3, Command4,
@@ -36,6 +37,7 @@ enum class ControleFiche {
     // Controls that are not text boxes or labels.
     Gauge1, Horizon, EtatModele, Prevision_de_courbe, Grid1, Focus, CalculEnCours,
 };
+// clang-format on
 
 // Told of every change of a control, so that a window can follow the model.
 class ObservateurFicheIA {

@@ -28,9 +28,7 @@ void message(Fiche_IA& fiche, const std::string& ligne1, const std::string& lign
     if (auto* messages = fiche.contexte().messages) messages->affiche_message(ligne1, ligne2);
 }
 
-std::int16_t en_16_bits(long v) {
-    return static_cast<std::int16_t>(std::clamp<long>(v, -32768, 32767));
-}
+std::int16_t en_16_bits(long v) { return static_cast<std::int16_t>(std::clamp<long>(v, -32768, 32767)); }
 
 // Holds one of the window's flags up until every way out: the busy flag of a
 // training, or the flag of a "Prévision" that keeps its stock.
@@ -77,9 +75,8 @@ ModeleAbime modele_abime(Fiche_IA& fiche, const FichiersAction& fichiers) {
         return ModeleAbime::Non;
     }
     auto* messages = fiche.contexte().messages;
-    if (!messages ||
-        !messages->demande_confirmation("Le modèle enregistré de cette action est endommagé",
-                                        "Faut-il le refaire à partir des cours ?")) {
+    if (!messages || !messages->demande_confirmation("Le modèle enregistré de cette action est endommagé",
+                                                     "Faut-il le refaire à partir des cours ?")) {
         return ModeleAbime::Garde;
     }
     return ModeleAbime::Refait;
@@ -281,10 +278,10 @@ IssuePrevision prevision_unite(Fiche_IA& fiche, const std::string& code, const F
         std::error_code ec;
         const auto etat = std::filesystem::symlink_status(*chemin, ec);
         if (ec || !std::filesystem::exists(etat) || std::filesystem::is_regular_file(etat)) continue;
-        erreur_fichier(fiche,
-                       engine::description_erreur_fichier(std::filesystem::is_directory(etat) ? EISDIR : ENODEV,
-                                                          chemin->string()),
-                       "Command1_Click");
+        erreur_fichier(
+            fiche,
+            engine::description_erreur_fichier(std::filesystem::is_directory(etat) ? EISDIR : ENODEV, chemin->string()),
+            "Command1_Click");
     }
     auto unite = UnitePreparee::prepare(fichiers, refait, erreur);
     if (!unite) {
@@ -366,7 +363,8 @@ IssueNouveau Command3_Click(Fiche_IA& fiche) {
     std::error_code erreur;
     auto effacement = EffacementUnite::commence(*fichiers, erreur);
     if (!effacement) {
-        erreur_fichier(fiche, engine::description_erreur_fichier(erreur.value(), chemin_prepare(fichiers->unite).string()),
+        erreur_fichier(fiche,
+                       engine::description_erreur_fichier(erreur.value(), chemin_prepare(fichiers->unite).string()),
                        "Command3_Click");
         return IssueNouveau::Echec;
     }

@@ -94,8 +94,10 @@ bool affiche_previsions(Fiche_IA& fiche, const std::vector<std::string>& paramet
     SeriesJours& series = fiche.series();
     series.Serie_dates.assign(static_cast<std::size_t>(m) + 1, 0.0);
     series.Serie_dernier.assign(static_cast<std::size_t>(m) + 1, 0.0);
-    for (long l = 1; l <= n; ++l) series.Serie_dates[static_cast<std::size_t>(l)] = dates[static_cast<std::size_t>(l - 1)];
-    for (long l = 1; l <= m; ++l) series.Serie_dernier[static_cast<std::size_t>(l)] = cours[static_cast<std::size_t>(l - 1)];
+    for (long l = 1; l <= n; ++l)
+        series.Serie_dates[static_cast<std::size_t>(l)] = dates[static_cast<std::size_t>(l - 1)];
+    for (long l = 1; l <= m; ++l)
+        series.Serie_dernier[static_cast<std::size_t>(l)] = cours[static_cast<std::size_t>(l - 1)];
     auto valeur = [&](long l) { return series.Serie_dernier[static_cast<std::size_t>(l)]; };
 
     fiche.ImVariation2.set_visible(false);
@@ -132,10 +134,8 @@ bool affiche_previsions(Fiche_IA& fiche, const std::vector<std::string>& paramet
         std::size_t valeur, change;
         Controle* image;
     };
-    const Horizon horizons[] = {{1, 0, 1, nullptr},
-                                {5, 2, 3, &fiche.ImVariation2},
-                                {15, 4, 5, &fiche.ImVariation3},
-                                {30, 6, 7, nullptr}};
+    const Horizon horizons[] = {
+        {1, 0, 1, nullptr}, {5, 2, 3, &fiche.ImVariation2}, {15, 4, 5, &fiche.ImVariation3}, {30, 6, 7, nullptr}};
     for (const auto& h : horizons) {
         if (f < h.jours) break;
         const double change = variation(valeur(n), valeur(n + h.jours));

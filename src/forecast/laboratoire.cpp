@@ -11,8 +11,7 @@
 
 namespace kestrane::forecast {
 
-Laboratoire::Laboratoire(Fiche_IA& fiche, ui::ReportList& liste, ui::ProgressLabel& avancement,
-                         ui::Canvas& graphique)
+Laboratoire::Laboratoire(Fiche_IA& fiche, ui::ReportList& liste, ui::ProgressLabel& avancement, ui::Canvas& graphique)
     : fiche_(fiche), liste_(liste), avancement_(avancement), graphique_(graphique) {}
 
 Laboratoire::~Laboratoire() {
@@ -110,8 +109,9 @@ void Laboratoire::Recherche_Click() {
     if (!engine::ConfigurerRecherche(hote, meta_, rnCible_, rnMeta_)) {
         const int cause = errno == 0 ? EIO : errno;
         if (contexte.messages != nullptr) {
-            contexte.messages->affiche_message("Impossible d'écrire le fichier :",
-                                               engine::description_erreur_fichier(cause, hote.chemin_recherche.string() + "0.dat"));
+            contexte.messages->affiche_message(
+                "Impossible d'écrire le fichier :",
+                engine::description_erreur_fichier(cause, hote.chemin_recherche.string() + "0.dat"));
         }
         return;
     }

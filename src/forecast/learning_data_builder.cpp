@@ -118,7 +118,8 @@ std::string copie_diffusion(const std::vector<std::string>& apprentissage, const
     std::vector<std::string> lignes;
     for (std::size_t i = apprentissage.size() - garde; i < apprentissage.size(); ++i)
         lignes.push_back(std::string(base::sans_blancs(apprentissage[i])));
-    for (std::size_t i = dates.size() - garde; i < dates.size(); ++i) lignes.push_back(std::string(base::sans_blancs(dates[i])));
+    for (std::size_t i = dates.size() - garde; i < dates.size(); ++i)
+        lignes.push_back(std::string(base::sans_blancs(dates[i])));
     // The plain text never reaches the disk: it is scrambled in memory.
     return crypte_octets(joint_lignes_crlf(lignes), kCleDonnees);
 }
@@ -140,8 +141,9 @@ void remplit_series_jours(std::span<const quotes::Cotation> du_plus_recent, Seri
             s.Serie_haut[position] = quotes::Cours_converti(c.PlusHaut, c.DateAMJ, f);
             s.Serie_dernier[position] = quotes::Cours_converti(c.dernierCours, c.DateAMJ, f);
             // A traded day of unknown volume draws no volume bar.
-            s.Serie_volume[position] =
-                c.Volume == quotes::kVolumeInconnu ? 0.0 : quotes::Volume_ajuste(static_cast<double>(c.Volume), c.DateAMJ, f);
+            s.Serie_volume[position] = c.Volume == quotes::kVolumeInconnu
+                                           ? 0.0
+                                           : quotes::Volume_ajuste(static_cast<double>(c.Volume), c.DateAMJ, f);
         } else {
             // An index or a day without trading: kept as stored.
             s.Serie_premier[position] = c.PremierCours;
@@ -203,7 +205,8 @@ IssueConstruction construit_donnees_apprentissage(Fiche_IA& fiche) {
     }
 
     if (n > 10) {
-        fiche.txtDate2.set_texte(base::DateAMJ_vers_JMA(base::texte_nombre(static_cast<std::int32_t>(s.Serie_dates[n]))));
+        fiche.txtDate2.set_texte(
+            base::DateAMJ_vers_JMA(base::texte_nombre(static_cast<std::int32_t>(s.Serie_dates[n]))));
         fiche.txtDernierCours.set_texte(base::texte_nombre(base::Arrondi_deux_decimales(s.Serie_dernier[n])));
         return IssueConstruction::Construite;
     }
@@ -231,7 +234,8 @@ bool Purge_le_fichier_dat(Fiche_IA& fiche) {
     // Without its parameter file a model has no recorded period to cut back to.
     if (!quotes::Fichier_present(fichiers->parametres)) return false;
     const auto parametres = lit_lignes(fichiers->parametres, fiche.contexte().messages);
-    const std::string premiere = parametres.empty() ? std::string() : std::string(base::sans_blancs(parametres.front()));
+    const std::string premiere =
+        parametres.empty() ? std::string() : std::string(base::sans_blancs(parametres.front()));
     const long n = base::valeur_entiere(premiere);
     fiche.txtNombreJour.set_texte(premiere);
     fiche.txtNbreCour.set_texte(premiere);
@@ -246,8 +250,7 @@ bool Purge_le_fichier_dat(Fiche_IA& fiche) {
     }
     const std::size_t garde = std::min(*m, static_cast<std::size_t>(n));
     if (!base::remplace_fichier(fichiers->apprentissage, texte_serie(fiche.series().Serie_dernier, garde, false))) {
-        erreur_fichier(fiche, ecriture_impossible(fichiers->apprentissage),
-                       "Purge_le_fichier_dat");
+        erreur_fichier(fiche, ecriture_impossible(fichiers->apprentissage), "Purge_le_fichier_dat");
         return false;
     }
     return true;
@@ -283,8 +286,7 @@ bool Rajoute_cours_dans_fichier_dat(Fiche_IA& fiche) {
     auto& dernier = fiche.series().Serie_dernier;
     dernier.push_back(base::Arrondi_deux_decimales(base::valeur_nombre(fiche.txtValeurpredite.texte())));
     if (!base::remplace_fichier(fichiers->apprentissage, texte_serie(dernier, m + 1, false))) {
-        erreur_fichier(fiche, ecriture_impossible(fichiers->apprentissage),
-                       "Rajoute_cours_dans_fichier_dat");
+        erreur_fichier(fiche, ecriture_impossible(fichiers->apprentissage), "Rajoute_cours_dans_fichier_dat");
         return false;
     }
     fiche.txtNbreCour.set_texte(std::to_string(m + 1));

@@ -15,7 +15,8 @@ ResultatCryptage transforme(Fiche_IA& fiche, const char* source, const char* cib
     const auto de = quotes::chemin_ia(dossier, code, source);
     const auto vers = quotes::chemin_ia(dossier, code, cible);
     if (!de || !vers) return ResultatCryptage::ErreurFichier;
-    const ResultatCryptage r = crypter ? crypte_fichier(*de, *vers, kCleDonnees) : decrypte_fichier(*de, *vers, kCleDonnees);
+    const ResultatCryptage r =
+        crypter ? crypte_fichier(*de, *vers, kCleDonnees) : decrypte_fichier(*de, *vers, kCleDonnees);
     if (r == ResultatCryptage::FormatNonReconnu) {
         if (auto* messages = fiche.contexte().messages) {
             messages->affiche_boite_message(std::string(kMessageFormatNonReconnu), "", ui::IconeBoite::Erreur);

@@ -53,7 +53,9 @@ std::optional<std::int32_t> date_ligne(const std::string& texte) {
     return base::DateAMJ_de(base::valeur_nombre(t));
 }
 
-std::int32_t amj(const std::string& jma) { return static_cast<std::int32_t>(base::valeur_entiere(base::DateJMA_vers_AMJ(jma))); }
+std::int32_t amj(const std::string& jma) {
+    return static_cast<std::int32_t>(base::valeur_entiere(base::DateJMA_vers_AMJ(jma)));
+}
 
 }  // namespace
 

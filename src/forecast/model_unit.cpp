@@ -104,9 +104,7 @@ bool correspond(const FichiersAction& f, const Enregistrement& e, std::string* p
     return true;
 }
 
-std::string raison(const fs::path& fichier, int numero) {
-    return fichier.string() + " : " + std::strerror(numero);
-}
+std::string raison(const fs::path& fichier, int numero) { return fichier.string() + " : " + std::strerror(numero); }
 
 bool supprime(const fs::path& fichier, std::error_code& erreur) {
     erreur.clear();

@@ -60,18 +60,22 @@ bool Enregistre_parametre(Fiche_IA& fiche) {
     if (quotes::Fichier_present(fichiers->parametres)) return true;
 
     const std::vector<std::string> lignes = {
-        std::string(base::sans_blancs(fiche.txtNombreJour.texte())),      std::string(base::sans_blancs(fiche.txtdate1.texte())),
-        std::string(base::sans_blancs(fiche.txtDate2.texte())),           std::string(base::sans_blancs(fiche.txtNbrNeurones.texte())),
-        std::string(base::sans_blancs(fiche.txtTauxresultatMin.texte())), std::string(base::sans_blancs(fiche.txtToleranceErr.texte())),
-        std::string(base::sans_blancs(fiche.txtResultat.texte())),        std::string(base::sans_blancs(fiche.txtErreur.texte())),
+        std::string(base::sans_blancs(fiche.txtNombreJour.texte())),
+        std::string(base::sans_blancs(fiche.txtdate1.texte())),
+        std::string(base::sans_blancs(fiche.txtDate2.texte())),
+        std::string(base::sans_blancs(fiche.txtNbrNeurones.texte())),
+        std::string(base::sans_blancs(fiche.txtTauxresultatMin.texte())),
+        std::string(base::sans_blancs(fiche.txtToleranceErr.texte())),
+        std::string(base::sans_blancs(fiche.txtResultat.texte())),
+        std::string(base::sans_blancs(fiche.txtErreur.texte())),
         std::string(base::sans_blancs(fiche.txtNbrNeuronesEntree.texte())),
     };
     if (!base::remplace_fichier(fichiers->parametres, joint_lignes_crlf(lignes))) {
         const int cause = errno;
         if (auto* messages = fiche.contexte().messages) {
             messages->affiche_boite_message("Impossible d'écrire le fichier " + fichiers->parametres.string() + " : " +
-                                      engine::description_erreur_systeme(cause),
-                                  "Fonction : Enregistre_parametre", ui::IconeBoite::Erreur);
+                                                engine::description_erreur_systeme(cause),
+                                            "Fonction : Enregistre_parametre", ui::IconeBoite::Erreur);
         }
         return false;
     }

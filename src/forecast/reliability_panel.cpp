@@ -61,7 +61,8 @@ bool PanneauFiabilite::lance() {
         return false;
     }
     if (base::sans_blancs(fiche_.txtCodeSicovam.texte()).empty()) {
-        if (auto* messages = fiche_.contexte().messages) messages->affiche_message("Vous devez saisir", "une action ou un indice");
+        if (auto* messages = fiche_.contexte().messages)
+            messages->affiche_message("Vous devez saisir", "une action ou un indice");
         return false;
     }
     ReglagesFiabilite reglages = reglages_de_fiche(fiche_);

@@ -71,7 +71,7 @@ int signe(double v) { return (v > 0.0) - (v < 0.0); }
 // The closes of the stock up to the end of the period, converted as the
 // learning data builder converts them, rounded as its learning file holds them.
 struct Historique {
-    std::vector<double> dates;   // 1..n, index 0 unused
+    std::vector<double> dates;  // 1..n, index 0 unused
     std::vector<double> clotures;
     std::size_t jours_periode = 0;  // trading days from the start to the end of the period
 };
@@ -120,7 +120,8 @@ void lance_essai(const ReglagesFiabilite& r, const Historique& h, std::size_t jo
     fiche.txtNbrNeuronesEntree.set_texte(r.neurones_entree);
     fiche.txtNbrNeuronesEntree_LostFocus();
 
-    const auto k = static_cast<std::int16_t>(std::clamp<long>(base::valeur_entiere(fiche.txtNbrNeuronesEntree.texte()), 0, 32767));
+    const auto k =
+        static_cast<std::int16_t>(std::clamp<long>(base::valeur_entiere(fiche.txtNbrNeuronesEntree.texte()), 0, 32767));
     const auto n = static_cast<std::int16_t>(essai.jours_appris);
     for (int i = 1; i <= r.horizon; ++i) {
         const bool lance = Apprentissage(fiche, k, n, static_cast<std::int16_t>(i));
@@ -163,8 +164,10 @@ ReglagesFiabilite reglages_de_fiche(const Fiche_IA& fiche) {
     ReglagesFiabilite r;
     r.dossier_application = fiche.contexte().dossier_application;
     r.code = base::sans_blancs(fiche.txtCodeSicovam.texte());
-    r.debut_amj = static_cast<std::int32_t>(base::valeur_entiere(base::DateJMA_vers_AMJ(base::sans_blancs(fiche.txtdate1.texte()))));
-    r.fin_amj = static_cast<std::int32_t>(base::valeur_entiere(base::DateJMA_vers_AMJ(base::sans_blancs(fiche.txtDate2.texte()))));
+    r.debut_amj = static_cast<std::int32_t>(
+        base::valeur_entiere(base::DateJMA_vers_AMJ(base::sans_blancs(fiche.txtdate1.texte()))));
+    r.fin_amj = static_cast<std::int32_t>(
+        base::valeur_entiere(base::DateJMA_vers_AMJ(base::sans_blancs(fiche.txtDate2.texte()))));
     r.neurones_entree = fiche.txtNbrNeuronesEntree.texte();
     r.neurones = fiche.txtNbrNeurones.texte();
     r.taux_resultat_min = fiche.txtTauxresultatMin.texte();
@@ -229,7 +232,8 @@ std::vector<std::size_t> jours_essai(std::span<const double> dates, std::size_t 
     if (k == 1) return {fin};
     for (std::size_t j = 0; j < k; ++j) {
         // Evenly spread, the last test day as late as the period allows.
-        const double position = static_cast<double>(j) * static_cast<double>(candidats - 1) / static_cast<double>(k - 1);
+        const double position =
+            static_cast<double>(j) * static_cast<double>(candidats - 1) / static_cast<double>(k - 1);
         jours.push_back(premier + static_cast<std::size_t>(std::llround(position)));
     }
     return jours;
@@ -248,10 +252,10 @@ ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& r, SuiviFiabilite* su
         return quotes::lit_cotations_periode(r.dossier_application, r.code, 0, r.fin_amj, quotes::Ordre::Decroissant);
     }();
     if (!lues) {
-        resultat.message = lues.erreur().nature == quotes::ErreurBase::Nature::Verrouille
-                               ? std::string(quotes::message_action_occupee_1) + " " +
-                                     std::string(quotes::message_action_occupee_2)
-                               : lues.erreur().texte;
+        resultat.message =
+            lues.erreur().nature == quotes::ErreurBase::Nature::Verrouille
+                ? std::string(quotes::message_action_occupee_1) + " " + std::string(quotes::message_action_occupee_2)
+                : lues.erreur().texte;
         return resultat;
     }
     SeriesJours series;
@@ -329,8 +333,8 @@ ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& r, SuiviFiabilite* su
 }
 
 std::string phrase_fiabilite(const BilanFiabilite& b, int horizon) {
-    const std::string naive = horizon <= 1 ? "« demain = aujourd'hui »"
-                                           : "« dans " + std::to_string(horizon) + " jours = aujourd'hui »";
+    const std::string naive =
+        horizon <= 1 ? "« demain = aujourd'hui »" : "« dans " + std::to_string(horizon) + " jours = aujourd'hui »";
     if (b.n == 0) return "Aucun essai n'a donné de prévision.";
     std::string phrase = "Sur " + std::to_string(b.n) + (b.n > 1 ? " essais" : " essai") + ", ";
     if (b.rapport) {
@@ -351,7 +355,8 @@ std::string csv_fiabilite(std::span<const EssaiFiabilite> essais) {
         if (e.reussi()) {
             csv += base::texte_nombre(e.prevision) + "," + base::texte_nombre(e.reel) + "," +
                    base::texte_nombre(base::Arrondi_deux_decimales(e.prevision - e.reel)) + "," +
-                   base::texte_nombre(base::Arrondi_deux_decimales(e.dernier - e.reel)) + "," + (sens_juste(e) ? "1" : "0") + ",";
+                   base::texte_nombre(base::Arrondi_deux_decimales(e.dernier - e.reel)) + "," +
+                   (sens_juste(e) ? "1" : "0") + ",";
         } else {
             std::string echec = e.echec;
             std::replace(echec.begin(), echec.end(), '"', '\'');

@@ -30,8 +30,8 @@ struct ReglagesFiabilite {
     std::string neurones = "15";
     std::string taux_resultat_min = "70";
     std::string tolerance = "15";
-    int horizon = 1;   // 1 or 5 trading days
-    int essais = 20;   // test days wanted
+    int horizon = 1;  // 1 or 5 trading days
+    int essais = 20;  // test days wanted
     std::int32_t iterations = 2000;
     unsigned travailleurs = 0;  // worker threads; 0 = one per core
 };
@@ -47,8 +47,8 @@ struct EssaiFiabilite {
     std::size_t jours_appris = 0;  // lines of its learning file
     double dernier = 0.0;          // close of the test day: the naive forecast
     double prevision = 0.0;
-    double reel = 0.0;             // the close that followed
-    std::string echec;             // why the day gave no forecast; empty when it did
+    double reel = 0.0;  // the close that followed
+    std::string echec;  // why the day gave no forecast; empty when it did
 
     bool reussi() const { return echec.empty(); }
 };
@@ -78,8 +78,7 @@ std::pair<double, double> intervalle_wilson(std::size_t k, std::size_t n);
 // dates ascending, the last one the end of the period): `essais` days spread
 // evenly over the last year that still have `horizon` days after them and at
 // least half the period's `jours_periode` days (and 20) up to them.
-std::vector<std::size_t> jours_essai(std::span<const double> dates, std::size_t jours_periode, int horizon,
-                                     int essais);
+std::vector<std::size_t> jours_essai(std::span<const double> dates, std::size_t jours_periode, int horizon, int essais);
 
 // Progress and stop of a run, shared between the caller and the workers.
 struct SuiviFiabilite {
@@ -98,7 +97,7 @@ enum class IssueFiabilite {
 
 struct ResultatFiabilite {
     IssueFiabilite issue = IssueFiabilite::Refusee;
-    std::string message;                // for every issue but Reussie
+    std::string message;                 // for every issue but Reussie
     std::vector<EssaiFiabilite> essais;  // oldest first
     BilanFiabilite bilan;
     unsigned travailleurs = 0;  // worker threads used

@@ -7,8 +7,7 @@
 
 namespace kestrane::forecast {
 
-std::optional<FichiersAction> fichiers_action(const std::filesystem::path& dossier_application,
-                                              std::string_view code) {
+std::optional<FichiersAction> fichiers_action(const std::filesystem::path& dossier_application, std::string_view code) {
     const std::string propre = std::string(base::sans_blancs(code));
     auto chemin = [&](std::string_view extension) { return quotes::chemin_ia(dossier_application, propre, extension); };
     const auto dat = chemin(".dat");

@@ -21,13 +21,11 @@ struct FichiersAction {
 
 // The files of a code, blanks around it removed; nullopt when the code is not
 // a safe file name (it could then name a file outside "\ia\").
-std::optional<FichiersAction> fichiers_action(const std::filesystem::path& dossier_application,
-                                              std::string_view code);
+std::optional<FichiersAction> fichiers_action(const std::filesystem::path& dossier_application, std::string_view code);
 
 // A weights file is on disk for the stock, whole or not. Unlike the file
 // probe this keeps an empty weights file: it is a model damaged by a crash,
 // which the user must hear about rather than lose without a word.
 bool modele_enregistre(const FichiersAction& fichiers);
-
 
 }  // namespace kestrane::forecast

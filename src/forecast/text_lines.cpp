@@ -18,7 +18,8 @@ std::optional<std::vector<std::string>> lit_lignes_existantes(const fs::path& so
         case base::LectureEntiere::Illisible: return std::nullopt;
         case base::LectureEntiere::TropGrand:
             if (messages) {
-                messages->affiche_boite_message(base::texte_fichier_trop_grand(source), "Fonction : lit_lignes", ui::IconeBoite::Erreur);
+                messages->affiche_boite_message(base::texte_fichier_trop_grand(source), "Fonction : lit_lignes",
+                                                ui::IconeBoite::Erreur);
             }
             return std::nullopt;
     }

@@ -4,7 +4,6 @@
 #include <string>
 #include <system_error>
 
-
 namespace kestrane::quotes {
 
 std::filesystem::path chemin_base_reference(const std::filesystem::path& dossier_application, TypeBase type) {

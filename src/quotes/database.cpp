@@ -69,25 +69,20 @@ std::string_view table_requete(Requete requete) {
         case Requete::CotationsPeriode:
         case Requete::CotationsParDate:
         case Requete::CotationAjout:
-        case Requete::CotationSuppressionParDate:
-            return "cotations";
+        case Requete::CotationSuppressionParDate: return "cotations";
         case Requete::ActionsDuMarche:
         case Requete::NomsActionsDuMarche:
         case Requete::ActionsDuSecteur:
         case Requete::ActionParNom:
-        case Requete::CodeDeLAction:
-            return "ListesActions";
+        case Requete::CodeDeLAction: return "ListesActions";
         case Requete::ActionsDeLaSelection:
-        case Requete::ActionsSelectionnees:
-            return "Listeselection";
+        case Requete::ActionsSelectionnees: return "Listeselection";
         case Requete::Selections: return "selection";
         case Requete::Marches:
-        case Requete::CodeDuMarche:
-            return "TypeMarche";
+        case Requete::CodeDuMarche: return "TypeMarche";
         case Requete::Secteurs: return "TypeSecteur";
         case Requete::Monnaies:
-        case Requete::MonnaieParNom:
-            return "Monnaie";
+        case Requete::MonnaieParNom: return "Monnaie";
         case Requete::ParametresAffichage: return "Parametres";
         default: return {};
     }
@@ -98,8 +93,8 @@ std::string_view table_requete(Requete requete) {
 // "20030305" reaches DateAMJ as a number.
 std::span<const std::string_view> colonnes_parametres(Requete requete) {
     static constexpr std::string_view periode[] = {"DateAMJ", "DateAMJ"};
-    static constexpr std::string_view ajout[] = {"DateAMJ", "PremierCours", "PlusHaut", "PlusBas",
-                                                 "dernierCours", "Volume", "DateJMA", "Division"};
+    static constexpr std::string_view ajout[] = {"DateAMJ",      "PremierCours", "PlusHaut", "PlusBas",
+                                                 "dernierCours", "Volume",       "DateJMA",  "Division"};
     static constexpr std::string_view date[] = {"DateAMJ"};
     static constexpr std::string_view marche[] = {"CodeMarche"};
     static constexpr std::string_view secteur[] = {"Secteur"};
@@ -110,16 +105,13 @@ std::span<const std::string_view> colonnes_parametres(Requete requete) {
         case Requete::CotationAjout: return ajout;
         case Requete::CotationSuppressionParDate: return date;
         case Requete::ActionsDuMarche:
-        case Requete::NomsActionsDuMarche:
-            return marche;
+        case Requete::NomsActionsDuMarche: return marche;
         case Requete::ActionsDuSecteur: return secteur;
         case Requete::ActionParNom:
-        case Requete::CodeDeLAction:
-            return action;
+        case Requete::CodeDeLAction: return action;
         case Requete::ActionsDeLaSelection:
         case Requete::CodeDuMarche:
-        case Requete::MonnaieParNom:
-            return nom;
+        case Requete::MonnaieParNom: return nom;
         default: return {};
     }
 }
@@ -181,10 +173,8 @@ const Valeur& JeuEnregistrements::champ(std::string_view nom) const {
 Resultat<Valeur> convertit_pour_colonne(const Valeur& valeur, NatureColonne nature, std::string_view nom_colonne) {
     if (valeur.est_nulle()) return Valeur();
     switch (nature) {
-        case NatureColonne::Libre:
-            return valeur;
-        case NatureColonne::Texte:
-            return Valeur(valeur.texte());
+        case NatureColonne::Libre: return valeur;
+        case NatureColonne::Texte: return Valeur(valeur.texte());
         case NatureColonne::DateTexte: {
             if (!valeur.est_texte()) return erreur_valeur(valeur.texte(), nom_colonne);
             if (valeur.texte().find_first_not_of(" \t") == std::string::npos) return Valeur();
@@ -221,8 +211,7 @@ Resultat<Valeur> convertit_pour_colonne(const Valeur& valeur, NatureColonne natu
             if (nature == NatureColonne::Reel) return Valeur(nombre);
             if (nature == NatureColonne::Booleen) return Valeur(nombre != 0.0 ? 1 : 0);
             // A whole-number column takes only whole numbers: 12,5 in a volume is a typing slip.
-            if (nombre != static_cast<double>(static_cast<std::int64_t>(nombre)) || nombre > 9.2e18 ||
-                nombre < -9.2e18)
+            if (nombre != static_cast<double>(static_cast<std::int64_t>(nombre)) || nombre > 9.2e18 || nombre < -9.2e18)
                 return erreur_valeur(valeur.texte(), nom_colonne);
             return Valeur(static_cast<std::int64_t>(nombre));
         }
@@ -266,8 +255,7 @@ void lit_schema(SQLite::Database& base) {
         throw SQLite::Exception("collations françaises refusées", SQLITE_ERROR);
     }
     SQLite::Statement essai(base, std::string(texte_requete(Requete::ListeTables)));
-    while (essai.executeStep()) {
-    }
+    while (essai.executeStep()) {}
 }
 
 }  // namespace
@@ -489,7 +477,8 @@ Statut BaseCgd::ajoute(std::string_view table_nom, std::span<const Champ> champs
         auto v = convertit_pour_colonne(champ.valeur, c->second, c->first.nom());
         if (!v) return v.erreur();
         for (const auto& deja : colonnes) {
-            if (deja.nom() == c->first.nom()) return erreur_autre("La colonne « " + deja.nom() + " » est donnée deux fois.");
+            if (deja.nom() == c->first.nom())
+                return erreur_autre("La colonne « " + deja.nom() + " » est donnée deux fois.");
         }
         colonnes.push_back(std::move(c->first));
         valeurs.push_back(std::move(*v));

@@ -39,9 +39,7 @@ std::string date_saisie(std::string_view texte) {
 
 int Fiche_Cotations::touche_marche(int) { return kRetourArriere; }
 
-int Fiche_Cotations::touche_prix(int code) {
-    return (code >= 44 && code <= 57) || code == kRetourArriere ? code : 0;
-}
+int Fiche_Cotations::touche_prix(int code) { return (code >= 44 && code <= 57) || code == kRetourArriere ? code : 0; }
 
 int Fiche_Cotations::touche_volume(int code) { return code >= 48 && code <= 57 ? code : kRetourArriere; }
 
@@ -158,8 +156,8 @@ void Fiche_Cotations::vide_grille() {
 // day's values under another date; without that day the boxes are empty.
 void Fiche_Cotations::montre_ligne_de_la_date() {
     const std::string date = std::string(base::sans_blancs(txtDate));
-    const auto trouve = std::find_if(grille_.begin(), grille_.end(),
-                                     [&](const Cotation& jour) { return jour.DateJMA == date; });
+    const auto trouve =
+        std::find_if(grille_.begin(), grille_.end(), [&](const Cotation& jour) { return jour.DateJMA == date; });
     if (trouve != grille_.end()) {
         choisit_ligne(static_cast<int>(trouve - grille_.begin()));
         return;
@@ -210,9 +208,9 @@ void Fiche_Cotations::Bouton_Nouveau_Click() {
 
 bool Fiche_Cotations::verifie_nombres() {
     const std::pair<const std::string*, std::string_view> boites[] = {
-        {&txtPremierCours, "le premier cours"}, {&txtdernierCours, "le dernier cours"},
+        {&txtPremierCours, "le premier cours"},  {&txtdernierCours, "le dernier cours"},
         {&txtPlusHaut, "le cours le plus haut"}, {&txtPlusBas, "le cours le plus bas"},
-        {&txtdivision, "la division"},          {&txtVolume, "le volume"}};
+        {&txtdivision, "la division"},           {&txtVolume, "le volume"}};
     for (const auto& [boite, libelle] : boites)
         if (!Verifie_nombre(*boite, libelle, messages_)) return false;
     return true;
@@ -249,16 +247,18 @@ bool Fiche_Cotations::Bouton_Enregistrer_Click() {
     const auto fichier = *chemin_cotations(dossier_, code);
     // The first quote of a stock: its file is born from the template.
     if (!Fichier_present(fichier) && !base::remplace_par_copie(chemin_modele_b(dossier_), fichier)) {
-        messages_.affiche_boite_message("Le fichier " + fichier.string() + " ne peut pas être créé à partir du modèle " +
-                                  chemin_modele_b(dossier_).string() + ".",
-                              "Fonction : Bouton_Enregistrer", ui::IconeBoite::Erreur);
+        messages_.affiche_boite_message("Le fichier " + fichier.string() +
+                                            " ne peut pas être créé à partir du modèle " +
+                                            chemin_modele_b(dossier_).string() + ".",
+                                        "Fonction : Bouton_Enregistrer", ui::IconeBoite::Erreur);
         return false;
     }
     const std::string date = std::string(base::sans_blancs(txtDate));
-    std::vector<std::string> valeurs{date,           txtPremierCours, txtPlusHaut, txtPlusBas, txtdernierCours,
-                                     txtVolume,      base::DateJMA_vers_AMJ(date), txtdivision};
-    std::vector<std::string> noms{"DateJMA", "PremierCours", "PlusHaut", "PlusBas",
-                                  "dernierCours", "Volume", "DateAMJ", "Division"};
+    std::vector<std::string> valeurs{
+        date,       txtPremierCours, txtPlusHaut, txtPlusBas, txtdernierCours, txtVolume, base::DateJMA_vers_AMJ(date),
+        txtdivision};
+    std::vector<std::string> noms{"DateJMA",      "PremierCours", "PlusHaut", "PlusBas",
+                                  "dernierCours", "Volume",       "DateAMJ",  "Division"};
     if (garde_volume_inconnu) {
         valeurs.erase(valeurs.begin() + 5);
         noms.erase(noms.begin() + 5);
@@ -284,9 +284,8 @@ bool Fiche_Cotations::Bouton_Supprimer_Click() {
     }
     const auto verrou = prend_verrou(std::string(base::sans_blancs(txtCodeSicoVam)));
     if (!verrou) return false;
-    const int supprimees =
-        Supprime_fiche(dossier_, dossier_cotations, base::sans_blancs(txtCodeSicoVam), "cotations", date_saisie(txtDate),
-                       "DateJMA", messages_);
+    const int supprimees = Supprime_fiche(dossier_, dossier_cotations, base::sans_blancs(txtCodeSicoVam), "cotations",
+                                          date_saisie(txtDate), "DateJMA", messages_);
     tri_de_la_table();
     return supprimees == 1;
 }

@@ -26,8 +26,8 @@ public:
 
     // Captions of the labels Label(0..9), in order.
     static constexpr std::array<std::string_view, 10> libelles{
-        "Sicovam :", "NomAction :", "Date :", "PremierCours :", "PlusHaut :",
-        "PlusBas :", "dernierCours :", "Volume :", "Marché :", "Division :"};
+        "Sicovam :", "NomAction :",    "Date :",   "PremierCours :", "PlusHaut :",
+        "PlusBas :", "dernierCours :", "Volume :", "Marché :",       "Division :"};
     // Grid column titles and their widths in twips (times the horizontal factor).
     static constexpr std::array<std::string_view, 7> colonnes_grille{
         "Date", "dernierCours", "PremierCours", "PlusHaut", "PlusBas", "Volume", "Division"};

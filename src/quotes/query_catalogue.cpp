@@ -19,8 +19,7 @@ std::string_view texte_requete(Requete requete) {
     switch (requete) {
         case Requete::CotationsPeriode:
             return "SELECT * FROM cotations WHERE DateAMJ BETWEEN ?1 AND ?2 ORDER BY [DateAMJ] DESC";
-        case Requete::CotationsParDate:
-            return "SELECT * FROM cotations ORDER BY [DateAMJ]";
+        case Requete::CotationsParDate: return "SELECT * FROM cotations ORDER BY [DateAMJ]";
         case Requete::CotationAjout:
             return "INSERT INTO Cotations (DateAMJ,PremierCours,PlusHaut,PlusBas,dernierCours,Volume,DateJMA,Division) "
                    "VALUES (?1,?2,?3,?4,?5,?6,?7,?8)";
@@ -32,37 +31,26 @@ std::string_view texte_requete(Requete requete) {
             return "SELECT CodeSicoVam,NomAction FROM ListesActions WHERE [Secteur]= ?1 COLLATE FRANCAIS_EGAL "
                    "GROUP BY [CodeSicoVam],[NomAction] ORDER BY [NomAction] COLLATE FRANCAIS";
         case Requete::ActionParNom:
-            return "SELECT * FROM ListesActions WHERE [NomAction]= ?1 COLLATE FRANCAIS_EGAL ORDER BY [NomAction] COLLATE FRANCAIS";
-        case Requete::CodeDeLAction:
-            return "SELECT * FROM ListesActions WHERE [NomAction] = ?1 COLLATE FRANCAIS_EGAL";
+            return "SELECT * FROM ListesActions WHERE [NomAction]= ?1 COLLATE FRANCAIS_EGAL ORDER BY [NomAction] "
+                   "COLLATE FRANCAIS";
+        case Requete::CodeDeLAction: return "SELECT * FROM ListesActions WHERE [NomAction] = ?1 COLLATE FRANCAIS_EGAL";
         case Requete::ActionsDeLaSelection:
-            return "SELECT * FROM Listeselection WHERE [Nom]= ?1 COLLATE FRANCAIS_EGAL ORDER BY [NomAction] COLLATE FRANCAIS";
-        case Requete::ActionsSelectionnees:
-            return "SELECT * FROM Listeselection ORDER BY [NomAction] COLLATE FRANCAIS";
-        case Requete::Selections:
-            return "SELECT * FROM selection ORDER BY [nom] COLLATE FRANCAIS";
-        case Requete::Marches:
-            return "SELECT * FROM TypeMarche ORDER BY [nom] COLLATE FRANCAIS";
-        case Requete::CodeDuMarche:
-            return "SELECT * FROM TypeMarche WHERE [Nom] = ?1 COLLATE FRANCAIS_EGAL";
-        case Requete::Secteurs:
-            return "SELECT * FROM TypeSecteur ORDER BY [nom] COLLATE FRANCAIS";
-        case Requete::Monnaies:
-            return "SELECT * FROM Monnaie ORDER BY [Nom] COLLATE FRANCAIS";
-        case Requete::MonnaieParNom:
-            return "SELECT * FROM Monnaie WHERE [Nom] = ?1 COLLATE FRANCAIS_EGAL";
-        case Requete::ParametresAffichage:
-            return "SELECT * FROM Parametres WHERE [Nom]= 'PARAMETRES'";
-        case Requete::CotationSuppressionParDate:
-            return "DELETE FROM cotations WHERE [DateAMJ] = ?1";
-        case Requete::ListeTables:
-            return "SELECT name FROM sqlite_master WHERE type = 'table'";
-        case Requete::ColonnesTable:
-            return "SELECT name, type FROM pragma_table_info(?1)";
+            return "SELECT * FROM Listeselection WHERE [Nom]= ?1 COLLATE FRANCAIS_EGAL ORDER BY [NomAction] COLLATE "
+                   "FRANCAIS";
+        case Requete::ActionsSelectionnees: return "SELECT * FROM Listeselection ORDER BY [NomAction] COLLATE FRANCAIS";
+        case Requete::Selections: return "SELECT * FROM selection ORDER BY [nom] COLLATE FRANCAIS";
+        case Requete::Marches: return "SELECT * FROM TypeMarche ORDER BY [nom] COLLATE FRANCAIS";
+        case Requete::CodeDuMarche: return "SELECT * FROM TypeMarche WHERE [Nom] = ?1 COLLATE FRANCAIS_EGAL";
+        case Requete::Secteurs: return "SELECT * FROM TypeSecteur ORDER BY [nom] COLLATE FRANCAIS";
+        case Requete::Monnaies: return "SELECT * FROM Monnaie ORDER BY [Nom] COLLATE FRANCAIS";
+        case Requete::MonnaieParNom: return "SELECT * FROM Monnaie WHERE [Nom] = ?1 COLLATE FRANCAIS_EGAL";
+        case Requete::ParametresAffichage: return "SELECT * FROM Parametres WHERE [Nom]= 'PARAMETRES'";
+        case Requete::CotationSuppressionParDate: return "DELETE FROM cotations WHERE [DateAMJ] = ?1";
+        case Requete::ListeTables: return "SELECT name FROM sqlite_master WHERE type = 'table'";
+        case Requete::ColonnesTable: return "SELECT name, type FROM pragma_table_info(?1)";
         case Requete::FicheExiste:
         case Requete::FicheMiseAJour:
-        case Requete::FicheSuppression:
-            break;
+        case Requete::FicheSuppression: break;
     }
     return {};
 }
@@ -80,10 +68,8 @@ int nombre_parametres(Requete requete) {
         case Requete::CodeDuMarche:
         case Requete::MonnaieParNom:
         case Requete::CotationSuppressionParDate:
-        case Requete::ColonnesTable:
-            return 1;
-        default:
-            return 0;
+        case Requete::ColonnesTable: return 1;
+        default: return 0;
     }
 }
 

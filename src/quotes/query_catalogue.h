@@ -9,30 +9,30 @@ namespace kestrane::quotes {
 // Every query the program issues.
 // Values always travel as bound parameters ("?"), never inside the text.
 enum class Requete {
-    CotationsPeriode,           // ?1 start yyyymmdd, ?2 end yyyymmdd; newest first
-    CotationsParDate,           // all quotes, oldest first
-    FicheExiste,                // table and key column from the schema; ?1 key value
-    FicheMiseAJour,             // table and columns from the schema; values, then the key value
-    FicheSuppression,           // table and key column from the schema; ?1 key value
-    CotationAjout,              // ?1..?8 DateAMJ, PremierCours, PlusHaut, PlusBas, dernierCours, Volume, DateJMA, Division
-    ActionsDuMarche,            // ?1 market code
-    NomsActionsDuMarche,        // ?1 market code
-    ActionsDuSecteur,           // ?1 sector name
-    ActionParNom,               // ?1 stock name
-    CodeDeLAction,              // ?1 stock name
-    ActionsDeLaSelection,       // ?1 selection name
+    CotationsPeriode,      // ?1 start yyyymmdd, ?2 end yyyymmdd; newest first
+    CotationsParDate,      // all quotes, oldest first
+    FicheExiste,           // table and key column from the schema; ?1 key value
+    FicheMiseAJour,        // table and columns from the schema; values, then the key value
+    FicheSuppression,      // table and key column from the schema; ?1 key value
+    CotationAjout,         // ?1..?8 DateAMJ, PremierCours, PlusHaut, PlusBas, dernierCours, Volume, DateJMA, Division
+    ActionsDuMarche,       // ?1 market code
+    NomsActionsDuMarche,   // ?1 market code
+    ActionsDuSecteur,      // ?1 sector name
+    ActionParNom,          // ?1 stock name
+    CodeDeLAction,         // ?1 stock name
+    ActionsDeLaSelection,  // ?1 selection name
     ActionsSelectionnees,
     Selections,
     Marches,
-    CodeDuMarche,               // ?1 market name
+    CodeDuMarche,  // ?1 market name
     Secteurs,
     Monnaies,
-    MonnaieParNom,              // ?1 currency name
+    MonnaieParNom,  // ?1 currency name
     ParametresAffichage,
     // Used by the quote writer and the schema code, not by the windows.
     CotationSuppressionParDate,  // ?1 DateAMJ
     ListeTables,
-    ColonnesTable,              // ?1 table name
+    ColonnesTable,  // ?1 table name
 };
 
 // Number of bound parameters of a fixed query (not of FicheExiste,

@@ -17,9 +17,9 @@ Statut ecrit_cotations(const std::filesystem::path& fichier, std::span<const Cot
             const Valeur date[] = {Valeur(c.DateAMJ)};
             if (auto r = base->execute(Requete::CotationSuppressionParDate, date); !r) return r.erreur();
             const Valeur volume = c.Volume < 0 ? Valeur() : Valeur(c.Volume);
-            const Valeur ligne[] = {Valeur(c.DateAMJ),      Valeur(c.PremierCours), Valeur(c.PlusHaut),
-                                    Valeur(c.PlusBas),      Valeur(c.dernierCours), volume,
-                                    Valeur(c.DateJMA),      Valeur(c.Division)};
+            const Valeur ligne[] = {Valeur(c.DateAMJ), Valeur(c.PremierCours), Valeur(c.PlusHaut),
+                                    Valeur(c.PlusBas), Valeur(c.dernierCours), volume,
+                                    Valeur(c.DateJMA), Valeur(c.Division)};
             if (auto r = base->execute(Requete::CotationAjout, ligne); !r) return r.erreur();
         }
         return reussi();

@@ -80,23 +80,22 @@ fs::path reference(const fs::path& dossier_application, TypeBase type) {
 }  // namespace
 
 Resultat<std::vector<Cotation>> lit_cotations_fichier(const fs::path& fichier, std::int32_t debut_amj,
-                                                       std::int32_t fin_amj, Ordre ordre) {
+                                                      std::int32_t fin_amj, Ordre ordre) {
     const Valeur bornes[] = {Valeur(debut_amj), Valeur(fin_amj)};
     auto cotations = convertit<Cotation>(lit(fichier, Requete::CotationsPeriode, bornes), lit_cotation);
     if (cotations && ordre == Ordre::Croissant) std::reverse(cotations->begin(), cotations->end());
     return cotations;
 }
 
-Resultat<std::vector<Cotation>> lit_cotations_periode(const fs::path& dossier_application,
-                                                       std::string_view code_action, std::int32_t debut_amj,
-                                                       std::int32_t fin_amj, Ordre ordre) {
+Resultat<std::vector<Cotation>> lit_cotations_periode(const fs::path& dossier_application, std::string_view code_action,
+                                                      std::int32_t debut_amj, std::int32_t fin_amj, Ordre ordre) {
     auto fichier = fichier_cotations(dossier_application, code_action);
     if (!fichier) return fichier.erreur();
     return lit_cotations_fichier(*fichier, debut_amj, fin_amj, ordre);
 }
 
 Resultat<std::vector<Cotation>> lit_toutes_cotations(const fs::path& dossier_application,
-                                                      std::string_view code_action) {
+                                                     std::string_view code_action) {
     auto fichier = fichier_cotations(dossier_application, code_action);
     if (!fichier) return fichier.erreur();
     return convertit<Cotation>(lit(*fichier, Requete::CotationsParDate), lit_cotation);
@@ -123,8 +122,7 @@ Resultat<std::vector<ActionListee>> lit_actions_par_nom(const fs::path& dossier_
         lit(reference(dossier_application, TypeBase::ListesActions), Requete::ActionParNom, p), lit_action);
 }
 
-Resultat<std::optional<std::string>> lit_code_action(const fs::path& dossier_application,
-                                                     std::string_view nom_action) {
+Resultat<std::optional<std::string>> lit_code_action(const fs::path& dossier_application, std::string_view nom_action) {
     const Valeur p[] = {Valeur(nom_action)};
     auto jeu = lit(reference(dossier_application, TypeBase::ListesActions), Requete::CodeDeLAction, p);
     if (!jeu) return jeu.erreur();
@@ -158,8 +156,7 @@ Resultat<std::vector<Marche>> lit_marches(const fs::path& dossier_application) {
                              });
 }
 
-Resultat<std::optional<std::string>> lit_code_marche(const fs::path& dossier_application,
-                                                     std::string_view nom_marche) {
+Resultat<std::optional<std::string>> lit_code_marche(const fs::path& dossier_application, std::string_view nom_marche) {
     const Valeur p[] = {Valeur(nom_marche)};
     auto jeu = lit(reference(dossier_application, TypeBase::TypeMarche), Requete::CodeDuMarche, p);
     if (!jeu) return jeu.erreur();

@@ -21,14 +21,14 @@ enum class Ordre { Croissant, Decroissant };
 
 // The quotes of a stock with debut_amj <= DateAMJ <= fin_amj.
 Resultat<std::vector<Cotation>> lit_cotations_periode(const std::filesystem::path& dossier_application,
-                                                       std::string_view code_action, std::int32_t debut_amj,
-                                                       std::int32_t fin_amj, Ordre ordre = Ordre::Croissant);
+                                                      std::string_view code_action, std::int32_t debut_amj,
+                                                      std::int32_t fin_amj, Ordre ordre = Ordre::Croissant);
 // Every quote of a stock, oldest first.
 Resultat<std::vector<Cotation>> lit_toutes_cotations(const std::filesystem::path& dossier_application,
-                                                      std::string_view code_action);
+                                                     std::string_view code_action);
 // The same two, on a quote file named by its path (templates, imports).
 Resultat<std::vector<Cotation>> lit_cotations_fichier(const std::filesystem::path& fichier, std::int32_t debut_amj,
-                                                       std::int32_t fin_amj, Ordre ordre = Ordre::Croissant);
+                                                      std::int32_t fin_amj, Ordre ordre = Ordre::Croissant);
 
 // A row of `ListesActions` (the columns a query does not return are empty).
 struct ActionListee {
@@ -100,10 +100,9 @@ Resultat<std::optional<std::string>> lit_code_action(const std::filesystem::path
 
 // "\gestn\dblistse.cgd" and "\gestn\selection.cgd": the stocks of one
 // selection, the stocks of every selection, the selections' names.
-Resultat<std::vector<ActionSelectionnee>> lit_actions_de_la_selection(
-    const std::filesystem::path& dossier_application, std::string_view nom_selection);
-Resultat<std::vector<ActionSelectionnee>> lit_actions_selectionnees(
-    const std::filesystem::path& dossier_application);
+Resultat<std::vector<ActionSelectionnee>> lit_actions_de_la_selection(const std::filesystem::path& dossier_application,
+                                                                      std::string_view nom_selection);
+Resultat<std::vector<ActionSelectionnee>> lit_actions_selectionnees(const std::filesystem::path& dossier_application);
 Resultat<std::vector<std::string>> lit_selections(const std::filesystem::path& dossier_application);
 
 // "\gestn\typeM.cgd" and "\gestn\typeS.cgd"

@@ -123,7 +123,8 @@ int Supprime_fiche(const std::filesystem::path& dossier_application, std::string
     }
     if (!messages.demande_confirmation(std::string(question_suppression_1), std::string(question_suppression_2)))
         return 0;
-    Resultat<int> supprimees = base->en_transaction([&] { return base->supprime(table, colonne_cle, Valeur(valeur_cle)); });
+    Resultat<int> supprimees =
+        base->en_transaction([&] { return base->supprime(table, colonne_cle, Valeur(valeur_cle)); });
     if (!supprimees) {
         signale_erreur(messages, supprimees.erreur(), routine);
         return 0;

@@ -17,10 +17,10 @@ namespace {
 using N = NatureColonne;
 
 constexpr std::array colonnes_cotations{
-    DefinitionColonne{"DateAMJ", N::Entier},      DefinitionColonne{"DateJMA", N::DateTexte},
-    DefinitionColonne{"PremierCours", N::Reel},   DefinitionColonne{"PlusHaut", N::Reel},
-    DefinitionColonne{"PlusBas", N::Reel},        DefinitionColonne{"dernierCours", N::Reel},
-    DefinitionColonne{"Volume", N::Entier},       DefinitionColonne{"Division", N::Entier, "1"},
+    DefinitionColonne{"DateAMJ", N::Entier},    DefinitionColonne{"DateJMA", N::DateTexte},
+    DefinitionColonne{"PremierCours", N::Reel}, DefinitionColonne{"PlusHaut", N::Reel},
+    DefinitionColonne{"PlusBas", N::Reel},      DefinitionColonne{"dernierCours", N::Reel},
+    DefinitionColonne{"Volume", N::Entier},     DefinitionColonne{"Division", N::Entier, "1"},
 };
 constexpr std::array colonnes_listes_actions{
     DefinitionColonne{"CodeSicoVam", N::Texte},
@@ -183,8 +183,8 @@ Statut cree_base(const std::filesystem::path& chemin, TypeBase type) {
         const DefinitionTable& table = table_de(type);
         std::string sql = "BEGIN IMMEDIATE; " + texte_creation(table) + ";";
         if (type == TypeBase::Cotations) {
-            sql += " CREATE INDEX IF NOT EXISTS " + identifiant("cotations_DateAMJ") + " ON " +
-                   identifiant(table.nom) + " (" + identifiant("DateAMJ") + ");";
+            sql += " CREATE INDEX IF NOT EXISTS " + identifiant("cotations_DateAMJ") + " ON " + identifiant(table.nom) +
+                   " (" + identifiant("DateAMJ") + ");";
         }
         sql += " COMMIT;";
         try {
@@ -192,8 +192,7 @@ Statut cree_base(const std::filesystem::path& chemin, TypeBase type) {
         } catch (const SQLite::Exception&) {
             try {
                 base.exec("ROLLBACK");
-            } catch (const SQLite::Exception&) {
-            }
+            } catch (const SQLite::Exception&) {}
             throw;
         }
         return reussi();

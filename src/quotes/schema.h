@@ -11,8 +11,8 @@ namespace kestrane::quotes {
 // What a column holds; values handed to the store as text are converted
 // from this kind (a decimal comma for numbers, dd/mm/yyyy for dates).
 enum class NatureColonne {
-    Entier,     // whole number (dates yyyymmdd, volumes, colours, factors)
-    Reel,       // floating number (prices, currency factors)
+    Entier,  // whole number (dates yyyymmdd, volumes, colours, factors)
+    Reel,    // floating number (prices, currency factors)
     Texte,
     DateTexte,  // a dd/mm/yyyy date kept as that text
     Booleen,    // 1 for yes, 0 for no
@@ -32,14 +32,14 @@ struct DefinitionTable {
 
 // Every database file the program reads, by role.
 enum class TypeBase {
-    Cotations,        // one stock's quotes, and the two quote templates
-    ListesActions,    // "\gestn\dblistac.cgd"
-    ListeSelection,   // "\gestn\dblistse.cgd"
-    Selection,        // "\gestn\selection.cgd"
-    TypeMarche,       // "\gestn\typeM.cgd"
-    TypeSecteur,      // "\gestn\typeS.cgd"
-    Monnaie,          // "\gestn\monnaie.cgd"
-    Parametres,       // "\gestn\param.cgd"
+    Cotations,       // one stock's quotes, and the two quote templates
+    ListesActions,   // "\gestn\dblistac.cgd"
+    ListeSelection,  // "\gestn\dblistse.cgd"
+    Selection,       // "\gestn\selection.cgd"
+    TypeMarche,      // "\gestn\typeM.cgd"
+    TypeSecteur,     // "\gestn\typeS.cgd"
+    Monnaie,         // "\gestn\monnaie.cgd"
+    Parametres,      // "\gestn\param.cgd"
 };
 
 // The shared files of "\gestn\", in a fixed order.

@@ -29,12 +29,10 @@ ErreurBase erreur_de_sqlite(const SQLite::Exception& exception, const std::files
             return {ErreurBase::Nature::Verrouille,
                     "Le fichier " + f + " est utilisé par un autre programme ; réessayez plus tard."};
         case SQLITE_READONLY:
-        case SQLITE_PERM:
-            return {ErreurBase::Nature::LectureSeule, "Le fichier " + f + " ne peut pas être modifié."};
+        case SQLITE_PERM: return {ErreurBase::Nature::LectureSeule, "Le fichier " + f + " ne peut pas être modifié."};
         case SQLITE_CANTOPEN:
             return {ErreurBase::Nature::FichierAbsent, "Le fichier " + f + " ne peut pas être ouvert."};
-        default:
-            return {ErreurBase::Nature::Autre, "Erreur dans le fichier " + f + " : " + exception.what()};
+        default: return {ErreurBase::Nature::Autre, "Erreur dans le fichier " + f + " : " + exception.what()};
     }
 }
 
@@ -50,8 +48,8 @@ ErreurBase erreur_table_absente(std::string_view table, const std::filesystem::p
 ErreurBase erreur_colonne_absente(std::string_view colonne, std::string_view table,
                                   const std::filesystem::path& fichier) {
     return {ErreurBase::Nature::ColonneAbsente, "La colonne " + guillemets(colonne) + " est absente de la table " +
-                                                    guillemets(table) + " du fichier " +
-                                                    guillemets(nom(fichier)) + "."};
+                                                    guillemets(table) + " du fichier " + guillemets(nom(fichier)) +
+                                                    "."};
 }
 
 ErreurBase erreur_valeur(std::string_view valeur, std::string_view colonne) {

@@ -10,8 +10,8 @@ namespace kestrane::quotes {
 
 bool Action_existe(const std::filesystem::path& dossier_application, std::string_view nom_action,
                    ui::MessageService& messages) {
-    auto base = BaseCgd::ouvre(chemin_base_reference(dossier_application, TypeBase::ListesActions),
-                               ModeOuverture::Lecture);
+    auto base =
+        BaseCgd::ouvre(chemin_base_reference(dossier_application, TypeBase::ListesActions), ModeOuverture::Lecture);
     if (!base) {
         signale_erreur(messages, base.erreur(), "Action_existe");
         return false;

@@ -10,9 +10,7 @@ namespace kestrane::quotes {
 
 namespace {
 
-bool lettre_ou_chiffre(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool lettre_ou_chiffre(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 }  // namespace
 
@@ -53,8 +51,8 @@ std::optional<std::filesystem::path> chemin_cotations(const std::filesystem::pat
     return base::chemin_sans_casse(dossier_application, {dossier_cotations, fichier});
 }
 
-std::optional<std::filesystem::path> chemin_ia(const std::filesystem::path& dossier_application,
-                                               std::string_view code, std::string_view extension) {
+std::optional<std::filesystem::path> chemin_ia(const std::filesystem::path& dossier_application, std::string_view code,
+                                               std::string_view extension) {
     if (!code_action_valide(code) || !extension_valide(extension)) return std::nullopt;
     const std::string fichier = std::string(code) + std::string(extension);
     return base::chemin_sans_casse(dossier_application, {dossier_ia, fichier});

@@ -33,7 +33,7 @@ std::optional<std::filesystem::path> chemin_cotations(const std::filesystem::pat
 
 // "\ia\" + code + extension (".dat", ".tim", ".vlm", ".app", ...); nullopt for a
 // refused code or extension.
-std::optional<std::filesystem::path> chemin_ia(const std::filesystem::path& dossier_application,
-                                               std::string_view code, std::string_view extension);
+std::optional<std::filesystem::path> chemin_ia(const std::filesystem::path& dossier_application, std::string_view code,
+                                               std::string_view extension);
 
 }  // namespace kestrane::quotes

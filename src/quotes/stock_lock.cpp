@@ -41,8 +41,7 @@ std::map<std::string, Tenu>& verrous_tenus() {
 }
 
 ErreurBase erreur_systeme(const fs::path& fichier, int numero) {
-    return {ErreurBase::Nature::Autre,
-            "Impossible de verrouiller " + fichier.string() + " : " + std::strerror(numero)};
+    return {ErreurBase::Nature::Autre, "Impossible de verrouiller " + fichier.string() + " : " + std::strerror(numero)};
 }
 
 }  // namespace

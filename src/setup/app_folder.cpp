@@ -35,11 +35,15 @@ ChoixDossier dossier_application(const std::optional<std::string>& option, const
         return valeur && !valeur->empty() ? valeur : std::nullopt;
     };
     if (option) {
-        if (option->empty()) choix.refus = RefusDossier::OptionVide;
-        else choix.dossier = *option;
+        if (option->empty())
+            choix.refus = RefusDossier::OptionVide;
+        else
+            choix.dossier = *option;
     } else if (auto choisi = variable(kVariableDossierApplication)) {
-        if (choisi->empty()) choix.refus = RefusDossier::VariableVide;
-        else choix.dossier = *choisi;
+        if (choisi->empty())
+            choix.refus = RefusDossier::VariableVide;
+        else
+            choix.dossier = *choisi;
     } else if (auto donnees = non_vide("XDG_DATA_HOME"); donnees && fs::path(*donnees).is_absolute()) {
         // A relative XDG_DATA_HOME is invalid and must be ignored.
         choix.dossier = fs::path(*donnees) / "kestrane";
@@ -57,7 +61,8 @@ ChoixDossier dossier_application(const std::optional<std::string>& option, const
 }
 
 ChoixDossier dossier_application(const std::optional<std::string>& option, const fs::path& dossier_programme) {
-    return dossier_application(option, [](const char* nom) { return std::getenv(nom); }, dossier_programme);
+    return dossier_application(
+        option, [](const char* nom) { return std::getenv(nom); }, dossier_programme);
 }
 
 }  // namespace kestrane::setup

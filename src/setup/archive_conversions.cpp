@@ -79,8 +79,9 @@ quotes::Statut copie_en_archive(const fs::path& dossier_application, const std::
     auto verrou = quotes::VerrouAction::prend(dossier_application, code);
     if (!verrou) return verrou.erreur();
     const auto temp = base::cree_fichier_temporaire(cible);
-    if (!temp) return quotes::erreur_autre("Impossible de créer un fichier à côté de " + cible.string() + " : " +
-                                           std::strerror(errno));
+    if (!temp)
+        return quotes::erreur_autre("Impossible de créer un fichier à côté de " + cible.string() + " : " +
+                                    std::strerror(errno));
     auto copie = quotes::copie_base(source, *temp);
     if (copie && !base::met_en_place_fichier(*temp, cible)) {
         copie = quotes::erreur_autre("Impossible de remplacer " + cible.string() + " : " + std::strerror(errno));
@@ -96,7 +97,7 @@ quotes::Statut copie_en_archive(const fs::path& dossier_application, const std::
 void erreur_ecriture(ui::MessageService& messages, const fs::path& fichier, std::string_view routine) {
     const int cause = errno;
     messages.affiche_boite_message("Impossible d'écrire le fichier " + fichier.string() + " : " + std::strerror(cause),
-                         "Fonction : " + std::string(routine), ui::IconeBoite::Erreur);
+                                   "Fonction : " + std::string(routine), ui::IconeBoite::Erreur);
 }
 
 }  // namespace
@@ -135,11 +136,12 @@ BilanConversion Copier_vers_archive(const fs::path& dossier_application, const s
         // An entry of the install list is "name<tab>code"; a bare code is taken as well.
         const std::string& entree = codes[i];
         const auto tab = entree.rfind('\t');
-        const std::string code = std::string(base::sans_blancs(tab == std::string::npos ? entree : entree.substr(tab + 1)));
+        const std::string code =
+            std::string(base::sans_blancs(tab == std::string::npos ? entree : entree.substr(tab + 1)));
         const auto source = quotes::chemin_cotations(dossier_application, code);
         if (!source) {
-            messages.affiche_message(std::string(quotes::message_code_refuse_1), "« " + code + " » : " +
-                                                                                     std::string(quotes::message_code_refuse_2));
+            messages.affiche_message(std::string(quotes::message_code_refuse_1),
+                                     "« " + code + " » : " + std::string(quotes::message_code_refuse_2));
             ++bilan.fichiers_en_echec;
             continue;
         }
@@ -162,7 +164,8 @@ BilanConversion Copier_vers_archive(const fs::path& dossier_application, const s
 BilanConversion Archive_vers_texte(const fs::path& dossier_application, ui::MessageService& messages,
                                    SuiviInstallation& suivi) {
     return pour_chaque_archive(dossier_application, suivi, [&](const std::string& code, const fs::path& base) {
-        const auto cotations = quotes::lit_cotations_fichier(base, kDebutArchive, kFinArchive, quotes::Ordre::Decroissant);
+        const auto cotations =
+            quotes::lit_cotations_fichier(base, kDebutArchive, kFinArchive, quotes::Ordre::Decroissant);
         if (!cotations) {
             quotes::signale_erreur(messages, cotations.erreur(), "Archive_vers_texte");
             return false;

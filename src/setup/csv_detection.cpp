@@ -17,9 +17,20 @@ constexpr std::size_t kLignesEchantillon = 50;
 // a unit in parentheses dropped ("Clôture (€)" -> "cloture").
 std::string nom_normalise(std::string_view nom) {
     static const std::array<std::pair<std::string_view, char>, 14> accents{{
-        {"\xC3\xA9", 'e'}, {"\xC3\xA8", 'e'}, {"\xC3\xAA", 'e'}, {"\xC3\x89", 'e'}, {"\xC3\xB4", 'o'},
-        {"\xC3\xBB", 'u'}, {"\xC3\xB9", 'u'}, {"\xC3\xA0", 'a'}, {"\xC3\xA2", 'a'}, {"\xC3\xA7", 'c'},
-        {"\xC3\xAE", 'i'}, {"\xC3\xAF", 'i'}, {"\xC3\x94", 'o'}, {"\xC3\x88", 'e'},
+        {"\xC3\xA9", 'e'},
+        {"\xC3\xA8", 'e'},
+        {"\xC3\xAA", 'e'},
+        {"\xC3\x89", 'e'},
+        {"\xC3\xB4", 'o'},
+        {"\xC3\xBB", 'u'},
+        {"\xC3\xB9", 'u'},
+        {"\xC3\xA0", 'a'},
+        {"\xC3\xA2", 'a'},
+        {"\xC3\xA7", 'c'},
+        {"\xC3\xAE", 'i'},
+        {"\xC3\xAF", 'i'},
+        {"\xC3\x94", 'o'},
+        {"\xC3\x88", 'e'},
     }};
     std::string sortie;
     for (std::size_t i = 0; i < nom.size();) {
@@ -210,7 +221,9 @@ bool roles_par_position(DetectionCsv& d, std::size_t champs) {
         case 7:
             d.format.roles = {R::Date, R::Ouverture, R::PlusHaut, R::PlusBas, R::Cloture, R::ClotureAjustee, R::Volume};
             break;
-        default: return echec(d, 0, "colonnes non reconnues : ajoutez une ligne d'en-tête (Date, Open, High, Low, Close, Volume)");
+        default:
+            return echec(d, 0,
+                         "colonnes non reconnues : ajoutez une ligne d'en-tête (Date, Open, High, Low, Close, Volume)");
     }
     return true;
 }
@@ -259,8 +272,8 @@ DetectionCsv detecte_format_csv(std::string_view contenu) {
     if (d.format.entete ? !roles_de_l_entete(d) : !roles_par_position(d, donnees.front().size())) return d;
 
     const auto& roles = d.format.roles;
-    d.cloture_seule = std::count_if(roles.begin(), roles.end(), est_prix) == 1 &&
-                      !colonne_du_role(d.format, RoleColonne::Volume);
+    d.cloture_seule =
+        std::count_if(roles.begin(), roles.end(), est_prix) == 1 && !colonne_du_role(d.format, RoleColonne::Volume);
     ordre_des_dates(d, donnees, *colonne_du_role(d.format, RoleColonne::Date));
 
     int points = 0, virgules = 0, indecis = 0;

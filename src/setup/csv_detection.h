@@ -14,16 +14,16 @@
 namespace kestrane::setup {
 
 struct DetectionCsv {
-    bool reconnu = false;       // false: `probleme` says why, and nothing can be read
+    bool reconnu = false;  // false: `probleme` says why, and nothing can be read
     ProblemeCsv probleme;
     FormatCsv format;
     // Day-first and month-first both fit every date: format.ordre_date holds
     // day-first, and the user chooses.
     bool date_ambigue = false;
-    bool cloture_seule = false;           // a date and one price per line
-    std::vector<std::string> entetes;     // the header's fields, empty without a header
+    bool cloture_seule = false;                    // a date and one price per line
+    std::vector<std::string> entetes;              // the header's fields, empty without a header
     std::vector<std::vector<std::string>> apercu;  // the fields of the first data lines
-    std::size_t lignes_donnees = 0;       // non-empty lines after the header
+    std::size_t lignes_donnees = 0;                // non-empty lines after the header
 };
 
 inline constexpr std::size_t kLignesApercu = 10;

@@ -48,11 +48,13 @@ std::vector<std::string> champs_csv(std::string_view ligne, char separateur) {
             }
             // Anything between the closing quote and the separator is kept.
             const std::size_t fin = ligne.find(separateur, i);
-            champ += base::sans_blancs(ligne.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i));
+            champ +=
+                base::sans_blancs(ligne.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i));
             i = fin;
         } else {
             const std::size_t fin = ligne.find(separateur, i);
-            champ = base::sans_blancs(ligne.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i));
+            champ =
+                base::sans_blancs(ligne.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i));
             i = fin;
         }
         champs.push_back(std::move(champ));

@@ -25,5 +25,4 @@ std::vector<LigneCsv> lignes_non_vides(std::string_view contenu);
 // separator, and "" inside it stands for one quote; blanks around fields are dropped.
 std::vector<std::string> champs_csv(std::string_view ligne, char separateur);
 
-
 }  // namespace kestrane::setup

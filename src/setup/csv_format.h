@@ -18,9 +18,9 @@ inline constexpr std::size_t kLongueurMaxLigneCsv = 4096;
 // The order of a date's parts. Day-first and month-first dates take '/', '.'
 // or '-' between parts and one or two digits for day and month.
 enum class OrdreDate {
-    AnneeMoisJour,    // 2003-01-15 (also 2003/01/15)
-    JourMoisAnnee,    // 15/01/2003, 15.01.2003, 15-01-2003
-    MoisJourAnnee,    // 01/15/2003
+    AnneeMoisJour,       // 2003-01-15 (also 2003/01/15)
+    JourMoisAnnee,       // 15/01/2003, 15.01.2003, 15-01-2003
+    MoisJourAnnee,       // 01/15/2003
     AnneeMoisJourColle,  // 20030115
 };
 
@@ -28,11 +28,11 @@ enum class OrdreDate {
 enum class RoleColonne { Date, Ouverture, PlusHaut, PlusBas, Cloture, ClotureAjustee, Volume, Division, Ignoree };
 
 struct FormatCsv {
-    char separateur = ',';          // ',', ';' or '\t'
-    char decimale = '.';            // '.' or ','
+    char separateur = ',';  // ',', ';' or '\t'
+    char decimale = '.';    // '.' or ','
     OrdreDate ordre_date = OrdreDate::AnneeMoisJour;
-    bool entete = true;             // the first non-empty line names the columns
-    std::vector<RoleColonne> roles; // one per field of a line
+    bool entete = true;              // the first non-empty line names the columns
+    std::vector<RoleColonne> roles;  // one per field of a line
 };
 
 // The column of a role, if the file has one.

@@ -27,15 +27,16 @@ constexpr std::string_view kTableActions = "ListesActions";
 
 struct Listage {
     bool code_liste = false;
-    bool nom_pris = false;     // another stock has that name
+    bool nom_pris = false;  // another stock has that name
 };
 
 // What "\gestn\dblistac.cgd" lists of the code and of the name; nullopt when
 // the list cannot be read. Names compare trimmed and without regard to case:
 // the pickers find a stock by its name.
 std::optional<Listage> listage(const fs::path& dossier_application, std::string_view code, std::string_view nom) {
-    const auto base = quotes::BaseCgd::ouvre(
-        quotes::chemin_base_reference(dossier_application, quotes::TypeBase::ListesActions), quotes::ModeOuverture::Lecture);
+    const auto base =
+        quotes::BaseCgd::ouvre(quotes::chemin_base_reference(dossier_application, quotes::TypeBase::ListesActions),
+                               quotes::ModeOuverture::Lecture);
     if (!base) return std::nullopt;
     auto table = base->ouvre_table(kTableActions);
     if (!table) return std::nullopt;
@@ -52,9 +53,9 @@ std::optional<Listage> listage(const fs::path& dossier_application, std::string_
 }
 
 quotes::Statut ajoute_action(const fs::path& dossier_application, const DestinationImport& d) {
-    auto base = quotes::BaseCgd::ouvre(
-        quotes::chemin_base_reference(dossier_application, quotes::TypeBase::ListesActions),
-        quotes::ModeOuverture::LectureEcriture);
+    auto base =
+        quotes::BaseCgd::ouvre(quotes::chemin_base_reference(dossier_application, quotes::TypeBase::ListesActions),
+                               quotes::ModeOuverture::LectureEcriture);
     if (!base) return base.erreur();
     const quotes::Champ champs[] = {{"CodeSicoVam", quotes::Valeur(d.code)},
                                     {"NomAction", quotes::Valeur(std::string(base::sans_blancs(d.nom)))},
@@ -64,9 +65,9 @@ quotes::Statut ajoute_action(const fs::path& dossier_application, const Destinat
 }
 
 void retire_action(const fs::path& dossier_application, std::string_view code) {
-    auto base = quotes::BaseCgd::ouvre(
-        quotes::chemin_base_reference(dossier_application, quotes::TypeBase::ListesActions),
-        quotes::ModeOuverture::LectureEcriture);
+    auto base =
+        quotes::BaseCgd::ouvre(quotes::chemin_base_reference(dossier_application, quotes::TypeBase::ListesActions),
+                               quotes::ModeOuverture::LectureEcriture);
     if (base) base->supprime(kTableActions, "CodeSicoVam", quotes::Valeur(std::string(code)));
 }
 
@@ -105,7 +106,8 @@ VersStockage conversion_vers_stockage(bool prix_en_francs) {
     return [](quotes::Cotation& c) {
         // A day without trading is shown as stored.
         if (!quotes::date_en_francs(c.DateAMJ) || c.Volume == 0) return;
-        for (double* prix : {&c.PremierCours, &c.PlusHaut, &c.PlusBas, &c.dernierCours}) *prix = quotes::Euros_en_francs(*prix);
+        for (double* prix : {&c.PremierCours, &c.PlusHaut, &c.PlusBas, &c.dernierCours})
+            *prix = quotes::Euros_en_francs(*prix);
     };
 }
 
@@ -135,7 +137,8 @@ std::string verifie_destination(const fs::path& dossier_application, const Desti
     const auto fichier = quotes::chemin_cotations(dossier_application, d.code);
     const bool a_des_cours = quotes::Fichier_present(*fichier);
     if (d.mode != ModeImport::NouvelleAction) {
-        if (!liste->code_liste && !a_des_cours) return "l'action " + d.code + " n'existe pas : donnez son nom pour la créer";
+        if (!liste->code_liste && !a_des_cours)
+            return "l'action " + d.code + " n'existe pas : donnez son nom pour la créer";
         return {};
     }
     if (liste->code_liste) return "l'action " + d.code + " existe déjà";
@@ -186,8 +189,8 @@ BilanImport importe_cotations(const fs::path& dossier_application, const Destina
     bilan.jours_ecrits = cotations.size();
     bilan.jours_total = nouvelle->nombre_jours();
     bilan.message_1 = "Importation effectuée";
-    bilan.message_2 = std::to_string(bilan.jours_ecrits) + " séances importées, " + std::to_string(bilan.jours_total) +
-                      " en tout";
+    bilan.message_2 =
+        std::to_string(bilan.jours_ecrits) + " séances importées, " + std::to_string(bilan.jours_total) + " en tout";
     return bilan;
 }
 
@@ -206,7 +209,9 @@ BilanImport importe_csv(const fs::path& dossier_application, const DestinationIm
     }
     if (!lecture.ok()) return echec("Fichier incorrect", texte_probleme(lecture.problemes.front()));
     const std::size_t n = lecture.cotations.size();
-    const SuiviAvancement suivi_ecriture = [&](std::size_t fait, std::size_t) { return !suivi || suivi(n + fait, 2 * n); };
+    const SuiviAvancement suivi_ecriture = [&](std::size_t fait, std::size_t) {
+        return !suivi || suivi(n + fait, 2 * n);
+    };
     return importe_cotations(dossier_application, d, lecture.cotations, lecture.donnes,
                              suivi ? suivi_ecriture : SuiviAvancement{});
 }

@@ -19,16 +19,16 @@
 namespace kestrane::setup {
 
 enum class ModeImport {
-    Fusion,         // days of the file replace those days; other days stay
-    Remplacement,   // the file becomes the whole history
-    NouvelleAction, // a stock not yet listed: added to "\gestn\dblistac.cgd"
+    Fusion,          // days of the file replace those days; other days stay
+    Remplacement,    // the file becomes the whole history
+    NouvelleAction,  // a stock not yet listed: added to "\gestn\dblistac.cgd"
 };
 
 struct DestinationImport {
     ModeImport mode = ModeImport::Fusion;
-    std::string code;      // CodeSicoVam, checked before it names a file
-    std::string nom;       // NomAction, for a new stock
-    std::string marche;    // CodeMarche of "\gestn\typeM.cgd", for a new stock
+    std::string code;    // CodeSicoVam, checked before it names a file
+    std::string nom;     // NomAction, for a new stock
+    std::string marche;  // CodeMarche of "\gestn\typeM.cgd", for a new stock
     // Prices dated before 1999 in the file are in francs, as the store keeps
     // them; otherwise (today's data sources) they are euros, which the store
     // turns into francs so that the program shows the file's prices.
@@ -38,9 +38,9 @@ struct DestinationImport {
 struct BilanImport {
     bool ok = false;
     bool annule = false;
-    std::size_t jours_ecrits = 0;    // days of the file written
-    std::size_t jours_total = 0;     // days of the stock afterwards
-    std::string message_1;           // two lines for the message window
+    std::size_t jours_ecrits = 0;  // days of the file written
+    std::size_t jours_total = 0;   // days of the stock afterwards
+    std::string message_1;         // two lines for the message window
     std::string message_2;
 };
 
@@ -51,8 +51,7 @@ bool lit_fichier_csv(const std::filesystem::path& fichier, std::string& contenu,
 
 // Checks the destination (code, name, market, stock listed or not) before any
 // work: an empty text when it can go ahead, else the reason.
-std::string verifie_destination(const std::filesystem::path& dossier_application,
-                                const DestinationImport& destination);
+std::string verifie_destination(const std::filesystem::path& dossier_application, const DestinationImport& destination);
 
 // The prices as the store keeps them: with prix_en_francs false, those of a
 // traded day (volume not 0) dated before 1999 multiplied by 6.55957, as the
@@ -69,9 +68,9 @@ std::optional<ApercuFusion> apercu_import(const std::filesystem::path& dossier_a
 // Writes quotes already read into the stock (the days may come in any order);
 // a merge changes only the columns `donnes` says the file gave (empty: all).
 // `suivi` is called while the rows are written and may cancel.
-BilanImport importe_cotations(const std::filesystem::path& dossier_application,
-                              const DestinationImport& destination, const std::vector<quotes::Cotation>& cotations,
-                              std::span<const ChampsDonnes> donnes = {}, const SuiviAvancement& suivi = {});
+BilanImport importe_cotations(const std::filesystem::path& dossier_application, const DestinationImport& destination,
+                              const std::vector<quotes::Cotation>& cotations, std::span<const ChampsDonnes> donnes = {},
+                              const SuiviAvancement& suivi = {});
 
 // Reads `contenu` in `format` and imports it: both steps above.
 BilanImport importe_csv(const std::filesystem::path& dossier_application, const DestinationImport& destination,

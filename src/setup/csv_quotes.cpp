@@ -164,9 +164,8 @@ LectureCsv lit_cotations_csv(std::string_view contenu, const FormatCsv& format, 
     // Oldest first, each day with what the file gave for it.
     std::vector<std::size_t> ordre(sortie.cotations.size());
     for (std::size_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
-    std::sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
-        return sortie.cotations[a].DateAMJ < sortie.cotations[b].DateAMJ;
-    });
+    std::sort(ordre.begin(), ordre.end(),
+              [&](std::size_t a, std::size_t b) { return sortie.cotations[a].DateAMJ < sortie.cotations[b].DateAMJ; });
     std::vector<quotes::Cotation> cotations;
     std::vector<ChampsDonnes> donnes;
     cotations.reserve(ordre.size());

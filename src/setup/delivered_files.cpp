@@ -95,14 +95,16 @@ bool fais_base_reference(Rapport& r, const fs::path& source, const fs::path& cib
 
 bool fais_base_cotations(Rapport& r, const fs::path& source, const fs::path& cible) {
     std::string contenu;
-    if (base::lit_fichier_entier(source, contenu) != base::LectureEntiere::Lu) return r.echec("cannot read " + source.string());
+    if (base::lit_fichier_entier(source, contenu) != base::LectureEntiere::Lu)
+        return r.echec("cannot read " + source.string());
     const setup::LectureTexte lecture = setup::lit_cotations_texte(contenu);
     if (!lecture.ok()) {
         return r.echec(source.string() + ": line " + std::to_string(lecture.ligne) + ": " + lecture.raison);
     }
     if (!efface(r, cible)) return false;
     if (auto s = quotes::cree_modele_cotations(cible); !s) return r.echec(cible.string() + ": " + s.erreur().texte);
-    if (auto s = quotes::ecrit_cotations(cible, lecture.cotations); !s) return r.echec(cible.string() + ": " + s.erreur().texte);
+    if (auto s = quotes::ecrit_cotations(cible, lecture.cotations); !s)
+        return r.echec(cible.string() + ": " + s.erreur().texte);
     return true;
 }
 

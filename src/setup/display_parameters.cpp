@@ -41,8 +41,8 @@ std::optional<std::string> date_debut_selon_choix(const quotes::EnregistrementPa
     return date;
 }
 
-void applique_parametres_affichage(const quotes::EnregistrementParametres& enregistrement, base::ReglagesProcessus& reglages,
-                                   year_month_day aujourdhui) {
+void applique_parametres_affichage(const quotes::EnregistrementParametres& enregistrement,
+                                   base::ReglagesProcessus& reglages, year_month_day aujourdhui) {
     reglages.affichage = quotes::affichage_de(enregistrement);
     if (auto debut = date_debut_selon_choix(enregistrement, aujourdhui)) reglages.DateDebut = std::move(*debut);
 }

@@ -26,8 +26,8 @@ std::optional<std::string> date_debut_selon_choix(const quotes::EnregistrementPa
 
 // Copies the colours and the chart-background option into the settings and
 // sets DateDebut from the period choices (kept when none is set).
-void applique_parametres_affichage(const quotes::EnregistrementParametres& enregistrement, base::ReglagesProcessus& reglages,
-                                   std::chrono::year_month_day aujourdhui);
+void applique_parametres_affichage(const quotes::EnregistrementParametres& enregistrement,
+                                   base::ReglagesProcessus& reglages, std::chrono::year_month_day aujourdhui);
 
 // Reads the record of the application folder into the settings; when the
 // file, the table or the row is missing the settings keep their values.

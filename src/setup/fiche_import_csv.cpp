@@ -173,10 +173,8 @@ bool Fiche_ImportCsv::Importer_Click() {
     annulation_ = false;
     problemes.clear();
     // Reading is the first half of the gauge, writing the second.
-    const LectureCsv lecture =
-        lit_cotations_csv(contenu_, detection_.format, [this](std::size_t fait, std::size_t total) {
-            return suivi(fait, 2 * total);
-        });
+    const LectureCsv lecture = lit_cotations_csv(
+        contenu_, detection_.format, [this](std::size_t fait, std::size_t total) { return suivi(fait, 2 * total); });
     if (lecture.annulee) {
         bilan_ = {};
         bilan_.annule = true;

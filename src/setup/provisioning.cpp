@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using base::chemin_sans_casse;
 using base::parties_chemin;
 
+// clang-format off
 constexpr std::array<std::string_view, 32> kDossiers = {
     "arch",       "btns",         "ctns",         "gestn",      "Inters",       "mod",          "mod/1",
     "mod/1/btns", "mod/1/inters", "mod/2",        "mod/2/btns", "mod/2/inters", "mod/3",        "mod/3/btns",
@@ -27,7 +28,9 @@ constexpr std::array<std::string_view, 32> kDossiers = {
     "mod/6",      "mod/6/btns",   "mod/6/inters", "mod/conseils", "mod/flags",  "mod/logo",     "mod/aide",
     "recup",      "mail",         "ia",           "graph",
 };
+// clang-format on
 
+// clang-format off
 constexpr FichierLivre kFichiers[] = {
     // Reference databases of the family.
     {"cons1.cgd", "gestn"}, {"cons1b.cgd", "gestn"}, {"cotations.cgd", "gestn"}, {"dbacve.cgd", "gestn"},
@@ -79,13 +82,23 @@ constexpr FichierLivre kFichiers[] = {
     {"b-bleu.gif", "mod"}, {"b-rouge.gif", "mod"}, {"b-vert.gif", "mod"},
     {"Config.ini", "arch"}, {"test.bmp", "arch"},
 };
+// clang-format on
 
 constexpr FichierLivre kFichiersSupplementaires[] = {
     {"coursB.cgd", "ctns"},
     // The learning files of the network demonstrations.
-    {"xor.dat", "ia"}, {"sin.dat", "ia"}, {"sin2.dat", "ia"}, {"sin3.dat", "ia"}, {"ocr.dat", "ia"},
-    {"soleil.dat", "ia"}, {"CAC40.dat", "ia"}, {"miniloto.dat", "ia"}, {"miniloto2.dat", "ia"},
-    {"lotornd.dat", "ia"}, {"loto.dat", "ia"}, {"lotoch.dat", "ia"},
+    {"xor.dat", "ia"},
+    {"sin.dat", "ia"},
+    {"sin2.dat", "ia"},
+    {"sin3.dat", "ia"},
+    {"ocr.dat", "ia"},
+    {"soleil.dat", "ia"},
+    {"CAC40.dat", "ia"},
+    {"miniloto.dat", "ia"},
+    {"miniloto2.dat", "ia"},
+    {"lotornd.dat", "ia"},
+    {"loto.dat", "ia"},
+    {"lotoch.dat", "ia"},
 };
 
 constexpr std::string_view kFichierMarque = "Kestrane.ini";
@@ -100,8 +113,7 @@ std::span<const FichierLivre> fichiers_livres() { return kFichiers; }
 
 std::span<const FichierLivre> fichiers_livres_supplementaires() { return kFichiersSupplementaires; }
 
-bool Ranger_fichier(const fs::path& dossier_application, std::string_view nom_fichier,
-                    std::string_view sous_dossier) {
+bool Ranger_fichier(const fs::path& dossier_application, std::string_view nom_fichier, std::string_view sous_dossier) {
     const fs::path source = chemin_sans_casse(dossier_application, {nom_fichier});
     if (!base::fichier_ordinaire(source)) return false;
     const fs::path dossier = chemin_sans_casse(dossier_application, parties_chemin(sous_dossier));

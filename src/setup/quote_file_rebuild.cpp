@@ -34,10 +34,12 @@ void supprime_restes_import(const fs::path& cible) {
     fs::remove(fs::path(cible.string() + ".tmp-journal"), ec);
 }
 
-quotes::Resultat<NouvelleBaseCotations> NouvelleBaseCotations::prepare(
-    const fs::path& dossier_application, std::string_view code, DepartBase depart,
-    std::span<const quotes::Cotation> cotations, std::span<const ChampsDonnes> donnes,
-    const VersStockage& vers_stockage, const std::function<bool(std::size_t)>& suivi) {
+quotes::Resultat<NouvelleBaseCotations> NouvelleBaseCotations::prepare(const fs::path& dossier_application,
+                                                                       std::string_view code, DepartBase depart,
+                                                                       std::span<const quotes::Cotation> cotations,
+                                                                       std::span<const ChampsDonnes> donnes,
+                                                                       const VersStockage& vers_stockage,
+                                                                       const std::function<bool(std::size_t)>& suivi) {
     const auto cible = quotes::chemin_cotations(dossier_application, code);
     if (!cible) return quotes::erreur_code(code);
     if (quotes::code_de_modele(code)) {
@@ -56,8 +58,7 @@ quotes::Resultat<NouvelleBaseCotations> NouvelleBaseCotations::prepare(
 
 quotes::Statut NouvelleBaseCotations::remplit(const fs::path& dossier_application, DepartBase depart,
                                               std::span<const quotes::Cotation> cotations,
-                                              std::span<const ChampsDonnes> donnes,
-                                              const VersStockage& vers_stockage,
+                                              std::span<const ChampsDonnes> donnes, const VersStockage& vers_stockage,
                                               const std::function<bool(std::size_t)>& suivi) {
     std::error_code ec;
     fs::create_directories(cible_.parent_path(), ec);

@@ -27,7 +27,8 @@ struct ChampsDonnes {
 using VersStockage = std::function<void(quotes::Cotation&)>;
 
 // The stored day with the columns the file gave replaced by the file's.
-quotes::Cotation fusionne(const quotes::Cotation& stockee, const quotes::Cotation& importee, const ChampsDonnes& donnes);
+quotes::Cotation fusionne(const quotes::Cotation& stockee, const quotes::Cotation& importee,
+                          const ChampsDonnes& donnes);
 
 // What a merge would do to the stock: days it adds, days whose values it
 // changes, days it leaves as they are.

@@ -33,8 +33,8 @@ bool commence_par_un_nombre(std::string_view ligne) {
     return i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '9';
 }
 
-constexpr const char* kNomsLignes[kLignesParJour] = {"date",           "division",      "premier cours", "plus bas",
-                                                     "plus haut",      "dernier cours", "volume"};
+constexpr const char* kNomsLignes[kLignesParJour] = {"date",      "division",      "premier cours", "plus bas",
+                                                     "plus haut", "dernier cours", "volume"};
 
 }  // namespace
 
@@ -92,7 +92,7 @@ LectureTexte lit_cotations_texte(std::string_view contenu) {
         for (std::size_t k = 0; k < kLignesParJour; ++k) {
             if (!lisibles[k]) return echec(premiere + k, std::string(kNomsLignes[k]) + " : pas un nombre");
         }
-        const JourTexte jour{entier(valeurs[0]), entier(valeurs[1]), valeurs[2], valeurs[3],
+        const JourTexte jour{entier(valeurs[0]), entier(valeurs[1]), valeurs[2],        valeurs[3],
                              valeurs[4],         valeurs[5],         entier(valeurs[6])};
         if (jour.Division < 0 || jour.Division > std::numeric_limits<std::int32_t>::max()) {
             return echec(premiere + 1, "division incorrecte");
@@ -112,10 +112,10 @@ std::string texte_cotations(std::vector<quotes::Cotation> cotations) {
               [](const quotes::Cotation& a, const quotes::Cotation& b) { return a.DateAMJ > b.DateAMJ; });
     std::string texte;
     for (const auto& c : cotations) {
-        for (const std::string& ligne : {base::texte_nombre(c.DateAMJ), base::texte_nombre(c.Division),
-                                         base::texte_nombre(c.PremierCours), base::texte_nombre(c.PlusBas),
-                                         base::texte_nombre(c.PlusHaut), base::texte_nombre(c.dernierCours),
-                                         base::texte_nombre(c.Volume)}) {
+        for (const std::string& ligne :
+             {base::texte_nombre(c.DateAMJ), base::texte_nombre(c.Division), base::texte_nombre(c.PremierCours),
+              base::texte_nombre(c.PlusBas), base::texte_nombre(c.PlusHaut), base::texte_nombre(c.dernierCours),
+              base::texte_nombre(c.Volume)}) {
             texte += ligne;
             texte += "\r\n";
         }

@@ -26,8 +26,8 @@ std::string code_du_fichier_texte(const std::string& nom) {
 
 }  // namespace
 
-bool importe_fichier_texte(const fs::path& dossier_application, const fs::path& fichier,
-                           ui::MessageService& messages, const std::function<bool()>& continuer) {
+bool importe_fichier_texte(const fs::path& dossier_application, const fs::path& fichier, ui::MessageService& messages,
+                           const std::function<bool()>& continuer) {
     const std::string nom = fichier.filename().string();
     const std::string code = code_du_fichier_texte(nom);
     if (code.empty()) return quotes::verifie_code_action(nom, messages);
@@ -36,21 +36,21 @@ bool importe_fichier_texte(const fs::path& dossier_application, const fs::path& 
     if (lu != base::LectureEntiere::Lu) {
         std::error_code ec;
         (void)fs::file_size(fichier, ec);
-        messages.affiche_message("Fichier " + nom + " illisible",
-                                 lu == base::LectureEntiere::TropGrand ? "fichier trop gros"
-                                 : ec                                  ? ec.message()
+        messages.affiche_message("Fichier " + nom + " illisible", lu == base::LectureEntiere::TropGrand
+                                                                      ? "fichier trop gros"
+                                                                  : ec ? ec.message()
                                                                        : "lecture interrompue");
         return false;
     }
     const LectureTexte lecture = lit_cotations_texte(contenu);
     if (!lecture.ok()) {
-        messages.affiche_message("Fichier " + nom + " incorrect, cotations gardées",
-                                 lecture.ligne == 0 ? lecture.raison
-                                                    : "ligne " + std::to_string(lecture.ligne) + " : " + lecture.raison);
+        messages.affiche_message(
+            "Fichier " + nom + " incorrect, cotations gardées",
+            lecture.ligne == 0 ? lecture.raison : "ligne " + std::to_string(lecture.ligne) + " : " + lecture.raison);
         return false;
     }
-    auto nouvelle = NouvelleBaseCotations::prepare(dossier_application, code, DepartBase::Modele, lecture.cotations,
-                                                   {}, {}, [&](std::size_t) { return !continuer || continuer(); });
+    auto nouvelle = NouvelleBaseCotations::prepare(dossier_application, code, DepartBase::Modele, lecture.cotations, {},
+                                                   {}, [&](std::size_t) { return !continuer || continuer(); });
     if (continuer && !continuer()) return false;
     if (!nouvelle) {
         quotes::signale_erreur(messages, nouvelle.erreur(), kRoutine);

@@ -27,8 +27,8 @@ struct BilanConversion {
 // The import run: lists "\arch\" into the install list, asks "Confirmez vous" /
 // "l'installation ?" before the first file it imports, imports each file whose
 // name is a valid code + ".txt".
-BilanConversion Importer_fichiers_texte(const std::filesystem::path& dossier_application,
-                                        ui::MessageService& messages, SuiviInstallation& suivi);
+BilanConversion Importer_fichiers_texte(const std::filesystem::path& dossier_application, ui::MessageService& messages,
+                                        SuiviInstallation& suivi);
 
 // One text file into the stock's database, as above; true when done. On
 // failure the message window has said why. `continuer` may abandon the write.

@@ -59,8 +59,8 @@ struct ResultatDemarrage {
 // `dossier_programme`. Each part ignores its own failure. Last, temporary
 // files that writes cut short left in the application folder more than an
 // hour ago are removed.
-ResultatDemarrage execute_demarrage(const std::filesystem::path& dossier_application,
-                                    base::ReglagesProcessus& reglages, std::chrono::year_month_day aujourdhui,
+ResultatDemarrage execute_demarrage(const std::filesystem::path& dossier_application, base::ReglagesProcessus& reglages,
+                                    std::chrono::year_month_day aujourdhui,
                                     const std::filesystem::path& dossier_programme = {});
 
 }  // namespace kestrane::setup

@@ -12,7 +12,7 @@ bool execute_sans_epuisement(const std::function<void()>& action, MessageService
     } catch (const std::bad_alloc&) {
         // What the action had allocated is released by now: the box can be built.
         messages.affiche_boite_message("Mémoire insuffisante : l'opération est abandonnée", "Fonction : " + routine,
-                             IconeBoite::Erreur);
+                                       IconeBoite::Erreur);
         return false;
     }
 }

@@ -28,8 +28,8 @@ protected:
     }
 
     std::unique_ptr<VelmoraWindow> fenetre(int avec_barre) {
-        auto f = std::make_unique<VelmoraWindow>(ReglagesFenetres{dossier, avec_barre, 1.25, 1.25}, nullptr,
-                                                 Qt::Window);
+        auto f =
+            std::make_unique<VelmoraWindow>(ReglagesFenetres{dossier, avec_barre, 1.25, 1.25}, nullptr, Qt::Window);
         f->Prepare_fenetre();
         return f;
     }

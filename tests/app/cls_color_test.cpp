@@ -91,12 +91,24 @@ TEST(ClsColor, PlacesTheTextAtEachOfTheNinePositions) {
         ASSERT_FALSE(r.isNull()) << c.alignement;
         const int centre_x = r.center().x();
         const int centre_y = r.center().y();
-        if (c.colonne == 0) { EXPECT_LT(r.left(), 6) << c.alignement; }
-        if (c.colonne == 1) { EXPECT_NEAR(centre_x, 150, 6) << c.alignement; }
-        if (c.colonne == 2) { EXPECT_GT(r.right(), 290) << c.alignement; }
-        if (c.ligne == 0) { EXPECT_LT(r.top(), 8) << c.alignement; }
-        if (c.ligne == 1) { EXPECT_NEAR(centre_y, 30, 5) << c.alignement; }
-        if (c.ligne == 2) { EXPECT_GT(r.bottom(), 45) << c.alignement; }
+        if (c.colonne == 0) {
+            EXPECT_LT(r.left(), 6) << c.alignement;
+        }
+        if (c.colonne == 1) {
+            EXPECT_NEAR(centre_x, 150, 6) << c.alignement;
+        }
+        if (c.colonne == 2) {
+            EXPECT_GT(r.right(), 290) << c.alignement;
+        }
+        if (c.ligne == 0) {
+            EXPECT_LT(r.top(), 8) << c.alignement;
+        }
+        if (c.ligne == 1) {
+            EXPECT_NEAR(centre_y, 30, 5) << c.alignement;
+        }
+        if (c.ligne == 2) {
+            EXPECT_GT(r.bottom(), 45) << c.alignement;
+        }
     }
 }
 

@@ -238,7 +238,8 @@ TEST_F(FicheIATest, SelectionGridListsByFrenchNameAndTheSmallButtonEmptiesTheCom
     {
         auto base = quotes::BaseCgd::ouvre(dossier / "gestn" / "dblistse.cgd", quotes::ModeOuverture::LectureEcriture);
         ASSERT_TRUE(base.ok());
-        const std::vector<quotes::Champ> champs{{"Nom", "Données réelles"}, {"NomAction", "Éramet"}, {"CodeSicoVam", "20002"}};
+        const std::vector<quotes::Champ> champs{
+            {"Nom", "Données réelles"}, {"NomAction", "Éramet"}, {"CodeSicoVam", "20002"}};
         ASSERT_TRUE(base->ajoute("Listeselection", champs).ok());
     }
     auto f = ouvre();
@@ -290,8 +291,7 @@ TEST_F(FicheIATest, ActivationShowsTheChosenStocksStoredModel) {
 // A stock without a model chosen after a locked one: the whole period comes back.
 TEST_F(FicheIATest, AStockWithoutModelAfterALockedOneIsEditable) {
     ecrit_texte("ia/13000.app", "poids");
-    ecrit_texte("ia/13000.vlm",
-                "120\r\n02/01/2001\r\n28/06/2001\r\n15\r\n70\r\n15\r\n0\r\n0\r\n1\r\n30\r\n");
+    ecrit_texte("ia/13000.vlm", "120\r\n02/01/2001\r\n28/06/2001\r\n15\r\n70\r\n15\r\n0\r\n0\r\n1\r\n30\r\n");
     auto f = ouvre();
     f->choisit_ligne(testing::enfant<QTableWidget>(f, "DBGrid1"),
                      ligne_de(testing::enfant<QTableWidget>(f, "DBGrid1"), QStringLiteral("13000")));

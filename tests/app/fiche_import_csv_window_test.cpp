@@ -48,9 +48,10 @@ TEST_F(FicheImportCsvWindowTest, AFileIsPreviewedThenBecomesANewStock) {
     EXPECT_FALSE(testing::enfant<QPushButton>(f, "btAnnuler")->isEnabled());
     EXPECT_TRUE(testing::enfant<QRadioButton>(f, "optFusion")->isChecked());
 
-    f->choisit_fichier(fichier("ACME.csv", "Date,Open,High,Low,Close,Adj Close,Volume\n"
-                                           "2024-01-02,187.15,188.44,183.89,185.64,184.9,82488700\n"
-                                           "2024-01-03,184.22,185.88,183.43,184.25,183.5,58414500\n"));
+    f->choisit_fichier(fichier("ACME.csv",
+                               "Date,Open,High,Low,Close,Adj Close,Volume\n"
+                               "2024-01-02,187.15,188.44,183.89,185.64,184.9,82488700\n"
+                               "2024-01-03,184.22,185.88,183.43,184.25,183.5,58414500\n"));
     EXPECT_TRUE(testing::enfant<QLabel>(f, "lblDetection")
                     ->text()
                     .startsWith(QStringLiteral("séparateur « , », décimale « . », dates aaaa-mm-jj")))
@@ -142,9 +143,10 @@ TEST_F(FicheImportCsvWindowTest, TheFrancsChoiceIsOfferedAndReachesTheStore) {
         }
     }
 
-    f->choisit_fichier(fichier("ANCIEN.csv", "Date,Open,High,Low,Close,Volume\n"
-                                             "1998-12-30,5.2,5.3,5.1,5.25,100\n"
-                                             "1999-01-04,33.5,34,33,33.64,100\n"));
+    f->choisit_fichier(fichier("ANCIEN.csv",
+                               "Date,Open,High,Low,Close,Volume\n"
+                               "1998-12-30,5.2,5.3,5.1,5.25,100\n"
+                               "1999-01-04,33.5,34,33,33.64,100\n"));
     testing::enfant<QRadioButton>(f, "optFrancs")->click();
     EXPECT_TRUE(f->modele().prix_en_francs);
     EXPECT_TRUE(testing::enfant<QRadioButton>(f, "optFrancs")->isChecked());

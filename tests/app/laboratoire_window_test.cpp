@@ -25,7 +25,8 @@ protected:
         // Without a distribution folder at hand, the demonstration files from the sources.
         fs::create_directories(dossier / "ia");
         for (const auto& f : fs::directory_iterator(kestrane::testing::source_dir() / "data" / "demos")) {
-            if (!fs::exists(dossier / "ia" / f.path().filename())) fs::copy_file(f.path(), dossier / "ia" / f.path().filename());
+            if (!fs::exists(dossier / "ia" / f.path().filename()))
+                fs::copy_file(f.path(), dossier / "ia" / f.path().filename());
         }
         fiche = std::make_unique<FicheIAWindow>(ReglagesFenetres{dossier, 1, 1.25, 1.25}, messages, nullptr, 40);
         fiche->Form_Load();
@@ -109,7 +110,8 @@ TEST_F(LaboratoireWindowTest, ASunspotRunDrawsItsCurvesAndEnds) {
             for (int x = 0; x < image.width() && !trouvee; ++x) {
                 // Lines are smoothed: a colour close to the pen's counts.
                 const QColor p = image.pixelColor(x, y);
-                trouvee = std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < 90;
+                trouvee =
+                    std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < 90;
             }
         couleurs += trouvee;
     }

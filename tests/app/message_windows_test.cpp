@@ -86,7 +86,8 @@ TEST_F(MessageWindowsTest, MessageWindowsArePlacedOnTheScreenCentre) {
     const RectTwips ecran = ecran_en_twips(&question);
     const double px = question.par_pixel();
     const RectTwips attendu = position_message(ecran.largeur, ecran.hauteur, 3915, 1995, 1.25, 1.25);
-    EXPECT_EQ(question.pos(), QPoint(qRound((ecran.gauche + attendu.gauche) / px), qRound((ecran.haut + attendu.haut) / px)));
+    EXPECT_EQ(question.pos(),
+              QPoint(qRound((ecran.gauche + attendu.gauche) / px), qRound((ecran.haut + attendu.haut) / px)));
     EXPECT_EQ(question.size(), QSize(qRound(3915 * 1.25 / px), qRound(1995 * 1.25 / px)));
 }
 

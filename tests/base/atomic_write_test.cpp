@@ -74,10 +74,11 @@ TEST_F(AtomicWriteTest, AReplacedFileKeepsItsPermissions) {
         fs::perms apres_copie;  // a copy is always read-write for its owner
     };
     using P = fs::perms;
-    for (const Cas& c : {Cas{P::owner_read | P::owner_write, P::owner_read | P::owner_write},
-                         Cas{P::owner_read | P::owner_write | P::group_read, P::owner_read | P::owner_write | P::group_read},
-                         Cas{P::owner_read, P::owner_read | P::owner_write},
-                         Cas{P::owner_all | P::group_read | P::others_read, P::owner_all | P::group_read | P::others_read}}) {
+    for (const Cas& c :
+         {Cas{P::owner_read | P::owner_write, P::owner_read | P::owner_write},
+          Cas{P::owner_read | P::owner_write | P::group_read, P::owner_read | P::owner_write | P::group_read},
+          Cas{P::owner_read, P::owner_read | P::owner_write},
+          Cas{P::owner_all | P::group_read | P::others_read, P::owner_all | P::group_read | P::others_read}}) {
         for (const fs::path& f : {file, copie}) {
             ASSERT_TRUE(remplace_fichier(f, "old"));
             fs::permissions(f, c.avant);
@@ -90,7 +91,8 @@ TEST_F(AtomicWriteTest, AReplacedFileKeepsItsPermissions) {
     }
     // A new copy gets ordinary permissions.
     ASSERT_TRUE(remplace_par_copie(source, folder_ / "neuve.cgd"));
-    EXPECT_EQ(fs::status(folder_ / "neuve.cgd").permissions(), P::owner_read | P::owner_write | P::group_read | P::others_read);
+    EXPECT_EQ(fs::status(folder_ / "neuve.cgd").permissions(),
+              P::owner_read | P::owner_write | P::group_read | P::others_read);
 }
 
 TEST_F(AtomicWriteTest, ScratchWritesSkipTheFlushOnTheirThreadOnly) {

@@ -86,8 +86,8 @@ TEST_F(FormatTest, FloatsRoundOnTheirSevenDigitText) {
 }
 
 TEST_F(FormatTest, ProgressCaptionExample) {
-    const std::string ligne = "1 / 3  Avancement : " + Format(900.0 / 2000.0, "0%") + "  Résultat : " +
-                              Format(0.85, "0.00%") + "  Erreur : " + Format(0.0123, "0.0000");
+    const std::string ligne = "1 / 3  Avancement : " + Format(900.0 / 2000.0, "0%") +
+                              "  Résultat : " + Format(0.85, "0.00%") + "  Erreur : " + Format(0.0123, "0.0000");
     EXPECT_EQ(ligne, "1 / 3  Avancement : 45%  Résultat : 85.00%  Erreur : 0.0123");
 }
 

@@ -28,13 +28,13 @@ TEST(TexteNombre, WritesTheFileForm) {
         {1234.56, "1234.56"},
         {-1.23, "-1.23"},
         {2.345, "2.345"},
-        {0.1 + 0.2, ".3"},                      // 15 significant digits hide the binary error
+        {0.1 + 0.2, ".3"},  // 15 significant digits hide the binary error
         {1.0 / 3.0, ".333333333333333"},
         {2.0 / 3.0, ".666666666666667"},
         {123456789012345.0, "123456789012345"},
         {1234567890123456.0, "1.23456789012346E+15"},
         {1e15, "1E+15"},
-        {999999999999999.9, "1E+15"},           // rounding to 15 digits crosses the bound
+        {999999999999999.9, "1E+15"},  // rounding to 15 digits crosses the bound
         {0.00001, ".00001"},
         {0.000012345, ".000012345"},
         {0.0000099, "9.9E-06"},
@@ -88,11 +88,24 @@ struct LectureCas {
 
 TEST(ValeurNombre, ReadsTheLeadingNumber) {
     const LectureCas cas[] = {
-        {"", 0.0},         {"abc", 0.0},        {"12.5", 12.5},     {"  12.5  ", 12.5},
-        {".75", 0.75},     {"-.5", -0.5},       {"+3", 3.0},        {"12.5abc", 12.5},
-        {"1 234", 1234.0}, {"12,5", 12.0},      {"1E-06", 1e-6},    {"1.5E+15", 1.5e15},
-        {"2e", 2.0},       {"1.2.3", 1.2},      {"-", 0.0},         {".", 0.0},
-        {"1E999", std::numeric_limits<double>::infinity()},          {"1E-999", 0.0},
+        {"", 0.0},
+        {"abc", 0.0},
+        {"12.5", 12.5},
+        {"  12.5  ", 12.5},
+        {".75", 0.75},
+        {"-.5", -0.5},
+        {"+3", 3.0},
+        {"12.5abc", 12.5},
+        {"1 234", 1234.0},
+        {"12,5", 12.0},
+        {"1E-06", 1e-6},
+        {"1.5E+15", 1.5e15},
+        {"2e", 2.0},
+        {"1.2.3", 1.2},
+        {"-", 0.0},
+        {".", 0.0},
+        {"1E999", std::numeric_limits<double>::infinity()},
+        {"1E-999", 0.0},
     };
     for (const auto& c : cas) EXPECT_EQ(valeur_nombre(c.texte), c.valeur) << c.texte;
 }
@@ -101,8 +114,8 @@ TEST(ValeurEntiere, CutsTowardZeroWithinTheRangeOfALong) {
     constexpr long kMax = std::numeric_limits<long>::max();
     constexpr long kMin = std::numeric_limits<long>::min();
     const std::pair<const char*, long> cas[] = {
-        {"", 0},      {"x", 0},      {" 120 ", 120}, {"12.7", 12},   {"-12.7", -12},
-        {"08", 8},    {"1E3", 1000}, {"1E999", kMax}, {"-1E999", kMin}, {"20010102", 20010102},
+        {"", 0},   {"x", 0},      {" 120 ", 120},  {"12.7", 12},     {"-12.7", -12},
+        {"08", 8}, {"1E3", 1000}, {"1E999", kMax}, {"-1E999", kMin}, {"20010102", 20010102},
     };
     for (const auto& [texte, valeur] : cas) EXPECT_EQ(valeur_entiere(texte), valeur) << texte;
 }

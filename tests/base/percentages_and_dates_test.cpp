@@ -27,8 +27,13 @@ TEST(Puissance, ProductOfNFactors) {
         double attendu;
     };
     const Cas cas[] = {
-        {2.0, 10, 1024.0}, {2.0, 0, 1.0},    {2.0, -3, 1.0},   {-2.0, 3, -8.0},  {0.5, 2, 0.25},
-        {0.0, 5, 0.0},     {1.0, std::numeric_limits<std::int32_t>::max(), 1.0},
+        {2.0, 10, 1024.0},
+        {2.0, 0, 1.0},
+        {2.0, -3, 1.0},
+        {-2.0, 3, -8.0},
+        {0.5, 2, 0.25},
+        {0.0, 5, 0.0},
+        {1.0, std::numeric_limits<std::int32_t>::max(), 1.0},
         {-1.0, std::numeric_limits<std::int32_t>::max(), -1.0},
         {-1.0, std::numeric_limits<std::int32_t>::max() - 1, 1.0},
         {10.0, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<double>::infinity()},
@@ -62,9 +67,9 @@ TEST(Dates, ValidDateText) {
         bool valide;
     };
     const Cas cas[] = {
-        {"15/01/2003", true},  {"29/02/2004", true},  {"29/02/2000", true},  {"29/02/1900", false},
-        {"29/02/2003", false}, {"31/04/2003", false}, {"31/12/9999", true},  {"00/01/2003", false},
-        {"01/13/2003", false}, {"01/00/2003", false}, {"1/1/2003", false},   {"  /  /    ", false},
+        {"15/01/2003", true},  {"29/02/2004", true},  {"29/02/2000", true},   {"29/02/1900", false},
+        {"29/02/2003", false}, {"31/04/2003", false}, {"31/12/9999", true},   {"00/01/2003", false},
+        {"01/13/2003", false}, {"01/00/2003", false}, {"1/1/2003", false},    {"  /  /    ", false},
         {"15-01-2003", false}, {"15/01/0099", false}, {"15/01/2003 ", false}, {"", false},
         {"aa/bb/cccc", false},
     };

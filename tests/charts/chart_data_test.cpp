@@ -31,8 +31,8 @@ public:
     std::optional<SeancesPeriode> periode;
     std::optional<std::vector<std::string>> lignes;
     std::vector<double> dates_fichier;
-    std::vector<double> volumes_jours;   // one per day of the dates file
-    std::vector<double> dates_volumes;   // the days whose volumes were asked for
+    std::vector<double> volumes_jours;  // one per day of the dates file
+    std::vector<double> dates_volumes;  // the days whose volumes were asked for
     std::string code_compte;
 
     std::optional<SeancesPeriode> seances(std::string_view code, long, long) override {
@@ -71,9 +71,7 @@ struct Affichage {
         source.lignes = lignes;
         for (int i = 0; i < r; ++i) source.dates_fichier.push_back(20030102 + i);
     }
-    AffichageResultat prepare() {
-        return prepare_affichage(entrees, reglages, *jours, *indicateurs, source, messages);
-    }
+    AffichageResultat prepare() { return prepare_affichage(entrees, reglages, *jours, *indicateurs, source, messages); }
 };
 
 TEST(ChartData, ChecksAndTheirMessages) {
@@ -85,16 +83,26 @@ TEST(ChartData, ChecksAndTheirMessages) {
     };
     const std::vector<Cas> cas = {
         {"no model", [](Affichage& a) { a.entrees.Prevision_de_courbe = false; }, {}, BoiteDate::Aucune},
-        {"no stock", [](Affichage& a) { a.entrees.txtCodeSicovamGraph = "  "; },
-         {"Impossible vous devez saisir", "une action"}, BoiteDate::Aucune},
-        {"short date", [](Affichage& a) { a.entrees.txtDate2 = "1/1/2003"; }, {"Format de date", "incorrect"},
+        {"no stock",
+         [](Affichage& a) { a.entrees.txtCodeSicovamGraph = "  "; },
+         {"Impossible vous devez saisir", "une action"},
          BoiteDate::Aucune},
-        {"end before start", [](Affichage& a) { a.entrees.txtDate2 = "01/01/2003"; },
-         {"Attention date de fin ", "inférieur à date de début"}, BoiteDate::txtdate1},
-        {"day 00 skips the order test", [](Affichage& a) { a.entrees.txtdate1 = "00/01/2004"; },
-         {"La date n'est pas correct", ""}, BoiteDate::txtdate1},
-        {"end not a date", [](Affichage& a) { a.entrees.txtDate2 = "31/02/2004"; },
-         {"La date n'est pas correct", ""}, BoiteDate::txtDate2},
+        {"short date",
+         [](Affichage& a) { a.entrees.txtDate2 = "1/1/2003"; },
+         {"Format de date", "incorrect"},
+         BoiteDate::Aucune},
+        {"end before start",
+         [](Affichage& a) { a.entrees.txtDate2 = "01/01/2003"; },
+         {"Attention date de fin ", "inférieur à date de début"},
+         BoiteDate::txtdate1},
+        {"day 00 skips the order test",
+         [](Affichage& a) { a.entrees.txtdate1 = "00/01/2004"; },
+         {"La date n'est pas correct", ""},
+         BoiteDate::txtdate1},
+        {"end not a date",
+         [](Affichage& a) { a.entrees.txtDate2 = "31/02/2004"; },
+         {"La date n'est pas correct", ""},
+         BoiteDate::txtDate2},
         {"no quote file", [](Affichage& a) { a.source.periode.reset(); }, {}, BoiteDate::Aucune},
     };
     for (const auto& c : cas) {
@@ -149,8 +157,8 @@ TEST(ChartData, OneForecastDrawsASingleForecastSegment) {
     a.donnees(250, 251);
     RecordingCanvas graph, echelle;
     const base::ParametresAffichage couleurs = couleurs_par_defaut();
-    const auto cadre = Calcul_Click(a.entrees, a.reglages, *a.jours, *a.indicateurs, a.source, a.messages,
-                                    {graph, echelle}, couleurs);
+    const auto cadre =
+        Calcul_Click(a.entrees, a.reglages, *a.jours, *a.indicateurs, a.source, a.messages, {graph, echelle}, couleurs);
     ASSERT_TRUE(cadre.has_value());
     EXPECT_EQ(cadre->jours, 251);
     std::size_t segments = 0;
@@ -243,13 +251,13 @@ TEST(ChartData, SettingChecks) {
         bool accepte;
     };
     const std::vector<Cas> cas = {
-        {"14", NatureReglage::Periode, true},        {" 9 ", NatureReglage::Periode, true},
-        {"0", NatureReglage::Periode, false},        {"-3", NatureReglage::Periode, false},
-        {"", NatureReglage::Periode, false},         {"abc", NatureReglage::Periode, false},
-        {"0.4", NatureReglage::Periode, false},      {"1000", NatureReglage::Periode, false},
-        {"2", NatureReglage::TailleCase, true},      {"0,5", NatureReglage::TailleCase, true},
-        {"0", NatureReglage::TailleCase, false},     {"1e3", NatureReglage::TailleCase, false},
-        {"3", NatureReglage::Retournement, true},    {"0", NatureReglage::Retournement, false},
+        {"14", NatureReglage::Periode, true},     {" 9 ", NatureReglage::Periode, true},
+        {"0", NatureReglage::Periode, false},     {"-3", NatureReglage::Periode, false},
+        {"", NatureReglage::Periode, false},      {"abc", NatureReglage::Periode, false},
+        {"0.4", NatureReglage::Periode, false},   {"1000", NatureReglage::Periode, false},
+        {"2", NatureReglage::TailleCase, true},   {"0,5", NatureReglage::TailleCase, true},
+        {"0", NatureReglage::TailleCase, false},  {"1e3", NatureReglage::TailleCase, false},
+        {"3", NatureReglage::Retournement, true}, {"0", NatureReglage::Retournement, false},
     };
     for (const auto& c : cas) {
         const auto message = verifie_reglage(c.texte, c.nature);
@@ -352,9 +360,8 @@ quotes::Cotation jour(std::int32_t amj, double cloture, std::int64_t volume, std
 TEST(ChartData, VolumesFollowTheLearnedDaysWhateverThePeriodCharted) {
     DossierApplication dossier;
     dossier.ecrit_cotations("13000", {jour(19950103, 120, 2423132), jour(19960603, 150, 1000, 3),
-                                      jour(19970602, 60, 1000, 2), jour(19980615, 35, 500),
-                                      jour(20000605, 40, 100, 2), jour(20011231, 22, 700),
-                                      jour(20030602, 30, 900, 5)});
+                                      jour(19970602, 60, 1000, 2), jour(19980615, 35, 500), jour(20000605, 40, 100, 2),
+                                      jour(20011231, 22, 700), jour(20030602, 30, 900, 5)});
     // Closes of the six learned days, divided by 12, 12, 4, 2, 2 and 1 (and
     // turned from francs before 1999), then one forecast.
     dossier.ecrit("13000.dat", "1.52\r\n1.91\r\n2.29\r\n2.67\r\n20\r\n22\r\n22.4\r\n");
@@ -369,8 +376,7 @@ TEST(ChartData, VolumesFollowTheLearnedDaysWhateverThePeriodCharted) {
     const std::vector<Cas> cas = {
         {"ends in 1998, before the 2000 division", "02/01/1995", "30/06/1998", 4, {premier_jour, 12000, 4000, 1000}},
         {"starts in 1997, after two divisions", "01/01/1997", "31/12/2001", 4, {premier_jour, 12000, 4000, 1000}},
-        {"runs past the 2003 division", "02/01/1994", "31/12/2004", 7,
-         {premier_jour, 12000, 4000, 1000, 200, 700, 0}},
+        {"runs past the 2003 division", "02/01/1994", "31/12/2004", 7, {premier_jour, 12000, 4000, 1000, 200, 700, 0}},
     };
     for (const auto& c : cas) {
         RecordingMessageService messages;
@@ -388,7 +394,8 @@ TEST(ChartData, VolumesFollowTheLearnedDaysWhateverThePeriodCharted) {
         EXPECT_EQ(r.L, 7) << c.nom;
         ASSERT_EQ(r.R, c.r) << c.nom;
         for (int n = 1; n <= c.r; ++n) {
-            EXPECT_DOUBLE_EQ(jours->Serie_volume[n], c.volumes[static_cast<std::size_t>(n - 1)]) << c.nom << ", day " << n;
+            EXPECT_DOUBLE_EQ(jours->Serie_volume[n], c.volumes[static_cast<std::size_t>(n - 1)])
+                << c.nom << ", day " << n;
             EXPECT_DOUBLE_EQ(jours->Serie_graphe2_a[n], jours->Serie_volume[n]) << c.nom << ", day " << n;
         }
         EXPECT_TRUE(messages.shown.empty()) << c.nom;

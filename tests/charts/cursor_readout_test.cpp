@@ -30,18 +30,17 @@ TEST(CursorReadout, DayUnderTheCursor) {
         long long jour;
     };
     const std::vector<Cas> cas = {
-        {100, 555, 51},   // 50.5 rounds up
-        {100, 0, 1},      // below 1 is held to 1
-        {100, 1110, 100}, // N + 1 is held to N
-        {100, 1100, 100},
-        {100, 22, 2},     // 2.00
-        {0, 500, 0},      // empty chart
-        {100, 1e300, 100},   // far off the chart: its edges
+        {100, 555, 51},                   // 50.5 rounds up
+        {100, 0, 1},                      // below 1 is held to 1
+        {100, 1110, 100},                 // N + 1 is held to N
+        {100, 1100, 100},  {100, 22, 2},  // 2.00
+        {0, 500, 0},                      // empty chart
+        {100, 1e300, 100},                // far off the chart: its edges
         {100, -1e300, 1},
     };
     for (const auto& c : cas) {
-        const auto lecture = lecture_curseur(c.x, 10, cadre_prix(c.n, 40, 70), jours, TypeGraphique::Courbe,
-                                             Graphe2::Volume);
+        const auto lecture =
+            lecture_curseur(c.x, 10, cadre_prix(c.n, 40, 70), jours, TypeGraphique::Courbe, Graphe2::Volume);
         EXPECT_EQ(lecture.jour, c.jour) << "n=" << c.n << " x=" << c.x;
     }
 }

@@ -42,15 +42,16 @@ TEST(DateAxis, MonthsOrYearsAsTheSpanAsks) {
     };
     const Cas cas[] = {
         // A year from late September on a wide axis: every month, the year on January.
-        {20000927, 261, 1400,
+        {20000927,
+         261,
+         1400,
          {"oct. 2000", "nov.", "déc.", "2001", "févr.", "mars", "avr.", "mai", "juin", "juil.", "août", "sept."}},
         // The same year on a narrow axis: every second, then every third month.
         {20000927, 261, 700, {"nov. 2000", "2001", "mars", "mai", "juil.", "sept."}},
         {20000927, 261, 420, {"oct. 2000", "2001", "avr.", "juil."}},
         // Ten years: one label a year, then every second year when narrow; a
         // label that would run past the end is left out.
-        {19910102, 2610, 1400,
-         {"1991", "1992", "1993", "1994", "1995", "1996", "1997", "1998", "1999", "2000"}},
+        {19910102, 2610, 1400, {"1991", "1992", "1993", "1994", "1995", "1996", "1997", "1998", "1999", "2000"}},
         {19910102, 2610, 300, {"1992", "1994", "1996", "1998"}},
         // No room for two labels: the first year alone.
         {19910102, 2610, 150, {"1991"}},

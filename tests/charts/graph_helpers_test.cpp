@@ -19,14 +19,13 @@ TEST(GraphHelpers, AbscisseAndIndiceAreInverseSlots) {
         long long slot;
     };
     const std::vector<Cas> cas = {
-        {111, 370, 37},  // exact slot
-        {101, 555, 51},  // 50.5 rounds up
-        {101, 550, 50},  // 50.045... stays
-        {101, 0, 0},     // below 1
-        {101, 10, 0},    // .9099... is below 1: whole part
-        {101, 1110, 101},
-        {3, 555, 2},     // 1.5
-        {3, 554, 1},     // 1.497...
+        {111, 370, 37},                 // exact slot
+        {101, 555, 51},                 // 50.5 rounds up
+        {101, 550, 50},                 // 50.045... stays
+        {101, 0, 0},                    // below 1
+        {101, 10, 0},                   // .9099... is below 1: whole part
+        {101, 1110, 101}, {3, 555, 2},  // 1.5
+        {3, 554, 1},                    // 1.497...
     };
     for (const auto& c : cas) {
         EXPECT_EQ(Indice_graphique(c.n, c.x), c.slot) << "n=" << c.n << " x=" << c.x;
@@ -47,20 +46,13 @@ TEST(GraphHelpers, GraduationBounds) {
         double haute;
     };
     const std::vector<Cas> cas = {
-        {"0", 0, 1},
-        {"3", 3, 4},
-        {"5", 5, 6},
-        {"47", 40, 50},
-        {"63", 60, 70},
-        {"123", 120, 130},
-        {"188", 180, 190},
-        {"573", 570, 580},
-        {"5734", 5700, 5800},
-        {"57345", 57300, 57400},
-        {"573456", 0, 573500},
-        {"5734567", 0, 5735000},
-        {"57345678", 0, 0},
-        {"-5", 0, 0},
+        {"0", 0, 1},           {"3", 3, 4},
+        {"5", 5, 6},           {"47", 40, 50},
+        {"63", 60, 70},        {"123", 120, 130},
+        {"188", 180, 190},     {"573", 570, 580},
+        {"5734", 5700, 5800},  {"57345", 57300, 57400},
+        {"573456", 0, 573500}, {"5734567", 0, 5735000},
+        {"57345678", 0, 0},    {"-5", 0, 0},
     };
     for (const auto& c : cas) {
         EXPECT_DOUBLE_EQ(Graduation_basse(c.texte), c.basse) << c.texte;
@@ -79,7 +71,7 @@ TEST(GraphHelpers, SeriesExtremesSkipEntryZeroAndHoldN) {
     EXPECT_DOUBLE_EQ(Minimum_serie(serie, 4), 1);
     EXPECT_DOUBLE_EQ(Maximum_serie(serie, 4), 9);
     EXPECT_DOUBLE_EQ(Minimum_serie(serie, 2), 3);
-    EXPECT_DOUBLE_EQ(Maximum_serie(serie, 0), 5);   // entry 1 when n < 1
+    EXPECT_DOUBLE_EQ(Maximum_serie(serie, 0), 5);     // entry 1 when n < 1
     EXPECT_DOUBLE_EQ(Maximum_serie(serie, 99), 200);  // held to the series
     EXPECT_DOUBLE_EQ(Minimum_serie(std::vector<double>{}, 3), 0);
 }

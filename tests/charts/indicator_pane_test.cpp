@@ -101,10 +101,10 @@ TEST(IndicatorPane, LevelsNamedByEachIndicator) {
         bool deux;
     };
     const Cas cas[] = {
-        {Graphe2::CCI, {-100, 100}, false},         {Graphe2::RSI, {30, 70}, false},
-        {Graphe2::RWilliam, {-80, -20}, false},     {Graphe2::Stochastiques, {20, 80}, true},
-        {Graphe2::Momentum, {-10, 10}, false},      {Graphe2::ROC, {90, 110}, false},
-        {Graphe2::DIplusDImoins, {}, true},         {Graphe2::Volume, {}, false},
+        {Graphe2::CCI, {-100, 100}, false},     {Graphe2::RSI, {30, 70}, false},
+        {Graphe2::RWilliam, {-80, -20}, false}, {Graphe2::Stochastiques, {20, 80}, true},
+        {Graphe2::Momentum, {-10, 10}, false},  {Graphe2::ROC, {90, 110}, false},
+        {Graphe2::DIplusDImoins, {}, true},     {Graphe2::Volume, {}, false},
     };
     auto jours = jours_sinus(80);
     for (const Cas& c : cas) {

@@ -90,8 +90,8 @@ TEST(PointFigureChart, FirstBoxThenAColumnOfCrosses) {
     EXPECT_EQ(pf.reglages.txtTypeQuadrillage, TypeQuadrillage::LesDeux);
     EXPECT_EQ(pf.reglages.txtNbrecourbes, 1);
     const auto m = pf.marques(5);
-    EXPECT_EQ(m.premiere_case, (std::set<Case>{{1, 5}}));     // 60-62
-    EXPECT_EQ(m.croix, (std::set<Case>{{1, 4}, {1, 3}}));     // 62-64, then 64-66
+    EXPECT_EQ(m.premiere_case, (std::set<Case>{{1, 5}}));  // 60-62
+    EXPECT_EQ(m.croix, (std::set<Case>{{1, 4}, {1, 3}}));  // 62-64, then 64-66
     EXPECT_TRUE(m.ronds.empty());
 }
 

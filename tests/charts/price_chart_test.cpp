@@ -41,7 +41,9 @@ struct Dessin {
     RecordingCanvas echelle;
     base::ParametresAffichage couleurs = couleurs_par_defaut();
     ChartSettings reglages;
-    ChartFrame dessine(const DaySeries& jours, int n) { return Dessinetablo1({graph, echelle}, jours, reglages, couleurs, n); }
+    ChartFrame dessine(const DaySeries& jours, int n) {
+        return Dessinetablo1({graph, echelle}, jours, reglages, couleurs, n);
+    }
 };
 
 TEST(PriceChart, RoundedScaleFromTheDataExtremes) {

@@ -17,7 +17,8 @@ protected:
     BacktestCommand() {
         std::vector<quotes::Cotation> c;
         const auto jours = jours_ouvres(20010102, 70);
-        for (std::size_t i = 0; i < jours.size(); ++i) c.push_back(cotation(jours[i], 30.0 + 0.25 * static_cast<double>(i)));
+        for (std::size_t i = 0; i < jours.size(); ++i)
+            c.push_back(cotation(jours[i], 30.0 + 0.25 * static_cast<double>(i)));
         ecrit_cotations(c);
     }
 
@@ -35,8 +36,8 @@ protected:
 
 TEST_F(BacktestCommand, FiguresTableAndCsvTheSameWithOneOrTwoJobs) {
     const std::string csv = (app() / "essais.csv").string();
-    const std::vector<std::string> base = {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001",
-                                           "--days", "3", "--rate", "0", "--hidden", "4"};
+    const std::vector<std::string> base = {"--stock", "13000", "--from", "01/01/2001", "--to",     "31/12/2001",
+                                           "--days",  "3",     "--rate", "0",          "--hidden", "4"};
     auto avec = [&](std::vector<std::string> plus) {
         std::vector<std::string> args = base;
         args.insert(args.end(), plus.begin(), plus.end());
@@ -70,8 +71,8 @@ TEST_F(BacktestCommand, RefusedOptionsAndFailedDays) {
         EXPECT_EQ(lance(args), kExitUsage) << args[2];
     }
     // Trainings that never reach their goal: the days are named, the exit is a failure.
-    EXPECT_EQ(lance({"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--days", "2", "--rate",
-                     "100", "--tolerance", "0", "--hidden", "2"}),
+    EXPECT_EQ(lance({"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--days", "2", "--rate", "100",
+                     "--tolerance", "0", "--hidden", "2"}),
               kExitFailure);
     EXPECT_NE(err_.str().find("La phase d'apprentissage a échoué"), std::string::npos) << err_.str();
     EXPECT_EQ(lance({"--stock", "13000", "--from", "01/01/2001", "--to", "12/01/2001"}), kExitFailure);

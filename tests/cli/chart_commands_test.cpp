@@ -74,9 +74,9 @@ protected:
 TEST_F(ChartCommands, IndicatorPrintsOneLinePerQuotedDayThenTheSignal) {
     struct Cas {
         std::vector<std::string> args;
-        std::size_t champs;        // fields of a day line
-        int premier_a;             // first day whose first series is not 0
-        int premier_b;             // the same for the second series (0: none)
+        std::size_t champs;  // fields of a day line
+        int premier_a;       // first day whose first series is not 0
+        int premier_b;       // the same for the second series (0: none)
     };
     const Cas cas[] = {
         {{"MACD"}, 4, 26, 35},
@@ -170,7 +170,8 @@ protected:
     // The command with a writer that records the drawing; false: no file can be written.
     Command commande(bool ecrit = true) {
         return CommandeChart([this, ecrit](const std::filesystem::path& fichier, charts::FormatImage format, int l,
-                                           int h, bool volet, const std::function<void(charts::SurfacesImage)>& dessin) {
+                                           int h, bool volet,
+                                           const std::function<void(charts::SurfacesImage)>& dessin) {
             sortie_ = std::make_unique<Enregistrement>();
             sortie_->taille = {l, h};
             sortie_->volet = volet;

@@ -46,7 +46,8 @@ TEST(CommandArguments, EveryCommandRefusesAnUnknownOptionAndAStrayWordInTheSameW
     const auto app = dossier.path() / "app";
     for (const Command& commande : commandes()) {
         std::vector<std::vector<std::string>> cas = {{"--no-such-option"}, {"--no-such-option=3"}};
-        std::vector<std::string> attendus = {"unknown option \"--no-such-option\"", "unknown option \"--no-such-option\""};
+        std::vector<std::string> attendus = {"unknown option \"--no-such-option\"",
+                                             "unknown option \"--no-such-option\""};
         if (!prend_un_mot(commande.name)) {
             cas.push_back({"stray"});
             attendus.push_back("unexpected argument \"stray\"");
@@ -54,7 +55,8 @@ TEST(CommandArguments, EveryCommandRefusesAnUnknownOptionAndAStrayWordInTheSameW
         for (std::size_t i = 0; i < cas.size(); ++i) {
             const Issue issue = lance(commande, cas[i], app);
             EXPECT_EQ(issue.statut, kExitUsage) << commande.name << " " << cas[i][0];
-            EXPECT_EQ(issue.err, "kestrane-cli " + commande.name + ": " + attendus[i] + "\n" + usage_line(commande) + "\n")
+            EXPECT_EQ(issue.err,
+                      "kestrane-cli " + commande.name + ": " + attendus[i] + "\n" + usage_line(commande) + "\n")
                 << commande.name;
             EXPECT_TRUE(issue.out.empty()) << commande.name << "\n" << issue.out;
         }
@@ -113,7 +115,8 @@ TEST(CommandArguments, ValuesEitherFormTheLastOneWinsAndLimitsOfTheSeed) {
         std::ostringstream err;
         std::istringstream in;
         CommandContext context{{}, out, err, in, {}};
-        EXPECT_EQ(lecteur.lit(commande, c.args, context), std::nullopt) << ::testing::PrintToString(c.args) << err.str();
+        EXPECT_EQ(lecteur.lit(commande, c.args, context), std::nullopt)
+            << ::testing::PrintToString(c.args) << err.str();
         EXPECT_EQ(graine, c.graine) << ::testing::PrintToString(c.args);
         EXPECT_EQ(action, c.action) << ::testing::PrintToString(c.args);
     }
@@ -139,7 +142,8 @@ TEST(CommandArguments, AMissingArgumentOrValueIsNamed) {
         std::istringstream in;
         CommandContext context{{}, out, err, in, {}};
         EXPECT_EQ(lecteur.lit(commande, args, context), kExitUsage) << ::testing::PrintToString(args);
-        EXPECT_EQ(err.str(), "kestrane-cli essai: " + probleme + "\nusage: kestrane-cli [--app-dir DIR] essai FILE --stock CODE\n");
+        EXPECT_EQ(err.str(), "kestrane-cli essai: " + probleme +
+                                 "\nusage: kestrane-cli [--app-dir DIR] essai FILE --stock CODE\n");
     }
 }
 

@@ -35,8 +35,7 @@ protected:
     int lance(const std::string& arguments) {
         const fs::path fichier = app_ / "sortie.txt";
         const std::string commande = "ASAN_OPTIONS=detect_leaks=0 \"" + outil_.string() + "\" --app-dir \"" +
-                                     app_.string() + "\" demo " + arguments + " > \"" + fichier.string() +
-                                     "\" 2>&1";
+                                     app_.string() + "\" demo " + arguments + " > \"" + fichier.string() + "\" 2>&1";
         const int statut = std::system(commande.c_str());
         std::ifstream lecture(fichier);
         sortie.assign(std::istreambuf_iterator<char>(lecture), std::istreambuf_iterator<char>());

@@ -68,25 +68,28 @@ TEST_F(ForecastBatch, SeveralStocksSideBySideEachWithItsOwnFiles) {
     EXPECT_EQ(sortie.find("Action 13000", premier + 1), std::string::npos);
 
     // --all takes every stock with a quote file, not the template.
-    ASSERT_EQ(lance({"--all", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "0", "--seed", "7"}), kExitOk) << err_.str();
+    ASSERT_EQ(lance({"--all", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "0", "--seed", "7"}), kExitOk)
+        << err_.str();
     EXPECT_NE(out_.str().find("Action 12007"), std::string::npos);
     EXPECT_EQ(out_.str().find("coursa"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(app() / "ia" / "coursa.dat"));
 }
 
 TEST_F(ForecastBatch, AFailingStockIsNamedAndTheOthersStillForecast) {
-    EXPECT_EQ(lance({"--stock", "99999,12007", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "0", "--seed",
-                     "7"}),
-              kExitFailure);
+    EXPECT_EQ(
+        lance({"--stock", "99999,12007", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "0", "--seed", "7"}),
+        kExitFailure);
     EXPECT_NE(err_.str().find("no quotes of stock 99999"), std::string::npos) << err_.str();
     EXPECT_NE(err_.str().find("1 of 2 stocks failed"), std::string::npos) << err_.str();
     EXPECT_EQ(lignes_de("12007", ".dat"), 41u);
     EXPECT_FALSE(std::filesystem::exists(app() / "ia" / "99999.dat"));
 
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--stock", "13000,../x"}, {"--all", "--stock", "13000"}, {"--rate", "0"},
-             {"--stock", "13000,12007", "--report", "r.txt"}, {"--stock", "13000", "--jobs", "0"},
-             {"--stock", "13000", "--seed", "-1"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--stock", "13000,../x"},
+                                                                  {"--all", "--stock", "13000"},
+                                                                  {"--rate", "0"},
+                                                                  {"--stock", "13000,12007", "--report", "r.txt"},
+                                                                  {"--stock", "13000", "--jobs", "0"},
+                                                                  {"--stock", "13000", "--seed", "-1"}}) {
         EXPECT_EQ(lance(args), kExitUsage) << args[0] << " " << args[1];
     }
 }

@@ -85,11 +85,10 @@ TEST_F(ForecastCommands, AWeightsFileThatDoesNotLoadExitsWithFailure) {
     // Right mark, then cut short: the tool asks nobody, so the file stays.
     const std::string abime("\xAE\x47\x81\x3F\x02\x00", 6);
     ASSERT_TRUE(base::remplace_fichier(ia(".app"), abime));
-    EXPECT_EQ(lance(CommandeForecast(),
-                    {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "101"}),
-              kExitFailure);
-    EXPECT_NE(err_.str().find("Le modèle enregistré de cette action est endommagé"), std::string::npos)
-        << err_.str();
+    EXPECT_EQ(
+        lance(CommandeForecast(), {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "101"}),
+        kExitFailure);
+    EXPECT_NE(err_.str().find("Le modèle enregistré de cette action est endommagé"), std::string::npos) << err_.str();
     EXPECT_NE(err_.str().find("\"new --stock 13000 --yes\" discards it"), std::string::npos) << err_.str();
     EXPECT_FALSE(std::filesystem::exists(ia(".vlm")));
     EXPECT_EQ(std::filesystem::file_size(ia(".app")), abime.size());
@@ -131,15 +130,17 @@ TEST_F(ForecastCommands, AnUnreadableDisplayRecordIsReportedNotTakenForAPeriodWi
     EXPECT_EQ(err_.str().find("no quotes"), std::string::npos) << err_.str();
     EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
     // The period given in full needs no record.
-    EXPECT_EQ(lance(CommandeForecast(), {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "0"}),
-              kExitOk)
+    EXPECT_EQ(
+        lance(CommandeForecast(), {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--rate", "0"}),
+        kExitOk)
         << err_.str();
 }
 
 TEST_F(ForecastCommands, AQuoteBaseThatCannotBeReadIsAFileFailureNotAPeriodWithoutQuotes) {
     const auto base = app() / "ctns" / "13000.cgd";
     ASSERT_TRUE(base::remplace_fichier(base, std::string(4096, 'x')));
-    EXPECT_EQ(lance(CommandeForecast(), {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001"}), kExitFailure);
+    EXPECT_EQ(lance(CommandeForecast(), {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001"}),
+              kExitFailure);
     EXPECT_EQ(err_.str().find("no quotes"), std::string::npos) << err_.str();
     EXPECT_NE(err_.str().find("could not be read or written"), std::string::npos) << err_.str();
 }
@@ -173,8 +174,8 @@ TEST_F(ForecastCommands, CtrlCStopsAOneStockForecastWithItsFilesAsTheyWere) {
 }
 
 TEST_F(ForecastCommands, AStockInUseIsNamedAndLeftAsItIs) {
-    const std::vector<std::string> prevision = {"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001",
-                                                "--rate", "0", "--seed", "7"};
+    const std::vector<std::string> prevision = {"--stock",    "13000",  "--from", "01/01/2001", "--to",
+                                                "31/12/2001", "--rate", "0",      "--seed",     "7"};
     ASSERT_EQ(lance(CommandeForecast(), prevision), kExitOk) << err_.str();
     const std::string table = out_.str();
     std::map<std::string, std::string> avant;

@@ -47,10 +47,10 @@ protected:
     // Runs the tool with a HOME of its own, every run cut off after 20 s.
     Issue lance(const std::string& arguments, const std::string& environnement = "") {
         const fs::path fichier = racine_ / "sortie.txt";
-        const std::string commande = "cd \"" + racine_.string() + "\" && env -u KESTRANE_APP_DIR -u XDG_DATA_HOME HOME=\"" +
-                                     maison_.string() + "\" ASAN_OPTIONS=detect_leaks=0 " + environnement +
-                                     " timeout 20 \"" + outil_.string() + "\" " + arguments + " > \"" +
-                                     fichier.string() + "\" 2>&1 < /dev/null";
+        const std::string commande =
+            "cd \"" + racine_.string() + "\" && env -u KESTRANE_APP_DIR -u XDG_DATA_HOME HOME=\"" + maison_.string() +
+            "\" ASAN_OPTIONS=detect_leaks=0 " + environnement + " timeout 20 \"" + outil_.string() + "\" " + arguments +
+            " > \"" + fichier.string() + "\" 2>&1 < /dev/null";
         const int statut = std::system(commande.c_str());
         std::ifstream lecture(fichier);
         Issue issue;
@@ -73,11 +73,20 @@ TEST_F(ToolMain, EmptyArgumentsEndInAMessageNeverASignalOrAHang) {
         bool doit_echouer;  // cannot work, so must not exit 0
     };
     const Cas cas[] = {
-        {"forecast --stock", true},        {"forecast --stock ''", true},   {"forecast --stock=", true},
-        {"forecast --stock ,", true},      {"view --stock ''", true},       {"backtest --stock ''", true},
-        {"chart --stock ''", true},        {"new --stock '' --yes", true},  {"export --stock ''", true},
-        {"train /nonexistent.dat --layers 1,2,1", true},                    {"indicator RSI --stock ''", true},
-        {"demo NoSuchDemo", true},         {"demo CAC40", true},            {"stocks --market ''", false},
+        {"forecast --stock", true},
+        {"forecast --stock ''", true},
+        {"forecast --stock=", true},
+        {"forecast --stock ,", true},
+        {"view --stock ''", true},
+        {"backtest --stock ''", true},
+        {"chart --stock ''", true},
+        {"new --stock '' --yes", true},
+        {"export --stock ''", true},
+        {"train /nonexistent.dat --layers 1,2,1", true},
+        {"indicator RSI --stock ''", true},
+        {"demo NoSuchDemo", true},
+        {"demo CAC40", true},
+        {"stocks --market ''", false},
         {"meta", true},
     };
     for (const Cas& c : cas) {

@@ -85,8 +85,9 @@ TEST_F(QuoteCommands, ExportThenImportGivesBackTheSameDaysInBothFormats) {
 
     // The seven-line text, through the quote text import of "\arch\".
     fs::create_directories(app() / "arch");
-    ASSERT_EQ(lance(CommandeExport(), {"--stock", "12007", "--format", "txt", "--out", (app() / "arch/99002.txt").string()}),
-              kExitOk);
+    ASSERT_EQ(
+        lance(CommandeExport(), {"--stock", "12007", "--format", "txt", "--out", (app() / "arch/99002.txt").string()}),
+        kExitOk);
     ASSERT_EQ(lance(CommandeArch(), {"import", "--yes"}), kExitOk) << err_.str();
     EXPECT_EQ(out_.str(), "arch: 1 files in arch\narch import: 1 done, 0 failed\n");
     memes_jours(jours("99002"), origine);
@@ -101,17 +102,21 @@ TEST_F(QuoteCommands, EnglishAndFrenchFilesMakeNewStocks) {
     struct Cas {
         std::string code, nom, contenu, resume;
     } cas[] = {
-        {"AAPL", "Pomme", "Date,Open,High,Low,Close,Adj Close,Volume\n2024-01-03,184.22,185.88,183.43,184.25,183.5,58414500\n"
-                          "2024-01-02,187.15,188.44,183.89,185.64,184.9,82488700\n",
+        {"AAPL", "Pomme",
+         "Date,Open,High,Low,Close,Adj Close,Volume\n2024-01-03,184.22,185.88,183.43,184.25,183.5,58414500\n"
+         "2024-01-02,187.15,188.44,183.89,185.64,184.9,82488700\n",
          "séparateur « , », décimale « . », dates aaaa-mm-jj"},
-        {"FR0001", "Française", "\xEF\xBB\xBF" "Date;Ouverture;Plus haut;Plus bas;Dernier;Volume\r\n"
-                                "15/01/2024;1 234,50;1 240,00;1 230,25;1 238,75;12 500\r\n"
-                                "16/01/2024;1 238,75;1 250,00;1 236,00;1 249,10;9 800\r\n",
+        {"FR0001", "Française",
+         "\xEF\xBB\xBF"
+         "Date;Ouverture;Plus haut;Plus bas;Dernier;Volume\r\n"
+         "15/01/2024;1 234,50;1 240,00;1 230,25;1 238,75;12 500\r\n"
+         "16/01/2024;1 238,75;1 250,00;1 236,00;1 249,10;9 800\r\n",
          "séparateur « ; », décimale « , », dates jj/mm/aaaa"},
     };
     for (const auto& c : cas) {
         const fs::path fichier = ecrit(c.code + ".csv", c.contenu);
-        ASSERT_EQ(lance(CommandeImport(), {fichier.string(), "--stock", c.code, "--name", c.nom}), kExitOk) << err_.str();
+        ASSERT_EQ(lance(CommandeImport(), {fichier.string(), "--stock", c.code, "--name", c.nom}), kExitOk)
+            << err_.str();
         EXPECT_NE(out_.str().find(c.resume), std::string::npos) << out_.str();
         const auto lus = jours(c.code);
         ASSERT_EQ(lus.size(), 2u) << c.code;
@@ -129,7 +134,8 @@ TEST_F(QuoteCommands, ABadFileNamesItsLineAndWritesNothing) {
     const fs::path fichier = ecrit("mauvais.csv", "Date,Close\n2003-03-10,10.5\n2003-03-11,abc\n2003-03-10,11\n");
     // Into an existing stock and into a new one.
     for (const std::vector<std::string>& destination :
-         {std::vector<std::string>{"--stock", "12007"}, std::vector<std::string>{"--stock", "99003", "--name", "Neuve"}}) {
+         {std::vector<std::string>{"--stock", "12007"},
+          std::vector<std::string>{"--stock", "99003", "--name", "Neuve"}}) {
         std::vector<std::string> args{fichier.string()};
         args.insert(args.end(), destination.begin(), destination.end());
         EXPECT_EQ(lance(CommandeImport(), args), kExitFailure);
@@ -168,7 +174,8 @@ TEST_F(QuoteCommands, MergeKeepsOtherDaysAndReplaceDropsThem) {
 
     // Ambiguous dates: day first unless told otherwise.
     const fs::path ambigu = ecrit("ambigu.csv", "Date,Close\n01/02/2003,10\n03/04/2003,11\n");
-    ASSERT_EQ(lance(CommandeImport(), {ambigu.string(), "--stock", "12007", "--replace", "--date-order", "mdy"}), kExitOk);
+    ASSERT_EQ(lance(CommandeImport(), {ambigu.string(), "--stock", "12007", "--replace", "--date-order", "mdy"}),
+              kExitOk);
     EXPECT_EQ(jours("12007").front().DateAMJ, 20030102);
     ASSERT_EQ(lance(CommandeImport(), {ambigu.string(), "--stock", "12007", "--replace"}), kExitOk);
     EXPECT_EQ(jours("12007").front().DateAMJ, 20030201);
@@ -218,7 +225,8 @@ TEST_F(QuoteCommands, CarelessImportsAreToldWhatWentWrong) {
     // A merge tells what it changes.
     const fs::path une = ecrit("une.csv", "Date,Close\n2003-03-06,20\n2003-03-07,21\n");
     ASSERT_EQ(lance(CommandeImport(), {une.string(), "--stock", "12007"}), kExitOk) << err_.str();
-    EXPECT_NE(out_.str().find("merged into 12007: 1 new days, 1 changed, 0 unchanged"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("merged into 12007: 1 new days, 1 changed, 0 unchanged"), std::string::npos)
+        << out_.str();
 
     // A folder, and a file with many bad lines: how many in all.
     EXPECT_EQ(lance(CommandeImport(), {app().string(), "--stock", "12007"}), kExitFailure);
@@ -248,11 +256,12 @@ TEST_F(QuoteCommands, TheBuiltToolAnswersVersionAndHelp) {
     if (!fs::exists(outil)) GTEST_SKIP() << "kestrane-cli is not built";
     const auto sortie = app() / "sortie.txt";
     const auto lance_outil = [&](const std::string& args) {
-        const int statut = std::system(("ASAN_OPTIONS=detect_leaks=0 \"" + outil.string() + "\" " + args + " > \"" +
-                                        sortie.string() + "\" 2>&1")
-                                           .c_str());
+        const int statut = std::system(
+            ("ASAN_OPTIONS=detect_leaks=0 \"" + outil.string() + "\" " + args + " > \"" + sortie.string() + "\" 2>&1")
+                .c_str());
         std::ifstream lecture(sortie);
-        return std::make_pair(statut, std::string((std::istreambuf_iterator<char>(lecture)), std::istreambuf_iterator<char>()));
+        return std::make_pair(statut,
+                              std::string((std::istreambuf_iterator<char>(lecture)), std::istreambuf_iterator<char>()));
     };
     const auto version = lance_outil("--version");
     EXPECT_EQ(version.first, 0);
@@ -260,7 +269,8 @@ TEST_F(QuoteCommands, TheBuiltToolAnswersVersionAndHelp) {
     for (const char* commande : {"import", "export", "arch", "forecast", "provision"}) {
         const auto aide = lance_outil(std::string(commande) + " --help");
         EXPECT_EQ(aide.first, 0) << commande;
-        EXPECT_EQ(aide.second.rfind("usage: kestrane-cli [--app-dir DIR] " + std::string(commande), 0), 0u) << aide.second;
+        EXPECT_EQ(aide.second.rfind("usage: kestrane-cli [--app-dir DIR] " + std::string(commande), 0), 0u)
+            << aide.second;
     }
 }
 

@@ -61,10 +61,15 @@ TEST(Tool, OwnOptionsAnUnknownCommandAndTheHelpOfACommand) {
         {{"--app-dir", app.string(), "--help"}, kExitOk, liste, ""},
         {{"--app-dir"}, kExitUsage, "", "kestrane-cli: --app-dir needs a folder\n" + liste},
         {{"frobnicate"}, kExitUsage, "", "kestrane-cli: unknown command \"frobnicate\"\n" + liste},
-        {{"--app-dir=" + app.string(), "--stock"}, kExitUsage, "", "kestrane-cli: unknown command \"--stock\"\n" + liste},
+        {{"--app-dir=" + app.string(), "--stock"},
+         kExitUsage,
+         "",
+         "kestrane-cli: unknown command \"--stock\"\n" + liste},
         {{"forecast", "--help"}, kExitOk, aide_forecast, ""},
         {{"forecast", "--stock", "13000", "-h"}, kExitOk, aide_forecast, ""},
-        {{"--app-dir", "", "forecast", "--stock", "13000"}, kExitUsage, "",
+        {{"--app-dir", "", "forecast", "--stock", "13000"},
+         kExitUsage,
+         "",
          "kestrane-cli: --app-dir is empty: give the data folder\n"},
     };
     for (const Cas& c : cas) {
@@ -93,7 +98,8 @@ TEST(Tool, ACommandRunsOnTheChosenFolderAndItsFailuresAreStatuses) {
     std::ostringstream out;
     std::ostringstream err;
     std::istringstream in;
-    EXPECT_EQ(lance_outil({"--app-dir", app.string(), "provision"}, dossier.path() / "programme", out, err, in), kExitOk)
+    EXPECT_EQ(lance_outil({"--app-dir", app.string(), "provision"}, dossier.path() / "programme", out, err, in),
+              kExitOk)
         << err.str();
     EXPECT_TRUE(std::filesystem::is_directory(app / "ia"));
     EXPECT_EQ(lance_outil({"--app-dir=" + app.string(), "view", "--stock", "13000", "--colour"},

@@ -32,7 +32,8 @@ protected:
     void SetUp() override {
         base::set_separateur_decimal('.');
         std::random_device rd;
-        dossier = std::filesystem::temp_directory_path() / ("kestrane-cli-" + std::to_string(rd()) + std::to_string(rd()));
+        dossier =
+            std::filesystem::temp_directory_path() / ("kestrane-cli-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(dossier);
         fichier = (dossier / "copie.dat").string();
         std::ofstream(fichier) << "0 0 0\n0 1 0\n1 0 1\n1 1 1\n";
@@ -57,13 +58,13 @@ protected:
 };
 
 TEST_F(TrainCommand, TrainsWritesTheWeightsThenLoadsThem) {
-    const std::vector<std::string> args = {fichier, "--layers", "2,2,1", "--set", "rTauxResultatMin=0",
+    const std::vector<std::string> args = {fichier, "--layers",         "2,2,1",  "--set", "rTauxResultatMin=0",
                                            "--set", "rTauxErreurMax=1", "--seed", "5"};
     ASSERT_EQ(lancer(args), kExitOk) << err.str();
     auto l = lignes(out.str());
-    for (const char* attendue : {"Valeur min. en entrée : 0", "Nombre de lignes max. du fichier : 4",
-                                 "Tentative d'apprentissage n°1 / 1", "Itération 1/1001 :", "Itération 1001/1001 :",
-                                 "Test de l'apprentissage", "Bilan final :", "Fin."}) {
+    for (const char* attendue :
+         {"Valeur min. en entrée : 0", "Nombre de lignes max. du fichier : 4", "Tentative d'apprentissage n°1 / 1",
+          "Itération 1/1001 :", "Itération 1001/1001 :", "Test de l'apprentissage", "Bilan final :", "Fin."}) {
         EXPECT_TRUE(contient(l, attendue)) << attendue;
     }
     ASSERT_FALSE(l.empty());
@@ -148,8 +149,9 @@ TEST_F(TrainCommand, ALearningFileThatCannotBeUsedIsAFailure) {
         std::filesystem::path fichier;
         const char* raison;
     };
-    for (const Cas& c : {Cas{dossier / "absent.dat", "Fichier introuvable"},
-                         Cas{tube, "Ce n'est pas un fichier ordinaire"}, Cas{dossier, "Le chemin désigne un dossier"}}) {
+    for (const Cas& c :
+         {Cas{dossier / "absent.dat", "Fichier introuvable"}, Cas{tube, "Ce n'est pas un fichier ordinaire"},
+          Cas{dossier, "Le chemin désigne un dossier"}}) {
         EXPECT_EQ(lancer({c.fichier.string(), "--layers", "2,2,1"}), kExitFailure) << c.fichier;
         EXPECT_NE(err.str().find("Fonction : bLireApprentissage"), std::string::npos) << c.fichier;
         EXPECT_NE(err.str().find(std::string(c.raison) + " : " + c.fichier.string()), std::string::npos) << err.str();

@@ -52,8 +52,7 @@ TEST_F(DemonstrationsTest, TheListHoldsTheFifteenNamesInOrder) {
     const auto noms = NomsDemos();
     EXPECT_EQ(std::vector<std::string>(noms.begin(), noms.end()),
               (std::vector<std::string>{"XOR", "Sinus", "Sinus2", "Sinus3", "OCR", "Sunspot", "Sunspot2", "CAC40",
-                                        "CAC40 2", "Mini-loto", "Mini-loto2", "Loto Rnd", "Loto", "Loto2",
-                                        "Loto Ch"}));
+                                        "CAC40 2", "Mini-loto", "Mini-loto2", "Loto Rnd", "Loto", "Loto2", "Loto Ch"}));
 }
 
 TEST_F(DemonstrationsTest, EachSetUpAppliesItsRowOfTheTable) {
@@ -82,7 +81,8 @@ TEST_F(DemonstrationsTest, EachSetUpAppliesItsRowOfTheTable) {
         {"CAC40", "13000.dat", "13000.app", 3, 15, 1, 1, 'f', 10, 1, 2000, 0.05F, 60, 0.1F, 3, "0000", 2700},
         {"CAC40 2", "CAC40.dat", "CAC40_2.app", 3, 15, 1, 1, 'f', 300, 300, 300, 0.05F, 10, 0.1F, 3, "0000", 2700},
         {"Mini-loto", "miniloto.dat", "miniloto.app", 2, 10, 10, 1, 'l', 8, 1, 3000, 0.49F, 100, 0.15F, 5, "0", 2700},
-        {"Mini-loto2", "miniloto2.dat", "miniloto2.app", 5, 10, 10, 1, 'l', 18, 1, 2000, 0.49F, 100, 0.08F, 3, "0", 2700},
+        {"Mini-loto2", "miniloto2.dat", "miniloto2.app", 5, 10, 10, 1, 'l', 18, 1, 2000, 0.49F, 100, 0.08F, 3, "0",
+         2700},
         {"Loto Rnd", "lotornd.dat", "lotornd.app", 15, 15, 2, 1, 'l', 40, 100, 200, 0.49F, 100, 0.2F, 3, "0", 2700},
         {"Loto", "loto.dat", "loto.app", 14, 14, 49, 7, 'l', 12, 3000, 1000, 0.49F, 90, 0.1F, 5, "00", 5760},
         {"Loto2", "loto.dat", "loto2.app", 14, 14, 98, 14, 'l', 20, 3000, 800, 0.49F, 75, 0.2F, 5, "00", 5760},

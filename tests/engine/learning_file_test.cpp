@@ -204,12 +204,12 @@ TEST_F(LearningFile, LineCountsAndTheReadingLimit) {
         std::int16_t lues, appr, predites;
     };
     const Cas cas[] = {
-        {&cent, 12, 100, 100, 2, 88},        // the 122-line limit is never reached
+        {&cent, 12, 100, 100, 2, 88},         // the 122-line limit is never reached
         {&deux_cents, 12, 100, 122, 2, 100},  // reading stops at 12 + 100 + 10 lines
-        {&cent, 0, 5, 100, 85, 5},           // no maximum: all but the lines to predict
-        {&cent, 0, 200, 100, 1, 89},         // too many to predict: one learning line is kept
-        {&cent, 5, 0, 15, 1, 0},             // a maximum below the window keeps one line
-        {&cent, -4, 0, 100, 90, 0},          // a negative maximum counts as none
+        {&cent, 0, 5, 100, 85, 5},            // no maximum: all but the lines to predict
+        {&cent, 0, 200, 100, 1, 89},          // too many to predict: one learning line is kept
+        {&cent, 5, 0, 15, 1, 0},              // a maximum below the window keeps one line
+        {&cent, -4, 0, 100, 90, 0},           // a negative maximum counts as none
     };
     for (const Cas& c : cas) {
         ClsPerceptronMC p = reseau(10, 1, *c.contenu);

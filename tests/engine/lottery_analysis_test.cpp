@@ -177,8 +177,8 @@ TEST_F(LotteryAnalysisTest, FivePredictedDrawsOfSevenFillTheTablesAsTheIntegrity
     std::vector<float> O = classement({3, 8, 15, 22, 1, 2, 4, 47});
     const std::string libelle = "03 08 15 22 31 40 47 ";
     for (std::int16_t j = 10; j < 15; ++j) {
-        const TLigneLoto ligne{lignes[static_cast<std::size_t>(j)].arEntree, O, C, libelle, j, true, false, false,
-                               j == 14};
+        const TLigneLoto ligne{
+            lignes[static_cast<std::size_t>(j)].arEntree, O, C, libelle, j, true, false, false, j == 14};
         std::int16_t succes = 0;
         auto c = ctx();
         AnalyserTirage(c, ligne, succes);
@@ -209,8 +209,8 @@ TEST_F(LotteryAnalysisTest, FivePredictedDrawsOfSevenFillTheTablesAsTheIntegrity
     ASSERT_GE(l.size(), 8u);
     EXPECT_EQ(Lignes(l.end() - 8, l.end()),
               (Lignes{"", "Intégrité des résultats : 6 / 6", "Intégrité des résultats avec 2T : 4 / 4",
-                      "Intégrité des résultats avec rnd : 10 / 10", "", "Prévision finale du prochain tirage : ",
-                      loto.sPrevision1, ""}));
+                      "Intégrité des résultats avec rnd : 10 / 10", "",
+                      "Prévision finale du prochain tirage : ", loto.sPrevision1, ""}));
 }
 
 TEST_F(LotteryAnalysisTest, RandomBetsRepeatWithAFixedSeed) {

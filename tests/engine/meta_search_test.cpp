@@ -22,7 +22,9 @@ public:
     static void TirerEtAppliquerPrm(ClsMetaPerceptron& m, bool tirer, bool appliquer) {
         m.TirerEtAppliquerPrm(tirer, appliquer);
     }
-    static std::string sFormaterValeurPrm(const ClsMetaPerceptron& m, float v, int i) { return m.sFormaterValeurPrm(v, i); }
+    static std::string sFormaterValeurPrm(const ClsMetaPerceptron& m, float v, int i) {
+        return m.sFormaterValeurPrm(v, i);
+    }
     static void NoterConfig(ClsMetaPerceptron& m, TMoyennes& r, bool confirme) { m.NoterConfig(r, confirme); }
     static bool IndexerEntree(ClsMetaPerceptron& m, const std::vector<TLigneApprentissage>& lignes) {
         return m.IndexerEntree(static_cast<int>(lignes.size()), m.iNbNeuronesEntree(), lignes);
@@ -106,7 +108,8 @@ TEST(MetaSearch, RunsTrialsWritesItsFilesAndGoesOnFromThemUntilReset) {
     EXPECT_NE(dat.find("' TauxErreurMax = [.02, .2] Précision : .01\r\n"), std::string::npos);
     for (const std::string& l : lignes_donnees(r.f(".dat"))) {
         std::istringstream in(l);
-        const std::vector<std::string> nombres{std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+        const std::vector<std::string> nombres{std::istream_iterator<std::string>(in),
+                                               std::istream_iterator<std::string>()};
         EXPECT_EQ(nombres.size(), 11U + 4U) << l;  // eleven variable settings, four outcomes
     }
     EXPECT_TRUE(r.meta.FichiersEndommages().empty());
@@ -166,7 +169,7 @@ TEST(MetaSearch, ADamagedFileIsShownWithAResetOfferAndNeverRunsAsIs) {
         {".ini", "[Configuration]\r\nScoreMax=abc\r\n"},
         {".ini", "[Configuration]\r\nNbLigneAppr=-4\r\n"},
         {".ini", "[Configuration]\r\nScoreMax=1\0\0\0"s},
-        {".dat", "1 2 3\r\n"},                                  // a line cut short
+        {".dat", "1 2 3\r\n"},  // a line cut short
         {".dat", " 1 02 15 03 0.15 0.15 1.8 -0.6 0.6 0300 0.16 497 .94 59 x\r\n"},
         {".dat", "' base\r\n\0\0\0\0"s},  // zeros of a torn write
     };
@@ -276,8 +279,8 @@ TEST(MetaSearch, DeclarationsFixedSettingsAndRecordedValueTexts) {
     };
     const Cas cas[] = {
         {0.4F, 0, "0"},     {1.5F, 0, "2"},      {0.37F, 3, "0.35"},  // to the precision's step, "." always
-        {0.99F, 3, "0.90"}, {0.01F, 3, "0.05"},  // held within the declared range
-        {1e30F, 3, "0.90"}, {-1e30F, 3, "0.05"},  // a value from a damaged file breaks nothing
+        {0.99F, 3, "0.90"}, {0.01F, 3, "0.05"},                       // held within the declared range
+        {1e30F, 3, "0.90"}, {-1e30F, 3, "0.05"},                      // a value from a damaged file breaks nothing
     };
     for (const Cas& c : cas) EXPECT_EQ(Acces::sFormaterValeurPrm(m, c.valeur, c.indice), c.texte) << c.valeur;
 }

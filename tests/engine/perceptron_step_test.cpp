@@ -71,7 +71,8 @@ struct Reference {
             auto& couche = couches[static_cast<std::size_t>(c)];
             for (std::size_t i = 0; i < couche.size(); ++i) {
                 float s = 0;
-                for (const Neurone& suivant : couches[static_cast<std::size_t>(c) + 1]) s += suivant.poids[i] * suivant.erreur;
+                for (const Neurone& suivant : couches[static_cast<std::size_t>(c) + 1])
+                    s += suivant.poids[i] * suivant.erreur;
                 couche[i].erreur = terme(g, couche[i].signal, s);
             }
         }
@@ -127,10 +128,10 @@ TEST_P(PerceptronStepBuild, MatchesThePlainPerNeuronStepBitForBit) {
         float gain;
     };
     const Cas cas[] = {
-        {{1, 15, 1}, 0, 1},   {{3, 15, 1}, 0, 1},    {{15, 10, 1}, 0, 2},  {{14, 14, 98}, 0, 1},
-        {{2, 9, 3, 1}, 0, 1}, {{4, 8, 16, 9}, 2, 1}, {{3, 5, 2}, 3, 0.5F}, {{3, 7, 2}, 5, 1},
-        {{2, 3, 1}, 1, 0.2F}, {{5, 1}, 4, 0.3F},     {{6}, 0, 1},   {{20, 33, 17, 40}, 0, 3},
-        {{9, 64, 2}, 0, 0.7F},  {{3, 12, 2}, 0, 40},  {{3, 12, 2}, 2, 40},  // sums beyond the guards
+        {{1, 15, 1}, 0, 1},    {{3, 15, 1}, 0, 1},    {{15, 10, 1}, 0, 2},  {{14, 14, 98}, 0, 1},
+        {{2, 9, 3, 1}, 0, 1},  {{4, 8, 16, 9}, 2, 1}, {{3, 5, 2}, 3, 0.5F}, {{3, 7, 2}, 5, 1},
+        {{2, 3, 1}, 1, 0.2F},  {{5, 1}, 4, 0.3F},     {{6}, 0, 1},          {{20, 33, 17, 40}, 0, 3},
+        {{9, 64, 2}, 0, 0.7F}, {{3, 12, 2}, 0, 40},   {{3, 12, 2}, 2, 40},  // sums beyond the guards
     };
     for (const Cas& c : cas) {
         ClsPerceptronMC p = reseau(c.tailles, GetParam());
@@ -198,7 +199,8 @@ TEST_P(PerceptronStepBuild, OverflowRules) {
         EXPECT_EQ(sortie[0], 0.0F);
     }
     // Outputs beyond +-999999 are copied out as 1 and 0.
-    for (const auto& [poids, attendu] : {std::pair{2e6F, 1.0F}, std::pair{-2e6F, 0.0F}, std::pair{999999.0F, 999999.0F}}) {
+    for (const auto& [poids, attendu] :
+         {std::pair{2e6F, 1.0F}, std::pair{-2e6F, 0.0F}, std::pair{999999.0F, 999999.0F}}) {
         ClsPerceptronMC p = reseau({1, 1}, GetParam());
         p.iTypeFctActivation(4);
         Acces::poids(p, 1, 0, 0) = poids;
@@ -259,7 +261,8 @@ TEST(PerceptronStep, ShortCallerArraysReadAsZeros) {
     std::int16_t succes = 0;
     const std::vector<float> entree_courte{0.3F}, cible_courte{1};
     std::vector<float> sortie_courte(1, -1.0F);
-    const float e1 = p.rSimuler(entree_courte, sortie_courte, cible_courte, "", 0, succes, false, false, false, true, false);
+    const float e1 =
+        p.rSimuler(entree_courte, sortie_courte, cible_courte, "", 0, succes, false, false, false, true, false);
     std::vector<float> sortie;
     const float e2 = simuler(q, {0.3F, 0, 0}, {1, 0}, sortie);
     EXPECT_EQ(e1, e2);

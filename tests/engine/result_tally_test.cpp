@@ -80,11 +80,10 @@ TEST_F(ResultTally, ConsecutiveCorrectPredictions) {
         std::int32_t attendu;
     };
     const std::vector<Cas> cas = {
-        {{1, 1, 1}, 1, -1},    // none failed: still open
-        {{0, 1, 1}, 1, 0},     // the first one failed
-        {{1, 1, 0, 1, 0}, 1, 2},
-        {{1, 0, 0}, 1, 1},     // only the first failure counts
-        {{0, 0}, 2, -1},       // several significant outputs: not counted
+        {{1, 1, 1}, 1, -1},                          // none failed: still open
+        {{0, 1, 1}, 1, 0},                           // the first one failed
+        {{1, 1, 0, 1, 0}, 1, 2}, {{1, 0, 0}, 1, 1},  // only the first failure counts
+        {{0, 0}, 2, -1},                             // several significant outputs: not counted
     };
     for (const Cas& c : cas) {
         std::int32_t n = -1;
@@ -112,13 +111,11 @@ TEST_F(ResultTally, ReportedIterations) {
         bool attendu;
     };
     const Cas cas[] = {
-        {0, 4, 10.0F, false},    // the step rounds to 0: nothing is reported
-        {0, 1000, 0.0F, false},  // no frequency
-        {2, 25, 10.0F, true},    // 2.5 rounds to the even 2
-        {3, 25, 10.0F, false},
-        {3, 35, 10.0F, false},   // 3.5 rounds to 4
-        {4, 35, 10.0F, true},
-        {600, 2000, 30.0F, true},
+        {0, 4, 10.0F, false},                           // the step rounds to 0: nothing is reported
+        {0, 1000, 0.0F, false},                         // no frequency
+        {2, 25, 10.0F, true},                           // 2.5 rounds to the even 2
+        {3, 25, 10.0F, false},  {3, 35, 10.0F, false},  // 3.5 rounds to 4
+        {4, 35, 10.0F, true},   {600, 2000, 30.0F, true},
     };
     for (const Cas& c : cas) {
         EXPECT_EQ(bIterationAffichee(c.iteration, c.nb_iterations, c.frequence), c.attendu)
@@ -161,7 +158,8 @@ TEST_F(ResultTally, StagnationComparesWithTheSingle00001) {
         {0.0F, 0.0001F, false},
         {0.5F, 0.4F, false},
     };
-    for (const Cas& c : cas) EXPECT_EQ(bErreurStagne(c.precedente, c.moyenne), c.stagne) << c.precedente << " " << c.moyenne;
+    for (const Cas& c : cas)
+        EXPECT_EQ(bErreurStagne(c.precedente, c.moyenne), c.stagne) << c.precedente << " " << c.moyenne;
 }
 
 }  // namespace

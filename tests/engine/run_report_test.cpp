@@ -161,10 +161,10 @@ TEST(AfficherParametresRN, ListsTheSettingsInOrder) {
     p.bNormalisationIndep(true);
     p.AfficherParametresRN();
     const std::vector<std::string> milieu(liste.lines.begin() + 8, liste.lines.begin() + 17);
-    EXPECT_EQ(milieu, (std::vector<std::string>{"Nombre de lignes à ignorer au début du fichier : 2", "", "Mode Loto", "",
-                                                "Mode OCR :", "Nombre de caractères de l'apprentissage : 0",
-                                                "Nombre de pixels en largeur : 3", "Nombre de pixels en hauteur : 5",
-                                                ""}));
+    EXPECT_EQ(milieu,
+              (std::vector<std::string>{"Nombre de lignes à ignorer au début du fichier : 2", "", "Mode Loto", "",
+                                        "Mode OCR :", "Nombre de caractères de l'apprentissage : 0",
+                                        "Nombre de pixels en largeur : 3", "Nombre de pixels en hauteur : 5", ""}));
     const std::vector<std::string> fin(liste.lines.end() - 5, liste.lines.end());
     EXPECT_EQ(fin, (std::vector<std::string>{"Nombre minimum de tentatives : 1", "Nombre maximum de tentatives : 3",
                                              "Normalisation indépendante de chaque sortie",
@@ -202,8 +202,9 @@ TEST(AfficherErreur, BuildsTheBoxText) {
     ASSERT_EQ(messages.boxes.size(), 1u);
     // The normal pointer comes back before the box shows.
     EXPECT_EQ(messages.pointer_resets_before_box, std::vector<std::size_t>{0u});
-    EXPECT_EQ(messages.boxes[0].text,
-              "Fonction : bLireApprentissage\nLecture impossible\nErr n° 53 :\nFichier introuvable\nVérifiez le chemin\n");
+    EXPECT_EQ(
+        messages.boxes[0].text,
+        "Fonction : bLireApprentissage\nLecture impossible\nErr n° 53 :\nFichier introuvable\nVérifiez le chemin\n");
     EXPECT_EQ(messages.boxes[0].title, "Perceptron");
     EXPECT_EQ(messages.boxes[0].icon, ui::IconeBoite::Erreur);
     EXPECT_EQ(sTexteErreur(TErreur{}, "Seul"), "Seul");
@@ -256,9 +257,10 @@ TEST_F(IniKeys, ReportsAMissingKey) {
     EXPECT_EQ(nombre, 0.0);
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].title, "Perceptron");
-    EXPECT_EQ(messages.boxes[0].text, "Fonction: bLireFichierIni\nImpossible de lire la rubrique [Noir]\n"
-                                      "dans la section [General]\ndans le fichier [" +
-                                          fichier + "]\nDéfaut : [0]");
+    EXPECT_EQ(messages.boxes[0].text,
+              "Fonction: bLireFichierIni\nImpossible de lire la rubrique [Noir]\n"
+              "dans la section [General]\ndans le fichier [" +
+                  fichier + "]\nDéfaut : [0]");
     std::string texte;
     EXPECT_FALSE(bLireFichierIni(&messages, "Noir", "General", dossier.path() / "absent.ini", texte, "", true));
     EXPECT_EQ(messages.boxes[1].text.find("Défaut"), std::string::npos);
@@ -285,10 +287,10 @@ TEST_F(IniKeys, WritesKeepingTheRestAndReportsFailures) {
     EXPECT_TRUE(messages.boxes.empty());
     EXPECT_FALSE(bEcrireFichierIni(&messages, "K", "S", impossible, std::string("v"), true));
     ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, "Fonction: bEcrireFichierIni\nImpossible d'écrire la rubrique [K]\n"
-                                      "dans la section [S]\ndans le fichier [" +
-                                          impossible.string() +
-                                          "]\nCause possible : fichier protégé ou échec écriture sur le lecteur");
+    EXPECT_EQ(messages.boxes[0].text,
+              "Fonction: bEcrireFichierIni\nImpossible d'écrire la rubrique [K]\n"
+              "dans la section [S]\ndans le fichier [" +
+                  impossible.string() + "]\nCause possible : fichier protégé ou échec écriture sur le lecteur");
 }
 
 }  // namespace

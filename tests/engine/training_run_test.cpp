@@ -37,8 +37,8 @@ public:
 const char* const kCopie = "0 0 0\n0 1 0\n1 0 1\n1 1 1\n";
 
 std::size_t compter(const Lignes& lignes, const std::string& debut) {
-    return static_cast<std::size_t>(std::count_if(lignes.begin(), lignes.end(),
-                                                  [&](const std::string& l) { return l.rfind(debut, 0) == 0; }));
+    return static_cast<std::size_t>(
+        std::count_if(lignes.begin(), lignes.end(), [&](const std::string& l) { return l.rfind(debut, 0) == 0; }));
 }
 
 bool contient(const Lignes& lignes, const std::string& ligne) {
@@ -56,9 +56,7 @@ Lignes commencant_par(const Lignes& lignes, const std::string& debut) {
 // A perceptron wired to recording controls, on a learning file of a temporary folder.
 class TrainingRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        base::set_separateur_decimal('.');
-    }
+    void SetUp() override { base::set_separateur_decimal('.'); }
 
     ClsPerceptronMC& configurer(std::vector<std::int16_t> couches, const std::string& contenu,
                                 std::size_t capacite = 1000000) {
@@ -284,8 +282,11 @@ TEST_F(TrainingRunTest, AMiniLotteryRunEndsWithTheCountOfGoodNumbers) {
 
 TEST_F(TrainingRunTest, ADrawOfSevenRunEndsWithTheAnalysisAndTheNextBet) {
     std::string tirages;
-    const int numeros[][7] = {{3, 8, 15, 22, 31, 40, 47}, {1, 9, 17, 25, 33, 41, 49}, {2, 10, 18, 26, 34, 42, 5},
-                              {4, 11, 19, 27, 35, 43, 6}, {7, 12, 20, 28, 36, 44, 13}};
+    const int numeros[][7] = {{3, 8, 15, 22, 31, 40, 47},
+                              {1, 9, 17, 25, 33, 41, 49},
+                              {2, 10, 18, 26, 34, 42, 5},
+                              {4, 11, 19, 27, 35, 43, 6},
+                              {7, 12, 20, 28, 36, 44, 13}};
     for (int t = 0; t < 16; ++t) {
         for (int n : numeros[t % 5]) tirages += std::to_string(n) + " ";
         tirages += "\n";
@@ -353,8 +354,8 @@ protected:
 
 TEST_F(ForecastRunTest, ReportsPointAndMediumTermForecasts) {
     const Lignes& l = liste.lines;
-    for (const char* ligne : {"Prévision ponctuelle (à partir des données exactes)", "Prédiction ponctuelle :",
-                              "Test de prévision à moyen terme", "Légende",
+    for (const char* ligne : {"Prévision ponctuelle (à partir des données exactes)",
+                              "Prédiction ponctuelle :", "Test de prévision à moyen terme", "Légende",
                               "La cible magenta marque la fin de la zone d'apprentissage"}) {
         EXPECT_TRUE(contient(l, ligne)) << ligne;
     }
@@ -392,8 +393,8 @@ TEST_F(ForecastRunTest, EachForecastFeedsTheNextWindow) {
         EXPECT_FLOAT_EQ(lignes[static_cast<std::size_t>(j + W)].rSortie, sortie[0]) << i;
         variation = base::Ecart_pourcent(brut_sortie(sortie[0]), brut_sortie(precedente));
         const double ancre = brut_entree(lignes[static_cast<std::size_t>(j + W - 1)].arEntree[0]);
-        const double z = variation >= 0 ? base::Applique_pourcent(ancre, variation)
-                                        : base::Retire_pourcent(ancre, -variation);
+        const double z =
+            variation >= 0 ? base::Applique_pourcent(ancre, variation) : base::Retire_pourcent(ancre, -variation);
         x.erase(x.begin());
         x.insert(x.begin() + 2, static_cast<float>((z - etat.rMinEntree) / (etat.rMaxEntree - etat.rMinEntree)));
         precedente = sortie[0];
@@ -446,8 +447,8 @@ TEST_F(LineResultTest, ShowsTargetOutputAndInputsOfALine) {
     p.rSimuler(lignes[0].arEntree, sortie, lignes[0].arCible, lignes[0].sLigneCible, 0, succes, false, true, true,
                false, false);
     EXPECT_EQ(succes, 1);
-    EXPECT_EQ(liste.lines, (Lignes{"Ligne n°1 :", " C0=5.0 S0=5.0 Ok=1/1 à 49% près = 4.9",
-                                   " E1=10.0 E2=20.0 E3=30.0"}));
+    EXPECT_EQ(liste.lines,
+              (Lignes{"Ligne n°1 :", " C0=5.0 S0=5.0 Ok=1/1 à 49% près = 4.9", " E1=10.0 E2=20.0 E3=30.0"}));
     // Not displayed: counted all the same, nothing printed.
     liste.clear();
     p.rSimuler(lignes[1].arEntree, sortie, lignes[1].arCible, lignes[1].sLigneCible, 1, succes, false, false, true,
@@ -479,12 +480,11 @@ TEST_F(LineResultTest, RecognisesTheClosestLearntCharacter) {
     std::vector<float> sortie(16);
     std::int16_t succes = 0;
     liste.clear();
-    p.rSimuler(lignes[4].arEntree, sortie, lignes[4].arCible, lignes[4].sLigneCible, 4, succes, true, true, true,
-               false, true);
+    p.rSimuler(lignes[4].arEntree, sortie, lignes[4].arCible, lignes[4].sLigneCible, 4, succes, true, true, true, false,
+               true);
     EXPECT_EQ(succes, 14);
-    EXPECT_EQ(liste.lines,
-              (Lignes{"Caractère : ?1", "**-  **-", "*-*  *-*", "**-  **-", "*-*  *-*", "***  ***",
-                      "A(12/15=80.0%) B(14/15=93.3%) C(9/15=60.0%) D(12/15=80.0%) "}));
+    EXPECT_EQ(liste.lines, (Lignes{"Caractère : ?1", "**-  **-", "*-*  *-*", "**-  **-", "*-*  *-*", "***  ***",
+                                   "A(12/15=80.0%) B(14/15=93.3%) C(9/15=60.0%) D(12/15=80.0%) "}));
 }
 
 }  // namespace

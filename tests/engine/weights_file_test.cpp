@@ -68,8 +68,7 @@ TEST_F(WeightsFile, A221FileIs48BytesOfCountsThenWeightsInFileOrder) {
 
     const Octets octets = lire(chemin);
     ASSERT_EQ(octets.size(), 48U);
-    EXPECT_EQ(Octets(octets.begin(), octets.begin() + 12),
-              (Octets{0xAE, 0x47, 0x81, 0x3F, 3, 0, 2, 0, 2, 0, 1, 0}));
+    EXPECT_EQ(Octets(octets.begin(), octets.begin() + 12), (Octets{0xAE, 0x47, 0x81, 0x3F, 3, 0, 2, 0, 2, 0, 1, 0}));
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(fichier_poids::LireFloat(octets.data() + 12 + 4 * i), static_cast<float>(i + 1)) << i;
     }
@@ -221,7 +220,8 @@ TEST_F(WeightsFile, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
         std::filesystem::path chemin;
         const char* raison;
     };
-    for (const Cas& c : {Cas{tube, "Ce n'est pas un fichier ordinaire"}, Cas{dossier.path(), "Le chemin désigne un dossier"}}) {
+    for (const Cas& c :
+         {Cas{tube, "Ce n'est pas un fichier ordinaire"}, Cas{dossier.path(), "Le chemin désigne un dossier"}}) {
         messages.boxes.clear();
         ClsPerceptronMC p = reseau({2, 2, 1});
         p.sCheminFichierPoids(c.chemin.string());

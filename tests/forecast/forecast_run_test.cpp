@@ -109,7 +109,8 @@ TEST_F(ForecastRun, FreshStockThenSecondRunThenNouveau) {
     EXPECT_FALSE(f.txtResultat.texte().empty());
     // Each forecast is the one the step left in the window.
     ASSERT_FALSE(f.txtValeurpredite.texte().empty());
-    EXPECT_EQ(lignes(".dat").back(), base::texte_nombre(base::Arrondi_deux_decimales(base::valeur_nombre(f.txtValeurpredite.texte()))));
+    EXPECT_EQ(lignes(".dat").back(),
+              base::texte_nombre(base::Arrondi_deux_decimales(base::valeur_nombre(f.txtValeurpredite.texte()))));
     for (const auto& m : messages_.shown) ADD_FAILURE() << m.first << " / " << m.second;
 
     // A second run cuts back to the period, reuses the weights, appends again.
@@ -479,10 +480,15 @@ TEST_F(ForecastRun, DamagedFilesAreReportedAndMadeAgainFromTheQuotes) {
         std::function<void()> abime;
     };
     const Cas cas[] = {
-        {"dates file cut to 1000 bytes", [&] { ASSERT_TRUE(base::remplace_fichier(ia(".tim"), propre[".tim"].substr(0, 1000))); }},
+        {"dates file cut to 1000 bytes",
+         [&] { ASSERT_TRUE(base::remplace_fichier(ia(".tim"), propre[".tim"].substr(0, 1000))); }},
         {"garbage dates file", [&] { ecrit(".tim", std::vector<std::string>(dates.size(), "\x01\x02garbage")); }},
-        {"learning file cut to 73 lines", [&] { ecrit(".dat", {cours.begin(), cours.begin() + 73}); }},
-        {"dates of other days", [&] {
+        {"learning file cut to 73 lines",
+         [&] {
+             ecrit(".dat", {cours.begin(), cours.begin() + 73});
+         }},
+        {"dates of other days",
+         [&] {
              // Well-formed, in order and within the period, but a Saturday
              // in place of the Monday quoted.
              auto decalees = dates;
@@ -490,7 +496,8 @@ TEST_F(ForecastRun, DamagedFilesAreReportedAndMadeAgainFromTheQuotes) {
              decalees[4] = "20010106";
              ecrit(".tim", decalees);
          }},
-        {"a close changed", [&] {
+        {"a close changed",
+         [&] {
              auto changes = cours;
              changes[10] = "99.99";
              ecrit(".dat", changes);

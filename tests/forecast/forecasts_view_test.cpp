@@ -51,15 +51,15 @@ TEST_F(ForecastsView, RowsNewestFirstWithChangesAndWeekdayDates) {
     Fiche_IA& f = fiche();
     LabelongletB_Click(f);
     const std::vector<LigneGrille> attendu = {
-        {"07/01/2005", "", "", "10", "-9.09"},  {"06/01/2005", "", "", "11", "16.4"},
-        {"05/01/2005", "", "", "9.45", "-10"},  {"04/01/2005", "", "", "10.5", "0"},
-        {"03/01/2005", "", "", "10.5", "5"},     {"31/12/2004", "10", "0", "", ""},
-        {"30/12/2004", "10", "0", "", ""},       {"29/12/2004", "0", "", "", ""},
+        {"07/01/2005", "", "", "10", "-9.09"}, {"06/01/2005", "", "", "11", "16.4"},
+        {"05/01/2005", "", "", "9.45", "-10"}, {"04/01/2005", "", "", "10.5", "0"},
+        {"03/01/2005", "", "", "10.5", "5"},   {"31/12/2004", "10", "0", "", ""},
+        {"30/12/2004", "10", "0", "", ""},     {"29/12/2004", "0", "", "", ""},
     };
     EXPECT_EQ(f.Grid1(), attendu);
     // Summary from the last real close: 1 and 5 days, not 15 or 30.
-    EXPECT_EQ(captions(), (std::vector<std::string>{"10.5", "5", "10", "0", "Aucune", "Aucune", "Aucune", "Aucune",
-                                                    "10"}));
+    EXPECT_EQ(captions(),
+              (std::vector<std::string>{"10.5", "5", "10", "0", "Aucune", "Aucune", "Aucune", "Aucune", "10"}));
     EXPECT_TRUE(f.ImVariation2.visible());
     EXPECT_EQ(std::filesystem::path(f.ImVariation2.texte()), app() / "mod" / "haut.bmp");
     EXPECT_FALSE(f.ImVariation3.visible());
@@ -92,21 +92,42 @@ TEST_F(ForecastsView, FilesThatDisagreeShowNoFigureAndAreReported) {
         std::function<void()> abime;
     };
     const Cas cas[] = {
-        {"dates file cut short", "13000.tim", [&] { ecrit(".tim", {dates.begin(), dates.begin() + 3}); }},
+        {"dates file cut short", "13000.tim",
+         [&] {
+             ecrit(".tim", {dates.begin(), dates.begin() + 3});
+         }},
         {"a line of the dates file cut in the middle", "13000.tim",
-         [&] { ecrit(".tim", {"20041227", "20041228", "20041229", "20041230", "2004"}); }},
+         [&] {
+             ecrit(".tim", {"20041227", "20041228", "20041229", "20041230", "2004"});
+         }},
         {"dates that are no dates", "13000.tim",
-         [&] { ecrit(".tim", {"20041227", "1e300", "nan", "20040231", "20041231"}); }},
+         [&] {
+             ecrit(".tim", {"20041227", "1e300", "nan", "20040231", "20041231"});
+         }},
         {"dates out of order", "13000.tim",
-         [&] { ecrit(".tim", {"20041227", "20041229", "20041228", "20041230", "20041231"}); }},
+         [&] {
+             ecrit(".tim", {"20041227", "20041229", "20041228", "20041230", "20041231"});
+         }},
         {"dates outside the recorded period", "13000.tim",
-         [&] { ecrit(".tim", {"20041220", "20041221", "20041222", "20041223", "20041224"}); }},
-        {"learning file cut short", "13000.dat", [&] { ecrit(".dat", {"10", "11", "12"}); }},
-        {"a close that is no number", "13000.dat", [&] { ecrit(".dat", {"10", "11", "x", "13", "14", "15"}); }},
+         [&] {
+             ecrit(".tim", {"20041220", "20041221", "20041222", "20041223", "20041224"});
+         }},
+        {"learning file cut short", "13000.dat",
+         [&] {
+             ecrit(".dat", {"10", "11", "12"});
+         }},
+        {"a close that is no number", "13000.dat",
+         [&] {
+             ecrit(".dat", {"10", "11", "x", "13", "14", "15"});
+         }},
         {"a count that is no number", "13000.vlm",
-         [&] { ecrit(".vlm", {"cinq", "27/12/2004", "31/12/2004", "15", "70", "15", "0", "0", "1"}); }},
+         [&] {
+             ecrit(".vlm", {"cinq", "27/12/2004", "31/12/2004", "15", "70", "15", "0", "0", "1"});
+         }},
         {"a count of more days than the dates", "13000.tim",
-         [&] { ecrit(".vlm", {"6", "27/12/2004", "31/12/2004", "15", "70", "15", "0", "0", "1"}); }},
+         [&] {
+             ecrit(".vlm", {"6", "27/12/2004", "31/12/2004", "15", "70", "15", "0", "0", "1"});
+         }},
     };
     for (const Cas& c : cas) {
         stocke(dates, cours);

@@ -29,23 +29,25 @@ TEST_F(Builder, ConvertsFrancsSplitsAndLeavesZeroVolumeDaysRaw) {
     base::reglages_processus().TauxMonnaie = 1.0;
     // Oldest first; the builder walks them newest first.
     ecrit_cotations({
-        cotation(19981230, 100.0),             // francs, before both splits: / 6.55957 then / 6
-        cotation(19981231, 100.0, 0),          // no trading: raw
-        cotation(19990104, 60.0, 1000, 3),     // carries the 3: itself divided by 6
-        cotation(19990105, 60.0),              // between the splits: / 2
-        cotation(19990106, 77.7, 0, 5),        // no trading: raw, its division ignored
-        cotation(19990107, 40.0, 1000, 2),     // carries the 2: itself halved
-        cotation(19990108, 12.347),            // after: unchanged, rounded to the cent
-        cotation(19990111, 0.75, 1000, 0),     // a zero division changes nothing
-        cotation(19990112, 12.5),  cotation(19990113, 100.0), cotation(19990114, 101.0),
+        cotation(19981230, 100.0),          // francs, before both splits: / 6.55957 then / 6
+        cotation(19981231, 100.0, 0),       // no trading: raw
+        cotation(19990104, 60.0, 1000, 3),  // carries the 3: itself divided by 6
+        cotation(19990105, 60.0),           // between the splits: / 2
+        cotation(19990106, 77.7, 0, 5),     // no trading: raw, its division ignored
+        cotation(19990107, 40.0, 1000, 2),  // carries the 2: itself halved
+        cotation(19990108, 12.347),         // after: unchanged, rounded to the cent
+        cotation(19990111, 0.75, 1000, 0),  // a zero division changes nothing
+        cotation(19990112, 12.5),
+        cotation(19990113, 100.0),
+        cotation(19990114, 101.0),
     });
     Fiche_IA& f = fiche("01/12/1998", "31/01/1999");
     EXPECT_TRUE(Creer_fichier_Dat(f));
-    EXPECT_EQ(lignes(".dat"), (std::vector<std::string>{"2.54", "100", "10", "30", "77.7", "20", "12.35", ".75",
-                                                        "12.5", "100", "101"}));
-    EXPECT_EQ(lignes(".tim"), (std::vector<std::string>{"19981230", "19981231", "19990104", "19990105", "19990106",
-                                                        "19990107", "19990108", "19990111", "19990112", "19990113",
-                                                        "19990114"}));
+    EXPECT_EQ(lignes(".dat"), (std::vector<std::string>{"2.54", "100", "10", "30", "77.7", "20", "12.35", ".75", "12.5",
+                                                        "100", "101"}));
+    EXPECT_EQ(lignes(".tim"),
+              (std::vector<std::string>{"19981230", "19981231", "19990104", "19990105", "19990106", "19990107",
+                                        "19990108", "19990111", "19990112", "19990113", "19990114"}));
     EXPECT_DOUBLE_EQ(f.series().Serie_volume[1], 6000);
     EXPECT_DOUBLE_EQ(f.series().Serie_volume[2], 0);
     EXPECT_EQ(f.txtNbreCour.texte(), "11");
@@ -92,10 +94,14 @@ TEST_F(Builder, RefusedInputShowsItsMessageAndWritesNothing) {
         bool debut_vide, fin_vide;
     };
     const Cas cas[] = {
-        {"", "01/01/2001", "31/12/2001", "Impossible vous devez saisir", "une action", ControleFiche::txtCodeSicovam, false, false},
-        {"13000", "1/01/2001", "31/12/2001", "Format de date", "incorrect", ControleFiche::txtCodeSicovam, false, false},
-        {"13000", "31/12/2001", "01/01/2001", "Attention date de fin ", "inférieur à date de début", ControleFiche::txtdate1, true, false},
-        {"13000", "01/01/2001", "01/01/2001", "Attention date de fin ", "inférieur à date de début", ControleFiche::txtdate1, true, false},
+        {"", "01/01/2001", "31/12/2001", "Impossible vous devez saisir", "une action", ControleFiche::txtCodeSicovam,
+         false, false},
+        {"13000", "1/01/2001", "31/12/2001", "Format de date", "incorrect", ControleFiche::txtCodeSicovam, false,
+         false},
+        {"13000", "31/12/2001", "01/01/2001", "Attention date de fin ", "inférieur à date de début",
+         ControleFiche::txtdate1, true, false},
+        {"13000", "01/01/2001", "01/01/2001", "Attention date de fin ", "inférieur à date de début",
+         ControleFiche::txtdate1, true, false},
         {"13000", "00/01/2001", "31/12/2001", "La date n'est pas correct", "", ControleFiche::txtdate1, true, false},
         {"13000", "01/01/2001", "31/02/2001", "La date n'est pas correct", "", ControleFiche::txtDate2, false, true},
     };

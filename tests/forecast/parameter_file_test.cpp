@@ -30,8 +30,8 @@ TEST_F(ParameterFile, WrittenOnceWithTheWindowValuesThenLocked) {
 
     ecrit_poids();
     ASSERT_TRUE(Enregistre_parametre(f));
-    EXPECT_EQ(lignes(".vlm"), (std::vector<std::string>{"120", "02/01/2001", "28/06/2001", "15", "70", "15",
-                                                        "85.00%", "0", "1"}));
+    EXPECT_EQ(lignes(".vlm"),
+              (std::vector<std::string>{"120", "02/01/2001", "28/06/2001", "15", "70", "15", "85.00%", "0", "1"}));
     std::string octets;
     ASSERT_TRUE(lit_fichier(ia(".vlm"), octets));
     EXPECT_EQ(octets.substr(0, 5), "120\r\n");
@@ -86,8 +86,8 @@ TEST_F(ParameterFile, ReadBackShowsAndLocksTheStoredModel) {
     EXPECT_FALSE(f.Prevision_de_courbe());
     EXPECT_EQ(f.txtdate1.texte(), "02/01/2001");
     EXPECT_EQ(f.txtNbrNeurones.texte(), "20");
-    for (const Controle* c : {&f.txtdate1, &f.txtNbrNeurones, &f.txtTauxresultatMin, &f.txtToleranceErr,
-                              &f.txtNombreJour}) {
+    for (const Controle* c :
+         {&f.txtdate1, &f.txtNbrNeurones, &f.txtTauxresultatMin, &f.txtToleranceErr, &f.txtNombreJour}) {
         EXPECT_TRUE(c->actif());
     }
     EXPECT_FALSE(f.txtNbrNeuronesEntree.actif());  // "non" leaves it as it was
@@ -137,8 +137,7 @@ TEST_F(ParameterFile, AStockWithoutModelAfterALockedOneGetsItsWholePeriodBack) {
     f.txtCodeSicovam.set_texte(code_);
     affiche_parametre(f);
     EXPECT_EQ(f.etat_modele(), EtatModele::Non);
-    for (const Controle* c : {&f.txtdate1, &f.txtDate2, &f.Command2, &f.Command4, &f.Command1,
-                              &f.txtNbrejourPeriode}) {
+    for (const Controle* c : {&f.txtdate1, &f.txtDate2, &f.Command2, &f.Command4, &f.Command1, &f.txtNbrejourPeriode}) {
         EXPECT_TRUE(c->actif()) << static_cast<const void*>(c);
     }
     // The previous stock's period stays on screen to be changed.
@@ -185,9 +184,12 @@ TEST(FicheModel, ObserverHearsEachChangeOnce) {
     f.txtNbrNeuronesEntree_LostFocus();
     EXPECT_EQ(f.txtNbrejourPeriode.texte(), "30");
     EXPECT_EQ(f.txtNbrNeuronesEntree.texte(), "10");
-    const std::vector<std::pair<ControleFiche, int>> attendu = {
-        {ControleFiche::txtNbrNeurones, 0}, {ControleFiche::CoursPrevision, 4}, {ControleFiche::Horizon, 0},
-        {ControleFiche::txtNbrejourPeriode, 0}, {ControleFiche::txtNbrNeuronesEntree, 0}, {ControleFiche::txtNbrNeuronesEntree, 0}};
+    const std::vector<std::pair<ControleFiche, int>> attendu = {{ControleFiche::txtNbrNeurones, 0},
+                                                                {ControleFiche::CoursPrevision, 4},
+                                                                {ControleFiche::Horizon, 0},
+                                                                {ControleFiche::txtNbrejourPeriode, 0},
+                                                                {ControleFiche::txtNbrNeuronesEntree, 0},
+                                                                {ControleFiche::txtNbrNeuronesEntree, 0}};
     EXPECT_EQ(ecoute.vus, attendu);
 }
 

@@ -45,7 +45,8 @@ protected:
     ReliabilityPanel() {
         std::vector<quotes::Cotation> c;
         const auto jours = jours_ouvres(20010102, 70);
-        for (std::size_t i = 0; i < jours.size(); ++i) c.push_back(cotation(jours[i], 50.0 + 5.0 * std::sin(static_cast<double>(i) / 8.0)));
+        for (std::size_t i = 0; i < jours.size(); ++i)
+            c.push_back(cotation(jours[i], 50.0 + 5.0 * std::sin(static_cast<double>(i) / 8.0)));
         ecrit_cotations(c);
     }
     void regle(Fiche_IA& f) {

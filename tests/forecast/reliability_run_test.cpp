@@ -29,10 +29,10 @@ EssaiFiabilite essai(double dernier, double prevision, double reel, std::string 
 
 TEST(ReliabilityFigures, MeanErrorsRatioDirectionAndBias) {
     const std::vector<EssaiFiabilite> essais = {
-        essai(100, 102, 101),  // up, up: right; error 1, naive 1
-        essai(100, 99, 103),   // down, up: wrong; error 4, naive 3
-        essai(100, 101, 98),   // up, down: wrong; error 3, naive 2
-        essai(100, 97, 98),    // down, down: right; error 1, naive 2
+        essai(100, 102, 101),                                     // up, up: right; error 1, naive 1
+        essai(100, 99, 103),                                      // down, up: wrong; error 4, naive 3
+        essai(100, 101, 98),                                      // up, down: wrong; error 3, naive 2
+        essai(100, 97, 98),                                       // down, down: right; error 1, naive 2
         essai(100, 50, 60, "La phase d'apprentissage a échoué"),  // no forecast: left out
     };
     const BilanFiabilite b = bilan_fiabilite(essais);
@@ -124,7 +124,8 @@ protected:
     ReliabilityRun() {
         std::vector<quotes::Cotation> c;
         const auto jours = jours_ouvres(20010102, 90);
-        for (std::size_t i = 0; i < jours.size(); ++i) c.push_back(cotation(jours[i], 40.0 + 0.5 * static_cast<double>(i)));
+        for (std::size_t i = 0; i < jours.size(); ++i)
+            c.push_back(cotation(jours[i], 40.0 + 0.5 * static_cast<double>(i)));
         ecrit_cotations(c);
     }
 
@@ -251,7 +252,8 @@ TEST_F(ReliabilityRun, AStockInUseIsNotRead) {
     fini.set_value();
     autre.join();
     EXPECT_EQ(r.issue, IssueFiabilite::Refusee);
-    EXPECT_EQ(r.message, std::string(quotes::message_action_occupee_1) + " " + std::string(quotes::message_action_occupee_2));
+    EXPECT_EQ(r.message,
+              std::string(quotes::message_action_occupee_1) + " " + std::string(quotes::message_action_occupee_2));
     EXPECT_TRUE(r.essais.empty());
     // Free again, it runs.
     EXPECT_EQ(lance_fiabilite(reglages()).issue, IssueFiabilite::Reussie);

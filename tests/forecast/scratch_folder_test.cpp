@@ -33,7 +33,8 @@ fs::path dossier_d_un_processus_tue(const fs::path& base) {
     ::close(tube[1]);
     std::string chemin;
     char tampon[256];
-    for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;) chemin.append(tampon, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;)
+        chemin.append(tampon, static_cast<std::size_t>(n));
     ::close(tube[0]);
     int statut = 0;
     ::waitpid(enfant, &statut, 0);

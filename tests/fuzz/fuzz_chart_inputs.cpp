@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (nature == NatureReglage::Retournement) {
             reglages.txtPFretournement = static_cast<int>(base::valeur_entiere(reglage));
         }
-        if (nature == NatureReglage::Periode) reglages.periodes.txtDMI = static_cast<int>(base::valeur_entiere(reglage));
+        if (nature == NatureReglage::Periode)
+            reglages.periodes.txtDMI = static_cast<int>(base::valeur_entiere(reglage));
     }
 
     SourceMemoire source;

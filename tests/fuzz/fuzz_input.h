@@ -33,9 +33,7 @@ public:
     }
 
     // Whatever is left.
-    std::string_view texte() const {
-        return {reinterpret_cast<const char*>(octets_.data()), octets_.size()};
-    }
+    std::string_view texte() const { return {reinterpret_cast<const char*>(octets_.data()), octets_.size()}; }
     std::span<const unsigned char> reste() const { return octets_; }
 
 private:

@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         LecteurNombres lecteur{contenu};
         float v = 0;
-        while (lecteur.bLireNombre(v) == LecteurNombres::Resultat::Nombre) {
-        }
+        while (lecteur.bLireNombre(v) == LecteurNombres::Resultat::Nombre) {}
     }
 
     kestrane::testing::RecordingMessageService messages;

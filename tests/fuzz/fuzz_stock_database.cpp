@@ -30,10 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     verifie(base->fiches("cotations", "DateAMJ", Valeur(std::int64_t{20030102})));
     const std::vector<Champ> champs = {{"dernierCours", Valeur(12.5)}, {"Volume", Valeur(std::int64_t{100})}};
     verifie(base->met_a_jour("cotations", "DateAMJ", Valeur(std::int64_t{20030102}), champs));
-    const std::vector<Champ> jour = {{"DateAMJ", Valeur(std::int64_t{20030103})}, {"DateJMA", Valeur(std::string("03/01/2003"))},
-                                     {"PremierCours", Valeur(10.0)},              {"PlusHaut", Valeur(11.0)},
-                                     {"PlusBas", Valeur(9.0)},                     {"dernierCours", Valeur(10.5)},
-                                     {"Volume", Valeur(std::int64_t{1000})},       {"Division", Valeur(std::int64_t{1})}};
+    const std::vector<Champ> jour = {{"DateAMJ", Valeur(std::int64_t{20030103})},
+                                     {"DateJMA", Valeur(std::string("03/01/2003"))},
+                                     {"PremierCours", Valeur(10.0)},
+                                     {"PlusHaut", Valeur(11.0)},
+                                     {"PlusBas", Valeur(9.0)},
+                                     {"dernierCours", Valeur(10.5)},
+                                     {"Volume", Valeur(std::int64_t{1000})},
+                                     {"Division", Valeur(std::int64_t{1})}};
     const auto ajout = base->ajoute("cotations", jour);
     if (!ajout) exige(!ajout.erreur().texte.empty());
     verifie(base->supprime("cotations", "DateAMJ", Valeur(std::int64_t{20030102})));

@@ -23,8 +23,8 @@ protected:
     RecordingMessageService messages;
 };
 
-const std::vector<std::string> colonnes_fiche{"DateJMA", "PremierCours", "PlusHaut", "PlusBas",
-                                              "dernierCours", "Volume", "DateAMJ", "Division"};
+const std::vector<std::string> colonnes_fiche{"DateJMA",      "PremierCours", "PlusHaut", "PlusBas",
+                                              "dernierCours", "Volume",       "DateAMJ",  "Division"};
 const std::vector<std::string> valeurs_fiche{"07/03/2003", "1", "2", "0.5", "1.5", "10", "20030307", "1"};
 
 TEST_F(EntreesHostiles, NomsPiegesNeChangentPasLesRequetes) {
@@ -153,14 +153,20 @@ TEST_F(EntreesHostiles, ImageEnMemoireEndommagee) {
 
 TEST_F(EntreesHostiles, TableAbsente) {
     const fs::path vide = *chemin_cotations(app(), "88888");
-    { SQLite::Database base(vide, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE); base.exec("CREATE TABLE autre (x)"); }
+    {
+        SQLite::Database base(vide, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        base.exec("CREATE TABLE autre (x)");
+    }
     auto lu = lit_cotations_periode(app(), "88888", 0, 99999999);
     ASSERT_FALSE(lu.ok());
     EXPECT_EQ(lu.erreur().nature, ErreurBase::Nature::TableAbsente);
     EXPECT_NE(lu.erreur().texte.find("cotations"), std::string::npos);
 
     fs::remove(chemin_base_reference(app(), TypeBase::Monnaie));
-    { SQLite::Database base(chemin_base_reference(app(), TypeBase::Monnaie), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE); }
+    {
+        SQLite::Database base(chemin_base_reference(app(), TypeBase::Monnaie),
+                              SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    }
     EXPECT_EQ(lit_monnaies(app()).erreur().nature, ErreurBase::Nature::TableAbsente);
 }
 
@@ -186,8 +192,9 @@ TEST_F(EntreesHostiles, FichierVerrouilleParUnAutreProgramme) {
 TEST_F(EntreesHostiles, EcritureInterrompueNeLaisseRien) {
     {
         SQLite::Database base(fichier_stock, SQLite::OPEN_READWRITE);
-        base.exec("CREATE TRIGGER refuse BEFORE INSERT ON cotations WHEN NEW.DateAMJ = 20030320 "
-                  "BEGIN SELECT RAISE(ABORT, 'refus'); END");
+        base.exec(
+            "CREATE TRIGGER refuse BEFORE INSERT ON cotations WHEN NEW.DateAMJ = 20030320 "
+            "BEGIN SELECT RAISE(ABORT, 'refus'); END");
     }
     const std::vector<Cotation> jours{cotation(20030305, 7, 7, 7, 7, 7), cotation(20030319, 1, 1, 1, 1, 1),
                                       cotation(20030320, 2, 2, 2, 2, 2)};

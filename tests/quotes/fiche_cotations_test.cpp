@@ -293,8 +293,8 @@ TEST_F(FicheCotationsTest, NouveauEmptiesThePricesAndVolumeOnly) {
     EXPECT_EQ(fiche.txtDate, "05/03/2003");
     EXPECT_EQ(fiche.txtdivision, "1");
     EXPECT_EQ(fiche.txtCodeSicoVam, "12007");
-    for (const auto* boite : {&fiche.txtPremierCours, &fiche.txtPlusHaut, &fiche.txtPlusBas, &fiche.txtdernierCours,
-                              &fiche.txtVolume})
+    for (const auto* boite :
+         {&fiche.txtPremierCours, &fiche.txtPlusHaut, &fiche.txtPlusBas, &fiche.txtdernierCours, &fiche.txtVolume})
         EXPECT_TRUE(boite->empty());
 }
 

@@ -15,10 +15,22 @@ namespace {
 
 TEST(CodeAction, LettresChiffresTiretSouligne) {
     const std::pair<std::string, bool> cas[] = {
-        {"12007", true},   {"350000", true},  {"FR-0001_a", true},     {std::string(64, '9'), true},
-        {"", false},       {".", false},      {"..", false},           {"../12007", false},
-        {"a/b", false},    {"a\\b", false},   {"12007.cgd", false},    {"C:", false},
-        {"a b", false},    {"é", false},      {std::string("a\0b", 3), false}, {std::string(65, '9'), false},
+        {"12007", true},
+        {"350000", true},
+        {"FR-0001_a", true},
+        {std::string(64, '9'), true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../12007", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"12007.cgd", false},
+        {"C:", false},
+        {"a b", false},
+        {"é", false},
+        {std::string("a\0b", 3), false},
+        {std::string(65, '9'), false},
     };
     for (const auto& [code, valide] : cas) EXPECT_EQ(code_action_valide(code), valide) << code;
 }
@@ -68,7 +80,8 @@ TEST(CheminSansCasse, ExactPuisAutreCassePuisTelQuel) {
         {{"Neuf", "gestn"}, app / "Neuf" / "gestn"},
         {{}, app},
     };
-    for (const auto& [composants, attendu] : cas) EXPECT_EQ(base::chemin_sans_casse(app, composants), attendu) << attendu;
+    for (const auto& [composants, attendu] : cas)
+        EXPECT_EQ(base::chemin_sans_casse(app, composants), attendu) << attendu;
 }
 
 TEST(CheminSansCasse, PartiesDUnCheminRelatif) {

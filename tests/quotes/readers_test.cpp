@@ -80,7 +80,8 @@ TEST_F(Lecteurs, AjoutEnTexteConvertiSelonLesColonnes) {
 }
 
 TEST_F(Lecteurs, DivisionAbsenteVautUn) {
-    ajoute_lignes(fichier_stock, "cotations", {{{"DateAMJ", 20030310}, {"DateJMA", "10/03/2003"}, {"dernierCours", 5.0}}});
+    ajoute_lignes(fichier_stock, "cotations",
+                  {{{"DateAMJ", 20030310}, {"DateJMA", "10/03/2003"}, {"dernierCours", 5.0}}});
     auto lu = lit_cotations_periode(app(), "12007", 20030310, 20030310);
     ASSERT_TRUE(lu.ok());
     ASSERT_EQ(lu->size(), 1u);
@@ -175,10 +176,11 @@ TEST_F(Lecteurs, ParametresSansLaLigne) {
 // Names sort as a French reader expects, accents and case folded; they match
 // with case folded and accents kept.
 TEST_F(Lecteurs, NomsALaFrancaise) {
-    ajoute_lignes(chemin_base_reference(app(), TypeBase::ListesActions), "ListesActions",
-                  {{{"CodeSicoVam", "20001"}, {"NomAction", "Zodiac"}, {"CodeMarche", "RM"}, {"Secteur", "Équipement"}},
-                   {{"CodeSicoVam", "20002"}, {"NomAction", "Éramet"}, {"CodeMarche", "RM"}, {"Secteur", "Industrie"}},
-                   {{"CodeSicoVam", "20003"}, {"NomAction", "eiffage"}, {"CodeMarche", "RM"}, {"Secteur", "Industrie"}}});
+    ajoute_lignes(
+        chemin_base_reference(app(), TypeBase::ListesActions), "ListesActions",
+        {{{"CodeSicoVam", "20001"}, {"NomAction", "Zodiac"}, {"CodeMarche", "RM"}, {"Secteur", "Équipement"}},
+         {{"CodeSicoVam", "20002"}, {"NomAction", "Éramet"}, {"CodeMarche", "RM"}, {"Secteur", "Industrie"}},
+         {{"CodeSicoVam", "20003"}, {"NomAction", "eiffage"}, {"CodeMarche", "RM"}, {"Secteur", "Industrie"}}});
     ajoute_lignes(chemin_base_reference(app(), TypeBase::ListeSelection), "Listeselection",
                   {{{"Nom", "société"}, {"NomAction", "Zodiac"}, {"CodeSicoVam", "20001"}}});
     ajoute_lignes(chemin_base_reference(app(), TypeBase::Selection), "selection", {{{"nom", "SOCIÉTÉ"}}});
@@ -213,9 +215,10 @@ TEST_F(Lecteurs, NomsALaFrancaise) {
 // by name finds its own row, in any case, and never the other.
 TEST_F(Lecteurs, NomsQuiNeDifferentQueParLesAccents) {
     const auto gestn = [&](TypeBase t) { return chemin_base_reference(app(), t); };
-    ajoute_lignes(gestn(TypeBase::ListesActions), "ListesActions",
-                  {{{"CodeSicoVam", "13001"}, {"NomAction", "Société Générale"}, {"CodeMarche", "ML1"}, {"Secteur", "Crédit"}},
-                   {{"CodeSicoVam", "13002"}, {"NomAction", "Societe Generale"}, {"CodeMarche", "ML2"}, {"Secteur", "Credit"}}});
+    ajoute_lignes(
+        gestn(TypeBase::ListesActions), "ListesActions",
+        {{{"CodeSicoVam", "13001"}, {"NomAction", "Société Générale"}, {"CodeMarche", "ML1"}, {"Secteur", "Crédit"}},
+         {{"CodeSicoVam", "13002"}, {"NomAction", "Societe Generale"}, {"CodeMarche", "ML2"}, {"Secteur", "Credit"}}});
     ajoute_lignes(gestn(TypeBase::ListeSelection), "Listeselection",
                   {{{"Nom", "Sélection"}, {"NomAction", "Société Générale"}, {"CodeSicoVam", "13001"}},
                    {{"Nom", "Selection"}, {"NomAction", "Societe Generale"}, {"CodeSicoVam", "13002"}}});
@@ -282,8 +285,9 @@ TEST_F(Lecteurs, NomsSansEgardALaCasse) {
     const fs::path autre = app() / "ctns" / "AUTRE.cgd";
     {
         SQLite::Database base(autre, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        base.exec("CREATE TABLE Cotations (dateAMJ INTEGER, DateJMA DATETEXT, PremierCours REAL, Plushaut REAL, "
-                  "PlusBas REAL, DernierCours REAL, volume INTEGER, division INTEGER)");
+        base.exec(
+            "CREATE TABLE Cotations (dateAMJ INTEGER, DateJMA DATETEXT, PremierCours REAL, Plushaut REAL, "
+            "PlusBas REAL, DernierCours REAL, volume INTEGER, division INTEGER)");
         base.exec("INSERT INTO Cotations VALUES (20040102, '02/01/2004', 1, 2, 0.5, 1.5, 10, 3)");
     }
     auto lu = lit_toutes_cotations(app(), "autre");

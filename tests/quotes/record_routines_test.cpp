@@ -12,8 +12,8 @@ namespace {
 
 using kestrane::testing::RecordingMessageService;
 
-const std::vector<std::string> colonnes_fiche{"DateJMA", "PremierCours", "PlusHaut", "PlusBas",
-                                              "dernierCours", "Volume", "DateAMJ", "Division"};
+const std::vector<std::string> colonnes_fiche{"DateJMA",      "PremierCours", "PlusHaut", "PlusBas",
+                                              "dernierCours", "Volume",       "DateAMJ",  "Division"};
 
 class Fiches : public DossierApplication {
 protected:
@@ -62,10 +62,9 @@ TEST_F(Fiches, CleVideNEcritRien) {
 }
 
 TEST_F(Fiches, ApostropheDevientTypographique) {
-    ASSERT_TRUE(Enregistre_fiche(app(), "gestn", "dblistac", "ListesActions",
-                                 std::vector<std::string>{"L'Oréal", "99999", "RM", "Soins d'été"},
-                                 std::vector<std::string>{"NomAction", "CodeSicoVam", "CodeMarche", "Secteur"},
-                                 messages));
+    ASSERT_TRUE(Enregistre_fiche(
+        app(), "gestn", "dblistac", "ListesActions", std::vector<std::string>{"L'Oréal", "99999", "RM", "Soins d'été"},
+        std::vector<std::string>{"NomAction", "CodeSicoVam", "CodeMarche", "Secteur"}, messages));
     auto simple = lit_actions_par_nom(app(), "L'Oréal");
     ASSERT_TRUE(simple.ok());
     EXPECT_TRUE(simple->empty());

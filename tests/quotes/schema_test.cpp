@@ -22,27 +22,39 @@ TEST(Schema, ChaqueBaseAvecSesColonnes) {
     };
     using N = NatureColonne;
     const Attendu attendus[] = {
-        {TypeBase::Cotations, "cotations",
-         {{"DateAMJ", N::Entier}, {"DateJMA", N::DateTexte}, {"PremierCours", N::Reel}, {"PlusHaut", N::Reel},
-          {"PlusBas", N::Reel}, {"dernierCours", N::Reel}, {"Volume", N::Entier}, {"Division", N::Entier}}},
-        {TypeBase::ListesActions, "ListesActions",
+        {TypeBase::Cotations,
+         "cotations",
+         {{"DateAMJ", N::Entier},
+          {"DateJMA", N::DateTexte},
+          {"PremierCours", N::Reel},
+          {"PlusHaut", N::Reel},
+          {"PlusBas", N::Reel},
+          {"dernierCours", N::Reel},
+          {"Volume", N::Entier},
+          {"Division", N::Entier}}},
+        {TypeBase::ListesActions,
+         "ListesActions",
          {{"CodeSicoVam", N::Texte}, {"NomAction", N::Texte}, {"CodeMarche", N::Texte}, {"Secteur", N::Texte}}},
-        {TypeBase::ListeSelection, "ListeSelection",
+        {TypeBase::ListeSelection,
+         "ListeSelection",
          {{"Nom", N::Texte}, {"NomAction", N::Texte}, {"CodeSicoVam", N::Texte}}},
         {TypeBase::Selection, "selection", {{"nom", N::Texte}}},
         {TypeBase::TypeMarche, "TypeMarche", {{"nom", N::Texte}, {"CodeMarche", N::Texte}}},
         {TypeBase::TypeSecteur, "TypeSecteur", {{"nom", N::Texte}}},
         {TypeBase::Monnaie, "Monnaie", {{"nom", N::Texte}, {"Cours", N::Reel}, {"CodeMonnaie", N::Texte}}},
-        {TypeBase::Parametres, "Parametres",
-         {{"Nom", N::Texte},           {"Fond", N::Entier},           {"Bordures", N::Entier},
-          {"PetitBordure", N::Entier}, {"Colcaractere", N::Entier},   {"ColCourbe1", N::Entier},
-          {"ColCourbe2", N::Entier},   {"ColCourbe3", N::Entier},     {"ColCourbe4", N::Entier},
-          {"Colquadrillage", N::Entier}, {"DBGrid1Color", N::Entier}, {"DBGrid1textColor", N::Entier},
-          {"Choix1", N::Booleen},      {"Choix2", N::Booleen},        {"Choix3", N::Booleen},
-          {"Choix4", N::Booleen},      {"Choix5", N::Booleen},        {"date_debut_periode", N::DateTexte},
-          {"Graphique", N::Booleen},   {"Choix", N::Libre},           {"Stylo", N::Libre},
-          {"indice", N::Libre},        {"ParamCourbe2", N::Libre},    {"ParamCourbe3", N::Libre},
-          {"ParamCourbe4", N::Libre}}},
+        {TypeBase::Parametres, "Parametres", {{"Nom", N::Texte},           {"Fond", N::Entier},
+                                              {"Bordures", N::Entier},     {"PetitBordure", N::Entier},
+                                              {"Colcaractere", N::Entier}, {"ColCourbe1", N::Entier},
+                                              {"ColCourbe2", N::Entier},   {"ColCourbe3", N::Entier},
+                                              {"ColCourbe4", N::Entier},   {"Colquadrillage", N::Entier},
+                                              {"DBGrid1Color", N::Entier}, {"DBGrid1textColor", N::Entier},
+                                              {"Choix1", N::Booleen},      {"Choix2", N::Booleen},
+                                              {"Choix3", N::Booleen},      {"Choix4", N::Booleen},
+                                              {"Choix5", N::Booleen},      {"date_debut_periode", N::DateTexte},
+                                              {"Graphique", N::Booleen},   {"Choix", N::Libre},
+                                              {"Stylo", N::Libre},         {"indice", N::Libre},
+                                              {"ParamCourbe2", N::Libre},  {"ParamCourbe3", N::Libre},
+                                              {"ParamCourbe4", N::Libre}}},
     };
     TempFolder dossier;
     for (const auto& attendu : attendus) {
@@ -135,11 +147,12 @@ TEST(Conversion, SelonLaNatureDeLaColonne) {
 TEST(Catalogue, ParametresLiesSeulement) {
     TempFolder dossier;
     SQLite::Database base(dossier.path() / "toutes.cgd", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    base.exec("CREATE TABLE cotations (DateAMJ, DateJMA, PremierCours, PlusHaut, PlusBas, dernierCours, Volume, Division);"
-              "CREATE TABLE ListesActions (CodeSicoVam, NomAction, CodeMarche, Secteur);"
-              "CREATE TABLE Listeselection (Nom, NomAction, CodeSicoVam); CREATE TABLE selection (nom);"
-              "CREATE TABLE TypeMarche (Nom, CodeMarche); CREATE TABLE TypeSecteur (nom);"
-              "CREATE TABLE Monnaie (Nom, Cours, CodeMonnaie); CREATE TABLE Parametres (Nom)");
+    base.exec(
+        "CREATE TABLE cotations (DateAMJ, DateJMA, PremierCours, PlusHaut, PlusBas, dernierCours, Volume, Division);"
+        "CREATE TABLE ListesActions (CodeSicoVam, NomAction, CodeMarche, Secteur);"
+        "CREATE TABLE Listeselection (Nom, NomAction, CodeSicoVam); CREATE TABLE selection (nom);"
+        "CREATE TABLE TypeMarche (Nom, CodeMarche); CREATE TABLE TypeSecteur (nom);"
+        "CREATE TABLE Monnaie (Nom, Cours, CodeMonnaie); CREATE TABLE Parametres (Nom)");
     ASSERT_TRUE(enregistre_collation_francaise(base.getHandle()));
     for (int n = 0; n <= static_cast<int>(Requete::ColonnesTable); ++n) {
         const auto requete = static_cast<Requete>(n);
@@ -148,7 +161,8 @@ TEST(Catalogue, ParametresLiesSeulement) {
         SQLite::Statement instruction(base, std::string(texte));
         EXPECT_EQ(instruction.getBindParameterCount(), nombre_parametres(requete)) << n;
         const auto apostrophes = std::count(texte.begin(), texte.end(), '\'');
-        EXPECT_TRUE(apostrophes == 0 || requete == Requete::ParametresAffichage || requete == Requete::ListeTables) << n;
+        EXPECT_TRUE(apostrophes == 0 || requete == Requete::ParametresAffichage || requete == Requete::ListeTables)
+            << n;
     }
 }
 

@@ -26,7 +26,8 @@ TEST(VerrouActionTest, ASecondWriterWaitsThenIsToldTheStockIsInUse) {
     ASSERT_TRUE(verrou.ok()) << verrou.erreur().texte;
 
     const auto debut = std::chrono::steady_clock::now();
-    auto second = std::async(std::launch::async, [&] { return VerrouAction::prend(dossier.path(), "13000", 100ms); }).get();
+    auto second =
+        std::async(std::launch::async, [&] { return VerrouAction::prend(dossier.path(), "13000", 100ms); }).get();
     EXPECT_GE(std::chrono::steady_clock::now() - debut, 100ms);
     ASSERT_FALSE(second.ok());
     EXPECT_EQ(second.erreur().nature, ErreurBase::Nature::Verrouille);

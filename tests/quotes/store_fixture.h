@@ -29,11 +29,13 @@ using kestrane::testing::TempFolder;
 inline Cotation cotation(std::int32_t amj, double ouverture, double haut, double bas, double cloture,
                          std::int64_t volume, std::int32_t division = 1) {
     const std::string s = std::to_string(amj);
-    return {amj, s.substr(6, 2) + "/" + s.substr(4, 2) + "/" + s.substr(0, 4), ouverture, haut, bas, cloture,
-            volume, division};
+    return {
+        amj,     s.substr(6, 2) + "/" + s.substr(4, 2) + "/" + s.substr(0, 4), ouverture, haut, bas, cloture, volume,
+        division};
 }
 
-inline void ajoute_lignes(const fs::path& fichier, std::string_view table, const std::vector<std::vector<Champ>>& lignes) {
+inline void ajoute_lignes(const fs::path& fichier, std::string_view table,
+                          const std::vector<std::vector<Champ>>& lignes) {
     auto base = BaseCgd::ouvre(fichier, ModeOuverture::LectureEcriture);
     ASSERT_TRUE(base.ok()) << base.erreur().texte;
     auto fait = base->en_transaction([&]() -> Statut {
@@ -96,28 +98,45 @@ private:
         ASSERT_TRUE(ecrit.ok()) << ecrit.erreur().texte;
 
         const auto gestn = [&](TypeBase t) { return chemin_base_reference(app, t); };
-        ajoute_lignes(gestn(TypeBase::ListesActions), "ListesActions",
-                      {{{"CodeSicoVam", "12007"}, {"NomAction", "Vallée"}, {"CodeMarche", "RM"}, {"Secteur", "Banques"}},
-                       {{"CodeSicoVam", "13000"}, {"NomAction", "Acier"}, {"CodeMarche", "RM"}, {"Secteur", "Industrie"}},
-                       {{"CodeSicoVam", "12040"}, {"NomAction", "Banque du Nord"}, {"CodeMarche", "SM"}, {"Secteur", "Banques"}},
-                       {{"CodeSicoVam", "12040"}, {"NomAction", "Banque du Nord"}, {"CodeMarche", "SM2"}, {"Secteur", "Banques"}}});
+        ajoute_lignes(
+            gestn(TypeBase::ListesActions), "ListesActions",
+            {{{"CodeSicoVam", "12007"}, {"NomAction", "Vallée"}, {"CodeMarche", "RM"}, {"Secteur", "Banques"}},
+             {{"CodeSicoVam", "13000"}, {"NomAction", "Acier"}, {"CodeMarche", "RM"}, {"Secteur", "Industrie"}},
+             {{"CodeSicoVam", "12040"}, {"NomAction", "Banque du Nord"}, {"CodeMarche", "SM"}, {"Secteur", "Banques"}},
+             {{"CodeSicoVam", "12040"},
+              {"NomAction", "Banque du Nord"},
+              {"CodeMarche", "SM2"},
+              {"Secteur", "Banques"}}});
         ajoute_lignes(gestn(TypeBase::ListeSelection), "Listeselection",
                       {{{"Nom", "Favoris"}, {"NomAction", "Vallée"}, {"CodeSicoVam", "12007"}},
                        {{"Nom", "Favoris"}, {"NomAction", "Acier"}, {"CodeSicoVam", "13000"}},
                        {{"Nom", "Autres"}, {"NomAction", "Banque du Nord"}, {"CodeSicoVam", "12040"}}});
         ajoute_lignes(gestn(TypeBase::Selection), "selection", {{{"nom", "Favoris"}}, {{"nom", "Autres"}}});
-        ajoute_lignes(gestn(TypeBase::TypeMarche), "TypeMarche",
-                      {{{"Nom", "Second marché"}, {"CodeMarche", "SM"}}, {{"Nom", "Règlement mensuel"}, {"CodeMarche", "RM"}}});
+        ajoute_lignes(
+            gestn(TypeBase::TypeMarche), "TypeMarche",
+            {{{"Nom", "Second marché"}, {"CodeMarche", "SM"}}, {{"Nom", "Règlement mensuel"}, {"CodeMarche", "RM"}}});
         ajoute_lignes(gestn(TypeBase::TypeSecteur), "TypeSecteur", {{{"nom", "Industrie"}}, {{"nom", "Banques"}}});
         ajoute_lignes(gestn(TypeBase::Monnaie), "Monnaie",
                       {{{"Nom", "Euro"}, {"Cours", 1.0}, {"CodeMonnaie", "EUR"}},
                        {{"Nom", "Dollar"}, {"Cours", "1,1"}, {"CodeMonnaie", "USD"}}});
         ajoute_lignes(gestn(TypeBase::Parametres), "Parametres",
                       {{{"Nom", "AUTRE"}, {"Fond", 1}},
-                       {{"Nom", "PARAMETRES"}, {"Fond", 0x112233}, {"Bordures", 2}, {"PetitBordure", 3},
-                        {"Colcaractere", 4}, {"ColCourbe1", 5}, {"ColCourbe2", 6}, {"ColCourbe3", 7},
-                        {"ColCourbe4", 8}, {"Colquadrillage", 9}, {"DBGrid1Color", 10}, {"DBGrid1textColor", 11},
-                        {"Choix1", "Vrai"}, {"Choix4", 1}, {"date_debut_periode", "2/1/2003"}, {"Graphique", -1}}});
+                       {{"Nom", "PARAMETRES"},
+                        {"Fond", 0x112233},
+                        {"Bordures", 2},
+                        {"PetitBordure", 3},
+                        {"Colcaractere", 4},
+                        {"ColCourbe1", 5},
+                        {"ColCourbe2", 6},
+                        {"ColCourbe3", 7},
+                        {"ColCourbe4", 8},
+                        {"Colquadrillage", 9},
+                        {"DBGrid1Color", 10},
+                        {"DBGrid1textColor", 11},
+                        {"Choix1", "Vrai"},
+                        {"Choix4", 1},
+                        {"date_debut_periode", "2/1/2003"},
+                        {"Graphique", -1}}});
     }
 
     TempFolder dossier_;

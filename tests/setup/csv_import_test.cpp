@@ -54,8 +54,9 @@ TEST(CsvImport, ReplaceKeepsOnlyTheFile) {
 
 TEST(CsvImport, NewStockIsListedUnderItsMarketWithItsQuotes) {
     testing::QuoteStoreFolder app;
-    const std::string contenu = "Date,Open,High,Low,Close,Volume\n2000-09-28,60.8125,61.875,60.625,61.3125,26180200\n"
-                                "2000-09-27,63.4375,63.5625,59.8125,60.625,53077800\n";
+    const std::string contenu =
+        "Date,Open,High,Low,Close,Volume\n2000-09-28,60.8125,61.875,60.625,61.3125,26180200\n"
+        "2000-09-27,63.4375,63.5625,59.8125,60.625,53077800\n";
     const BilanImport bilan = importe(app, {ModeImport::NouvelleAction, "MSFT", "Microsoft", "NAS"}, contenu);
     ASSERT_TRUE(bilan.ok) << bilan.message_2;
     EXPECT_EQ(app.actions("NAS"), (std::vector<quotes::ActionListee>{{"MSFT", "Microsoft", "NAS", ""}}));
@@ -96,7 +97,8 @@ TEST(CsvImport, ABadLineOrACancelChangesNothing) {
     EXPECT_EQ(mauvais.message_2, "ligne 4 : clôture non numérique « abc »");
 
     std::string long_fichier = "Date,Close\n";
-    for (int j = 0; j < 2000; ++j) long_fichier += std::to_string(19000101 + j % 28 + (j / 28) % 12 * 100 + j / 336 * 10000) + ",1\n";
+    for (int j = 0; j < 2000; ++j)
+        long_fichier += std::to_string(19000101 + j % 28 + (j / 28) % 12 * 100 + j / 336 * 10000) + ",1\n";
     std::size_t dernier = 0;
     const BilanImport annule = importe(app, {ModeImport::NouvelleAction, "NEW", "Nouvelle", "PM"}, long_fichier,
                                        [&](std::size_t fait, std::size_t total) {
@@ -195,8 +197,8 @@ TEST(CsvImportMerge, AMergeChangesOnlyTheColumnsTheFileHas) {
     const std::string clotures = "Date,Close\n2003-01-15,20\n2003-01-16,21\n";
     const auto stockees = app.cotations("12007");
     const LectureCsv lecture = lit_cotations_csv(clotures, detecte_format_csv(clotures).format);
-    const auto apercu = apercu_import(app.path(), {ModeImport::Fusion, "12007", "", ""}, lecture.cotations,
-                                      lecture.donnes);
+    const auto apercu =
+        apercu_import(app.path(), {ModeImport::Fusion, "12007", "", ""}, lecture.cotations, lecture.donnes);
     ASSERT_TRUE(apercu.has_value());
     EXPECT_EQ(apercu->nouveaux, 1u);
     EXPECT_EQ(apercu->modifies, 1u);
@@ -261,7 +263,8 @@ TEST(CsvImportDestination, TemplatesAndNamesTakenAreRefused) {
     }
     EXPECT_TRUE(app.cotations("coursA").empty());
     // The writer refuses a template whatever the caller checked.
-    const auto direct = NouvelleBaseCotations::prepare(app.path(), "CoursA", DepartBase::Actuelle, app.cotations("12007"));
+    const auto direct =
+        NouvelleBaseCotations::prepare(app.path(), "CoursA", DepartBase::Actuelle, app.cotations("12007"));
     ASSERT_FALSE(direct.ok());
     EXPECT_TRUE(app.cotations("coursA").empty());
 }
@@ -274,7 +277,9 @@ TEST(CsvImportFile, SpreadsheetEncodingsAndFoldersAreReadAsTheUserMeans) {
     } cas[] = {
         {"windows.csv", "Date;Cl\xF4ture (\x80)\r\n15/01/2003;20,5\r\n"},
         {"utf8.csv", "Date;Cl\xC3\xB4ture (\xE2\x82\xAC)\r\n15/01/2003;20,5\r\n"},
-        {"bom.csv", "\xEF\xBB\xBF" "Date;Cl\xC3\xB4ture (\xE2\x82\xAC)\r\n15/01/2003;20,5\r\n"},
+        {"bom.csv",
+         "\xEF\xBB\xBF"
+         "Date;Cl\xC3\xB4ture (\xE2\x82\xAC)\r\n15/01/2003;20,5\r\n"},
     };
     for (const auto& c : cas) {
         app.write(c.nom, c.octets);

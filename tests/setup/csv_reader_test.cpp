@@ -23,6 +23,7 @@ TEST(CsvValues, NumbersInEitherNotationAndNothingElse) {
         const char* texte;
         char decimale;
         std::optional<double> attendu;
+        // clang-format off
     } cas[] = {
         {"12.5", '.', 12.5},          {"12,5", ',', 12.5},         {".75", '.', 0.75},
         {"1,234.56", '.', 1234.56},   {"1.234,56", ',', 1234.56},  {"1 234,56", ',', 1234.56},
@@ -34,6 +35,7 @@ TEST(CsvValues, NumbersInEitherNotationAndNothingElse) {
         {"nan", '.', std::nullopt},   {"1e999", '.', std::nullopt}, {"12abc", '.', std::nullopt},
         {"-", '.', std::nullopt},
     };
+    // clang-format on
     for (const auto& c : cas) EXPECT_EQ(lit_nombre_csv(c.texte, c.decimale), c.attendu) << c.texte;
 }
 
@@ -42,6 +44,7 @@ TEST(CsvValues, DatesInEachOrder) {
         const char* texte;
         OrdreDate ordre;
         std::optional<std::int32_t> attendu;
+        // clang-format off
     } cas[] = {
         {"2003-01-15", OrdreDate::AnneeMoisJour, 20030115},
         {"2003-01-15 00:00:00", OrdreDate::AnneeMoisJour, 20030115},
@@ -59,6 +62,7 @@ TEST(CsvValues, DatesInEachOrder) {
         {"2003-13-01", OrdreDate::AnneeMoisJour, std::nullopt},
         {"Date", OrdreDate::AnneeMoisJour, std::nullopt},
     };
+    // clang-format on
     for (const auto& c : cas) EXPECT_EQ(lit_date_csv(c.texte, c.ordre), c.attendu) << c.texte;
 }
 
@@ -74,33 +78,84 @@ struct CasDetection {
 
 TEST(CsvDetection, RecognisesTheFilesPeopleHave) {
     const CasDetection cas[] = {
-        {"quote site, English", "Date,Open,High,Low,Close,Adj Close,Volume\n2003-01-15,1.5,2,1,1.75,1.7,100\n",
-         ',', '.', OrdreDate::AnneeMoisJour, false,
+        {"quote site, English",
+         "Date,Open,High,Low,Close,Adj Close,Volume\n2003-01-15,1.5,2,1,1.75,1.7,100\n",
+         ',',
+         '.',
+         OrdreDate::AnneeMoisJour,
+         false,
          {R::Date, R::Ouverture, R::PlusHaut, R::PlusBas, R::Cloture, R::ClotureAjustee, R::Volume}},
         {"French broker, BOM and CR LF",
-         "\xEF\xBB\xBF" "Date;Ouverture;Plus haut;Plus bas;Cl\xC3\xB4ture;Volume\r\n"
+         "\xEF\xBB\xBF"
+         "Date;Ouverture;Plus haut;Plus bas;Cl\xC3\xB4ture;Volume\r\n"
          "15/01/2003;12,5;13,25;12;12,75;1 500\r\n14/01/2003;12;12,5;11,5;12,25;900\r\n",
-         ';', ',', OrdreDate::JourMoisAnnee, false,
+         ';',
+         ',',
+         OrdreDate::JourMoisAnnee,
+         false,
          {R::Date, R::Ouverture, R::PlusHaut, R::PlusBas, R::Cloture, R::Volume}},
-        {"tabs, German dates, Dernier", "Date\tDernier\tVolume\n15.01.2003\t12.5\t10\n16.01.2003\t13\t10\n", '\t', '.',
-         OrdreDate::JourMoisAnnee, false, {R::Date, R::Cloture, R::Volume}},
-        {"day and month both 12 or less: the user chooses", "Date;Close\n01/02/2003;1\n02/03/2003;2\n", ';', '.',
-         OrdreDate::JourMoisAnnee, true, {R::Date, R::Cloture}},
-        {"close only, any name", "Jour,CAC40\n20030115,3100.5\n20030116,3110\n", ',', '.', OrdreDate::AnneeMoisJourColle,
-         false, {R::Date, R::Cloture}},
-        {"US dates told by a day above 12", "Date,Close\n01/02/2003,1\n01/15/2003,2\n", ',', '.',
-         OrdreDate::MoisJourAnnee, false, {R::Date, R::Cloture}},
-        {"day-first told by a day above 12", "Date;Close\n13/02/2003;1,5\n01/03/2003;2,25\n", ';', ',',
-         OrdreDate::JourMoisAnnee, false, {R::Date, R::Cloture}},
-        {"quoted fields with thousands", "\"Date\",\"Close\",\"Volume\"\n\"2003-01-15\",\"1,234.50\",\"1,000\"\n", ',',
-         '.', OrdreDate::AnneeMoisJour, false, {R::Date, R::Cloture, R::Volume}},
-        {"no header, six columns", "2003-01-15,1,2,0.5,1.5,100\n2003-01-16,1,2,0.5,1.5,100\n", ',', '.',
-         OrdreDate::AnneeMoisJour, false, {R::Date, R::Ouverture, R::PlusHaut, R::PlusBas, R::Cloture, R::Volume}},
-        {"adjusted close only", "Date,Adj Close\n2003-01-15,1.5\n", ',', '.', OrdreDate::AnneeMoisJour, false,
+        {"tabs, German dates, Dernier",
+         "Date\tDernier\tVolume\n15.01.2003\t12.5\t10\n16.01.2003\t13\t10\n",
+         '\t',
+         '.',
+         OrdreDate::JourMoisAnnee,
+         false,
+         {R::Date, R::Cloture, R::Volume}},
+        {"day and month both 12 or less: the user chooses",
+         "Date;Close\n01/02/2003;1\n02/03/2003;2\n",
+         ';',
+         '.',
+         OrdreDate::JourMoisAnnee,
+         true,
+         {R::Date, R::Cloture}},
+        {"close only, any name",
+         "Jour,CAC40\n20030115,3100.5\n20030116,3110\n",
+         ',',
+         '.',
+         OrdreDate::AnneeMoisJourColle,
+         false,
+         {R::Date, R::Cloture}},
+        {"US dates told by a day above 12",
+         "Date,Close\n01/02/2003,1\n01/15/2003,2\n",
+         ',',
+         '.',
+         OrdreDate::MoisJourAnnee,
+         false,
+         {R::Date, R::Cloture}},
+        {"day-first told by a day above 12",
+         "Date;Close\n13/02/2003;1,5\n01/03/2003;2,25\n",
+         ';',
+         ',',
+         OrdreDate::JourMoisAnnee,
+         false,
+         {R::Date, R::Cloture}},
+        {"quoted fields with thousands",
+         "\"Date\",\"Close\",\"Volume\"\n\"2003-01-15\",\"1,234.50\",\"1,000\"\n",
+         ',',
+         '.',
+         OrdreDate::AnneeMoisJour,
+         false,
+         {R::Date, R::Cloture, R::Volume}},
+        {"no header, six columns",
+         "2003-01-15,1,2,0.5,1.5,100\n2003-01-16,1,2,0.5,1.5,100\n",
+         ',',
+         '.',
+         OrdreDate::AnneeMoisJour,
+         false,
+         {R::Date, R::Ouverture, R::PlusHaut, R::PlusBas, R::Cloture, R::Volume}},
+        {"adjusted close only",
+         "Date,Adj Close\n2003-01-15,1.5\n",
+         ',',
+         '.',
+         OrdreDate::AnneeMoisJour,
+         false,
          {R::Date, R::Cloture}},
         {"the program's own export",
-         "Date,Open,High,Low,Close,Volume,Division\n2003-01-15,12.5,13.25,12,12.75,15000,2\n", ',', '.',
-         OrdreDate::AnneeMoisJour, false,
+         "Date,Open,High,Low,Close,Volume,Division\n2003-01-15,12.5,13.25,12,12.75,15000,2\n",
+         ',',
+         '.',
+         OrdreDate::AnneeMoisJour,
+         false,
          {R::Date, R::Ouverture, R::PlusHaut, R::PlusBas, R::Cloture, R::Volume, R::Division}},
     };
     for (const auto& c : cas) {
@@ -130,8 +185,8 @@ TEST(CsvDetection, ShowsTheFirstRowsAndCountsTheRest) {
     EXPECT_EQ(d.entetes.front(), "date");
     EXPECT_EQ(d.lignes_donnees, 60u);
     ASSERT_EQ(d.apercu.size(), kLignesApercu);
-    EXPECT_EQ(d.apercu.front(), (std::vector<std::string>{"2000-09-27", "63.4375", "63.5625", "59.8125", "60.625",
-                                                          "53077800"}));
+    EXPECT_EQ(d.apercu.front(),
+              (std::vector<std::string>{"2000-09-27", "63.4375", "63.5625", "59.8125", "60.625", "53077800"}));
     EXPECT_EQ(resume_detection(d),
               "séparateur « , », décimale « . », dates aaaa-mm-jj, colonnes Date, Ouverture, Plus haut, Plus bas, "
               "Clôture, Volume, 60 lignes");

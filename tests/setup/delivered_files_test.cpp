@@ -23,9 +23,7 @@ using namespace std::chrono;
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-fs::path data_folder() {
-    return kestrane::testing::source_dir() / "data";
-}
+fs::path data_folder() { return kestrane::testing::source_dir() / "data"; }
 
 // The delivered files made once into a fresh application folder and provisioned there.
 class DeliveredFilesTest : public ::testing::Test {

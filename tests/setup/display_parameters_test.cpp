@@ -49,8 +49,7 @@ TEST(DisplayParameters, PeriodChoices) {
         {"Choix5 in the same year", {.c5 = true}, year{2003} / April / day{1}, "01/01/2003"},
         {"Choix2 and Choix5: the last one wins", {.c2 = true, .c5 = true}, march5, "05/12/2002"},
         {"Choix1 and Choix3: the last one wins", {.c1 = true, .c3 = true}, march5, "05/03/2002"},
-        {"31 March six months back: last day of September", {.c4 = true}, year{2003} / March / day{31},
-         "30/09/2002"},
+        {"31 March six months back: last day of September", {.c4 = true}, year{2003} / March / day{31}, "30/09/2002"},
         {"31 May three months back: last day of February", {.c5 = true}, year{2004} / May / day{31}, "29/02/2004"},
         {"29 February one year back", {.c3 = true}, year{2004} / February / day{29}, "28/02/2003"},
     };

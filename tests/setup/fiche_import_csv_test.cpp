@@ -73,7 +73,8 @@ TEST_F(FicheImportCsvTest, AFrenchFileBecomesANewStockThatThePickersShow) {
     EXPECT_EQ(fiche.txtAction.elements, (std::vector<std::string>{"Acier", "Vallée"}));
 
     const fs::path fichier = ecrit("FR0001.csv",
-                                   "\xEF\xBB\xBF" "Date;Ouverture;Plus haut;Plus bas;Clôture;Volume\r\n"
+                                   "\xEF\xBB\xBF"
+                                   "Date;Ouverture;Plus haut;Plus bas;Clôture;Volume\r\n"
                                    "16/01/2024;1 238,75;1 250,00;1 236,00;1 249,10;9 800\r\n"
                                    "15/01/2024;1 234,50;1 240,00;1 230,25;1 238,75;12 500\r\n");
     ASSERT_TRUE(fiche.choisit_fichier(fichier));
@@ -156,7 +157,8 @@ TEST_F(FicheImportCsvTest, ABadOrCancelledImportChangesNothing) {
     fiche.txtAction_Click();
 
     // Problems by line, all of them listed.
-    ASSERT_TRUE(fiche.choisit_fichier(ecrit("mauvais.csv", "Date,Close\n2003-03-10,10.5\n2003-03-11,abc\n2003-03-10,11\n")));
+    ASSERT_TRUE(
+        fiche.choisit_fichier(ecrit("mauvais.csv", "Date,Close\n2003-03-10,10.5\n2003-03-11,abc\n2003-03-10,11\n")));
     EXPECT_FALSE(fiche.Importer_Click());
     ASSERT_EQ(fiche.problemes.size(), 2u);
     EXPECT_EQ(fiche.problemes[0].rfind("ligne 3", 0), 0u) << fiche.problemes[0];
@@ -174,7 +176,8 @@ TEST_F(FicheImportCsvTest, ABadOrCancelledImportChangesNothing) {
 
     // "Annuler" during a long import.
     std::string long_fichier = "Date,Close\n";
-    for (int i = 0; i < 600; ++i) long_fichier += std::to_string(19900101 + 10000 * (i / 300) + 100 * (i % 300 / 28) + i % 28 + 1) + ",1.5\n";
+    for (int i = 0; i < 600; ++i)
+        long_fichier += std::to_string(19900101 + 10000 * (i / 300) + 100 * (i % 300 / 28) + i % 28 + 1) + ",1.5\n";
     ASSERT_TRUE(fiche.choisit_fichier(ecrit("long.csv", long_fichier))) << fiche.txtDetection;
     CancellingPump pompe(fiche);
     fiche.set_pompe(&pompe);
@@ -229,7 +232,8 @@ TEST_F(FicheImportCsvTest, AMergeFirstAsksWithTheStockAndItsCounts) {
         const char* ligne_2;
         std::size_t jours_apres;
     } cas[] = {
-        {"Date,Close\n2003-03-05,10.5\n2003-03-06,21\n2003-03-07,31\n", "1 séance nouvelle, 1 modifiée, 1 inchangée ?", 5},
+        {"Date,Close\n2003-03-05,10.5\n2003-03-06,21\n2003-03-07,31\n", "1 séance nouvelle, 1 modifiée, 1 inchangée ?",
+         5},
         {"Date,Close\n2003-03-04,10.2\n2003-03-07,31\n2003-03-10,32\n", "2 séances nouvelles, 1 modifiée ?", 6},
         {"Date,Close\n2003-03-03,9\n2003-03-04,9.8\n", "0 séance nouvelle, 2 modifiées ?", 4},
     };
@@ -290,9 +294,10 @@ std::vector<double> clotures_montrees(const std::vector<quotes::Cotation>& jours
 }
 
 TEST_F(FicheImportCsvTest, TheFrancsChoiceDecidesHowOldPricesAreStored) {
-    const std::string fichier = "Date,Open,High,Low,Close,Volume\n"
-                                "1998-12-30,5.2,5.3,5.1,5.25,100\n"
-                                "1999-01-04,33.5,34,33,33.64,100\n";
+    const std::string fichier =
+        "Date,Open,High,Low,Close,Volume\n"
+        "1998-12-30,5.2,5.3,5.1,5.25,100\n"
+        "1999-01-04,33.5,34,33,33.64,100\n";
     EXPECT_FALSE(fiche.prix_en_francs) << "euros unless the user says otherwise";
     struct Cas {
         bool francs;

@@ -104,7 +104,8 @@ TEST_F(InstallationTest, TheInstallListStaysSortedWithoutTwins) {
 
 TEST_F(InstallationTest, ListInstallationAsksBeforeReplacingAStockThatExists) {
     installation.Form_Load();
-    for (const char* code : {"12007", "13000", "12040"}) support.write(fs::path("ctns") / (std::string(code) + ".CGD"), code);
+    for (const char* code : {"12007", "13000", "12040"})
+        support.write(fs::path("ctns") / (std::string(code) + ".CGD"), code);
     installation.choisit_origine(support.path());
     installation.remplace_liste({{"12007", "Vallée"}, {"13000", "Acier"}, {"12040", "Banque du Nord"}});
     const std::string avant = lit(fichier_stock);
@@ -174,8 +175,8 @@ TEST_F(InstallationTest, FullQuoteInstallationNeedsTheMarkedMedium) {
     messages.shown.clear();
     messages.answers = {true, false};
     installation.BtInstall2_Click();
-    EXPECT_EQ(premieres_lignes(), (std::vector<std::string>{"Attention 450 Mo, doit etre disponible",
-                                                            "attention cette action existe"}));
+    EXPECT_EQ(premieres_lignes(),
+              (std::vector<std::string>{"Attention 450 Mo, doit etre disponible", "attention cette action existe"}));
     EXPECT_EQ(messages.shown[0].second, "Confirmez vous l'installation ?");
     EXPECT_EQ(lit(app() / "ctns" / "13000.CGD"), "13000");
     EXPECT_NE(lit(fichier_stock), "12007");

@@ -71,13 +71,13 @@ TEST(Provisioning, TheTreeAndTheDeliveredList) {
     EXPECT_EQ(per_folder["arch"], 2);
     // Every destination is a folder of the tree.
     for (const auto& [folder, count] : per_folder) {
-        const bool in_tree = std::any_of(dossiers_arborescence().begin(), dossiers_arborescence().end(),
-                                         [&](std::string_view d) {
-                                             std::string lower(d);
-                                             std::transform(lower.begin(), lower.end(), lower.begin(),
-                                                            [](unsigned char c) { return std::tolower(c); });
-                                             return lower == folder;
-                                         });
+        const bool in_tree =
+            std::any_of(dossiers_arborescence().begin(), dossiers_arborescence().end(), [&](std::string_view d) {
+                std::string lower(d);
+                std::transform(lower.begin(), lower.end(), lower.begin(),
+                               [](unsigned char c) { return std::tolower(c); });
+                return lower == folder;
+            });
         EXPECT_TRUE(in_tree) << folder;
     }
 }

@@ -39,11 +39,14 @@ public:
         const auto marches = quotes::chemin_base_reference(path(), quotes::TypeBase::TypeMarche);
         quotes::cree_base(marches, quotes::TypeBase::TypeMarche);
         quotes::cree_modele_cotations(quotes::chemin_modele_a(path()));
-        ajoute(marches, "TypeMarche", {{"Nom", quotes::Valeur("Premier marché")}, {"CodeMarche", quotes::Valeur("PM")}});
+        ajoute(marches, "TypeMarche",
+               {{"Nom", quotes::Valeur("Premier marché")}, {"CodeMarche", quotes::Valeur("PM")}});
         ajoute(marches, "TypeMarche", {{"Nom", quotes::Valeur("Nasdaq")}, {"CodeMarche", quotes::Valeur("NAS")}});
         ajoute(liste, "ListesActions",
-               {{"CodeSicoVam", quotes::Valeur("12007")}, {"NomAction", quotes::Valeur("Ardennes")},
-                {"CodeMarche", quotes::Valeur("PM")}, {"Secteur", quotes::Valeur("Industrie")}});
+               {{"CodeSicoVam", quotes::Valeur("12007")},
+                {"NomAction", quotes::Valeur("Ardennes")},
+                {"CodeMarche", quotes::Valeur("PM")},
+                {"Secteur", quotes::Valeur("Industrie")}});
         const auto base = path() / "ctns" / "12007.cgd";
         quotes::cree_modele_cotations(base);
         const std::vector<quotes::Cotation> jours{jour(20030113, 10), jour(20030114, 11), jour(20030115, 12)};

@@ -79,7 +79,8 @@ TEST(QuoteTextReading, WrittenTextReadsBackTheSameDays) {
     std::vector<quotes::Cotation> jours{jour(20030113, 0.75), jour(20030115, 101), jour(20030114, 12.5, 0)};
     jours[1].Division = 2;
     const std::string texte = texte_de(jours);
-    EXPECT_TRUE(texte.starts_with("20030115\r\n2\r\n100\r\n99\r\n102\r\n101\r\n1000\r\n")) << "newest first, low before high";
+    EXPECT_TRUE(texte.starts_with("20030115\r\n2\r\n100\r\n99\r\n102\r\n101\r\n1000\r\n"))
+        << "newest first, low before high";
     EXPECT_NE(texte.find("\r\n.75\r\n"), std::string::npos) << "number text";
     const LectureTexte lecture = lit_cotations_texte(texte);
     ASSERT_TRUE(lecture.ok());
@@ -175,7 +176,8 @@ TEST_F(ImportTexte, NoLeavesEveryFileUntouched) {
 
 TEST_F(ImportTexte, ArchiveToTextThenImportGivesBackTheSameRows) {
     const auto avant = app.cotations("12007");
-    EXPECT_EQ(Copier_vers_archive(app.path(), {"Ardennes\t12007 ", "NOFILE", "../x"}, messages, suivi).fichiers_traites, 1);
+    EXPECT_EQ(Copier_vers_archive(app.path(), {"Ardennes\t12007 ", "NOFILE", "../x"}, messages, suivi).fichiers_traites,
+              1);
     // A copy made through SQLite: the same rows, not the same bytes.
     EXPECT_EQ(*quotes::lit_cotations_fichier(app.path() / "arch/12007.CGD", 0, 99999999), avant);
     // Each entry that cannot be copied says why.

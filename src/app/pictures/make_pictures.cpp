@@ -163,18 +163,45 @@ bool ecrit_curseur(const QImage& source, const QString& nom, int hx, int hy) {
     const int h = image.height();
     QByteArray donnees;
     auto u8 = [&](int v) { donnees.append(static_cast<char>(v & 0xFF)); };
-    auto u16 = [&](int v) { u8(v); u8(v >> 8); };
-    auto u32 = [&](long v) { u16(static_cast<int>(v & 0xFFFF)); u16(static_cast<int>((v >> 16) & 0xFFFF)); };
+    auto u16 = [&](int v) {
+        u8(v);
+        u8(v >> 8);
+    };
+    auto u32 = [&](long v) {
+        u16(static_cast<int>(v & 0xFFFF));
+        u16(static_cast<int>((v >> 16) & 0xFFFF));
+    };
     const int masque_ligne = ((l + 31) / 32) * 4;
     const long taille_dib = 40 + static_cast<long>(l) * h * 4 + static_cast<long>(masque_ligne) * h;
-    u16(0); u16(2); u16(1);                    // directory: cursor, one image
-    u8(l); u8(h); u8(0); u8(0); u16(hx); u16(hy);
-    u32(taille_dib); u32(6 + 16);
-    u32(40); u32(l); u32(2L * h); u16(1); u16(32); u32(0); u32(0); u32(0); u32(0); u32(0); u32(0);
+    u16(0);
+    u16(2);
+    u16(1);  // directory: cursor, one image
+    u8(l);
+    u8(h);
+    u8(0);
+    u8(0);
+    u16(hx);
+    u16(hy);
+    u32(taille_dib);
+    u32(6 + 16);
+    u32(40);
+    u32(l);
+    u32(2L * h);
+    u16(1);
+    u16(32);
+    u32(0);
+    u32(0);
+    u32(0);
+    u32(0);
+    u32(0);
+    u32(0);
     for (int y = h - 1; y >= 0; --y) {
         const auto* ligne = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < l; ++x) {
-            u8(qBlue(ligne[x])); u8(qGreen(ligne[x])); u8(qRed(ligne[x])); u8(qAlpha(ligne[x]));
+            u8(qBlue(ligne[x]));
+            u8(qGreen(ligne[x]));
+            u8(qRed(ligne[x]));
+            u8(qAlpha(ligne[x]));
         }
     }
     for (int y = h - 1; y >= 0; --y) {
@@ -202,10 +229,20 @@ QImage fleche(bool hausse) {
     const QColor c = hausse ? QColor(30, 150, 60) : QColor(200, 40, 40);
     QPainterPath f;
     if (hausse) {
-        f.moveTo(12, 2); f.lineTo(22, 13); f.lineTo(16, 13); f.lineTo(16, 22); f.lineTo(8, 22); f.lineTo(8, 13);
+        f.moveTo(12, 2);
+        f.lineTo(22, 13);
+        f.lineTo(16, 13);
+        f.lineTo(16, 22);
+        f.lineTo(8, 22);
+        f.lineTo(8, 13);
         f.lineTo(2, 13);
     } else {
-        f.moveTo(12, 22); f.lineTo(22, 11); f.lineTo(16, 11); f.lineTo(16, 2); f.lineTo(8, 2); f.lineTo(8, 11);
+        f.moveTo(12, 22);
+        f.lineTo(22, 11);
+        f.lineTo(16, 11);
+        f.lineTo(16, 2);
+        f.lineTo(8, 2);
+        f.lineTo(8, 11);
         f.lineTo(2, 11);
     }
     f.closeSubpath();
@@ -265,15 +302,25 @@ QImage drapeau(const QString& pays) {
     };
     const QColor bleu(0, 60, 160), blanc(255, 255, 255), rouge(210, 30, 40), vert(0, 140, 70), jaune(250, 200, 20),
         noir(20, 20, 20);
-    if (pays == "germ") bandes_h(noir, rouge, jaune);
-    else if (pays == "belg") bandes_v(noir, jaune, rouge);
-    else if (pays == "fran") bandes_v(bleu, blanc, rouge);
-    else if (pays == "italy") bandes_v(vert, blanc, rouge);
-    else if (pays == "spain") { bandes_h(rouge, jaune, rouge); p.fillRect(QRect(r.left(), r.top() + 5, r.width(), 10), jaune); }
-    else if (pays == "den") croix(rouge, QColor(), blanc);
-    else if (pays == "fin") croix(blanc, QColor(), bleu);
-    else if (pays == "norw") croix(rouge, blanc, bleu);
-    else if (pays == "swed") croix(QColor(0, 90, 170), QColor(), jaune);
+    if (pays == "germ")
+        bandes_h(noir, rouge, jaune);
+    else if (pays == "belg")
+        bandes_v(noir, jaune, rouge);
+    else if (pays == "fran")
+        bandes_v(bleu, blanc, rouge);
+    else if (pays == "italy")
+        bandes_v(vert, blanc, rouge);
+    else if (pays == "spain") {
+        bandes_h(rouge, jaune, rouge);
+        p.fillRect(QRect(r.left(), r.top() + 5, r.width(), 10), jaune);
+    } else if (pays == "den")
+        croix(rouge, QColor(), blanc);
+    else if (pays == "fin")
+        croix(blanc, QColor(), bleu);
+    else if (pays == "norw")
+        croix(rouge, blanc, bleu);
+    else if (pays == "swed")
+        croix(QColor(0, 90, 170), QColor(), jaune);
     else if (pays == "switz") {
         p.fillRect(r, rouge);
         p.fillRect(QRect(13, 9, 6, 14), blanc);
@@ -353,10 +400,14 @@ QImage fond_graphique(const QString& nom) {
     const QColor t = teintes[(jeu - 1) % 4];
     int l = 760;
     int h = 320;
-    if (role.startsWith('h')) h = 40;
-    else if (role.startsWith('g')) l = 60;
-    else if (role.startsWith('d')) l = 60;
-    else if (role.startsWith('b')) h = 120;
+    if (role.startsWith('h'))
+        h = 40;
+    else if (role.startsWith('g'))
+        l = 60;
+    else if (role.startsWith('d'))
+        l = 60;
+    else if (role.startsWith('b'))
+        h = 120;
     QImage image = nouvelle(l, h, Qt::white);
     QPainter p(&image);
     QLinearGradient g(0, 0, 0, h);
@@ -399,10 +450,14 @@ int main(int argc, char** argv) {
     ecrit(fond_fenetre(800, 600, QColor(220, 228, 240), QColor(178, 192, 216), bande), "fm2.cd", "png");
     ecrit(fond_fenetre(800, 600, QColor(228, 232, 240), QColor(196, 204, 222), bande), "interfacea.cd", "png");
     ecrit(fond_fenetre(800, 600, QColor(232, 236, 242), QColor(204, 210, 226), bande), "interfaceb.cd", "png");
-    ecrit(fond_fenetre(720, 60, QColor(236, 240, 248), QColor(206, 214, 232), QColor(120, 134, 180)), "onglet.cd", "png");
-    ecrit(fond_fenetre(360, 300, QColor(240, 242, 248), QColor(214, 220, 234), QColor(140, 150, 190)), "pan1.cd", "png");
-    ecrit(fond_fenetre(360, 300, QColor(238, 244, 240), QColor(210, 226, 214), QColor(120, 160, 130)), "pan2.cd", "png");
-    ecrit(fond_fenetre(360, 300, QColor(246, 242, 234), QColor(228, 218, 200), QColor(170, 150, 110)), "pan3.cd", "png");
+    ecrit(fond_fenetre(720, 60, QColor(236, 240, 248), QColor(206, 214, 232), QColor(120, 134, 180)), "onglet.cd",
+          "png");
+    ecrit(fond_fenetre(360, 300, QColor(240, 242, 248), QColor(214, 220, 234), QColor(140, 150, 190)), "pan1.cd",
+          "png");
+    ecrit(fond_fenetre(360, 300, QColor(238, 244, 240), QColor(210, 226, 214), QColor(120, 160, 130)), "pan2.cd",
+          "png");
+    ecrit(fond_fenetre(360, 300, QColor(246, 242, 234), QColor(228, 218, 200), QColor(170, 150, 110)), "pan3.cd",
+          "png");
 
     // Image buttons, at rest and under the pointer, and the message background.
     struct Bouton {
@@ -418,7 +473,8 @@ int main(int argc, char** argv) {
         ecrit(bouton(b.glyphe, b.teinte, false), QString::fromLatin1(b.prefixe) + "f1.bc", "png");
         ecrit(bouton(b.glyphe, b.teinte, true), QString::fromLatin1(b.prefixe) + "n1.bc", "png");
     }
-    ecrit(fond_fenetre(250, 132, QColor(240, 243, 250), QColor(206, 214, 232), QColor(120, 134, 180), 4), "msg.bc", "png");
+    ecrit(fond_fenetre(250, 132, QColor(240, 243, 250), QColor(206, 214, 232), QColor(120, 134, 180), 4), "msg.bc",
+          "png");
     for (int n = 1; n <= 5; ++n) ecrit(conseil(n), QString("c%1.bc").arg(n), "png");
 
     // Pointer and trend pictures.
@@ -426,24 +482,27 @@ int main(int argc, char** argv) {
     ecrit(fleche(true), "haut.bmp", "bmp");
     ecrit(fleche(false), "bas.bmp", "bmp");
 
-    const char* drapeaux[] = {"germ", "uk", "belg", "can", "den", "spain", "fin", "fran",
-                              "italy", "norw", "port", "swed", "switz", "usa", "japan"};
+    const char* drapeaux[] = {"germ",  "uk",   "belg", "can",  "den",   "spain", "fin",  "fran",
+                              "italy", "norw", "port", "swed", "switz", "usa",   "japan"};
     for (const char* pays : drapeaux) ecrit(drapeau(pays), QString("Flg%1.ico").arg(pays), "png");
 
-    const struct { const char* code; QColor teinte; } logos[] = {{"12007", QColor(40, 80, 150)},
-                                                                 {"12040", QColor(150, 60, 50)},
-                                                                 {"12592", QColor(40, 120, 80)},
-                                                                 {"13000", QColor(110, 70, 140)},
-                                                                 {"350000", QColor(60, 100, 120)}};
+    const struct {
+        const char* code;
+        QColor teinte;
+    } logos[] = {{"12007", QColor(40, 80, 150)},
+                 {"12040", QColor(150, 60, 50)},
+                 {"12592", QColor(40, 120, 80)},
+                 {"13000", QColor(110, 70, 140)},
+                 {"350000", QColor(60, 100, 120)}};
     for (const auto& l : logos) ecrit(logo(l.code, l.teinte), QString("%1.gif").arg(l.code), "png");
     ecrit(bille(QColor(40, 90, 200)), "b-bleu.gif", "png");
     ecrit(bille(QColor(200, 40, 40)), "b-rouge.gif", "png");
     ecrit(bille(QColor(40, 160, 60)), "b-vert.gif", "png");
 
-    const QStringList graphiques = {"ecr1_c", "ecr1_d", "ecr1_dh", "ecr1_g", "ecr1_h", "ecr2_c", "ecr2_cb",
-                                    "ecr2_db", "ecr2_dc", "ecr2_dh", "ecr2_g", "ecr2_gb", "ecr2_h", "ecr3_b",
-                                    "ecr3_bg", "ecr3_c", "ecr3_g", "ecr3_h", "ecr4_c", "ecr4_cb", "ecr4_db",
-                                    "ecr4_dc", "ecr4_dh", "ecr4_g", "ecr4_gb", "ecr4_h"};
+    const QStringList graphiques = {"ecr1_c",  "ecr1_d",  "ecr1_dh", "ecr1_g",  "ecr1_h",  "ecr2_c",  "ecr2_cb",
+                                    "ecr2_db", "ecr2_dc", "ecr2_dh", "ecr2_g",  "ecr2_gb", "ecr2_h",  "ecr3_b",
+                                    "ecr3_bg", "ecr3_c",  "ecr3_g",  "ecr3_h",  "ecr4_c",  "ecr4_cb", "ecr4_db",
+                                    "ecr4_dc", "ecr4_dh", "ecr4_g",  "ecr4_gb", "ecr4_h"};
     for (const QString& g : graphiques) ecrit(fond_graphique(g), g + ".bmp", "bmp");
     ecrit(mire(), "test.bmp", "bmp");
     return echecs == 0 ? 0 : 1;
