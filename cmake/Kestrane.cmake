@@ -27,9 +27,5 @@ function(kestrane_tests name)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} kestrane_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  # Where the tests find the sources and the distribution folder (see support/test_paths.h).
-  target_compile_definitions(${target} PRIVATE
-    "KESTRANE_TEST_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\""
-    "KESTRANE_TEST_DIST_DIR=\"${KESTRANE_DIST_DIR}\"")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()

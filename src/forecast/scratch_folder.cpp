@@ -1,14 +1,15 @@
 #include "forecast/scratch_folder.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
+
+#include "base/file_lock.h"
 
 namespace kestrane::forecast {
 
@@ -32,15 +33,12 @@ fs::path base_ou_temporaire(const fs::path& base) {
 
 // True when no living run holds the folder.
 bool abandonne(const fs::path& dossier) {
-    const int fd = ::open((dossier / kFichierVerrou).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        std::error_code ec;
-        const auto date = fs::last_write_time(dossier, ec);
-        return !ec && date < fs::file_time_type::clock::now() - kAgeSansVerrou;
-    }
-    const bool libre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return libre;
+    const base::VerrouFichier essai(dossier / kFichierVerrou, base::VerrouFichier::Ouverture::Existant);
+    if (essai.tenu()) return true;
+    if (essai.erreur() != ENOENT) return false;
+    std::error_code ec;
+    const auto date = fs::last_write_time(dossier, ec);
+    return !ec && date < fs::file_time_type::clock::now() - kAgeSansVerrou;
 }
 
 }  // namespace
@@ -55,8 +53,8 @@ DossierTravail::DossierTravail(const fs::path& base) {
     // Locked under another name first: a cleaner must never find the lock
     // file before its lock is held.
     const fs::path nouveau = chemin_ / (std::string(kFichierVerrou) + "-nouveau");
-    verrou_ = ::open(nouveau.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (verrou_ < 0 || ::flock(verrou_, LOCK_EX | LOCK_NB) != 0) return;
+    verrou_ = base::VerrouFichier(nouveau, base::VerrouFichier::Ouverture::Nouveau);
+    if (!verrou_.tenu()) return;
     std::error_code ec;
     fs::rename(nouveau, chemin_ / kFichierVerrou, ec);
     if (ec) return;
@@ -66,7 +64,6 @@ DossierTravail::DossierTravail(const fs::path& base) {
 DossierTravail::~DossierTravail() {
     std::error_code ignore;
     if (!chemin_.empty()) fs::remove_all(chemin_, ignore);
-    if (verrou_ >= 0) ::close(verrou_);
 }
 
 std::size_t supprime_dossiers_travail_abandonnes(const fs::path& base) {

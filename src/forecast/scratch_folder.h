@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "base/file_lock.h"
+
 namespace kestrane::forecast {
 
 // The start of every scratch folder's name.
@@ -29,7 +31,7 @@ public:
 
 private:
     std::filesystem::path chemin_;
-    int verrou_ = -1;
+    base::VerrouFichier verrou_;  // released after the folder is removed
     bool pret_ = false;
 };
 

@@ -1,9 +1,5 @@
 #include "quotes/stock_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -11,6 +7,7 @@
 #include <thread>
 
 #include "base/case_blind_path.h"
+#include "base/file_lock.h"
 #include "quotes/app_paths.h"
 #include "base/ascii_case.h"
 #include "quotes/stock_code.h"
@@ -25,7 +22,7 @@ namespace fs = std::filesystem;
 // one process too, which keeps two windows of one process apart, while the
 // owning thread may take its own lock again.
 struct Tenu {
-    int fd = -1;
+    base::VerrouFichier verrou;
     std::thread::id proprietaire;
     int profondeur = 0;
 };
@@ -64,24 +61,14 @@ Resultat<VerrouAction> VerrouAction::prend(const fs::path& dossier_application, 
     std::error_code ec;
     fs::create_directories(dossier, ec);
     const fs::path fichier = dossier / (cle + ".lck");
-    const int fd = ::open(fichier.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return erreur_systeme(fichier, errno);
-
-    const auto limite = std::chrono::steady_clock::now() + attente;
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
-        const int cause = errno;
-        if (cause == EINTR) continue;
-        if (cause != EWOULDBLOCK || std::chrono::steady_clock::now() >= limite) {
-            ::close(fd);
-            if (cause != EWOULDBLOCK) return erreur_systeme(fichier, cause);
-            return ErreurBase{ErreurBase::Nature::Verrouille,
-                              "L'action " + std::string(code) + " est en cours d'utilisation par un autre traitement"};
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    base::VerrouFichier verrou(fichier, base::VerrouFichier::Ouverture::Cree, 0644, attente);
+    if (!verrou.tenu()) {
+        if (verrou.erreur() != EWOULDBLOCK) return erreur_systeme(fichier, verrou.erreur());
+        return ErreurBase{ErreurBase::Nature::Verrouille,
+                          "L'action " + std::string(code) + " est en cours d'utilisation par un autre traitement"};
     }
     std::lock_guard garde(verrous_mutex());
-    verrous_tenus()[cle] = Tenu{fd, std::this_thread::get_id(), 1};
+    verrous_tenus()[cle] = Tenu{std::move(verrou), std::this_thread::get_id(), 1};
     return VerrouAction(std::move(cle));
 }
 
@@ -92,8 +79,6 @@ VerrouAction::~VerrouAction() {
     std::lock_guard garde(verrous_mutex());
     auto it = verrous_tenus().find(cle_);
     if (it == verrous_tenus().end() || --it->second.profondeur > 0) return;
-    // Closing the descriptor drops the lock; the file stays for the next writer.
-    ::close(it->second.fd);
     verrous_tenus().erase(it);
 }
 

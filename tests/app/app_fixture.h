@@ -13,7 +13,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "quotes/schema.h"
 #include "setup/provisioning.h"
 #include "base/process_settings.h"
+#include "support/temp_folder.h"
 
 namespace kestrane::testing {
 
@@ -56,17 +56,13 @@ struct MonnaieTest {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device alea;
-        dossier = std::filesystem::temp_directory_path() / ("kestrane_app_" + std::to_string(alea()));
-        std::filesystem::create_directories(dossier);
+        dossier = temporaire_.path();
         base::reinitialise_reglages_processus();
         fins = 0;
         ancienne_fin_ = app::remplace_fin_programme([this] { ++fins; });
     }
     void TearDown() override {
         app::remplace_fin_programme(ancienne_fin_);
-        std::error_code ignore;
-        std::filesystem::remove_all(dossier, ignore);
         base::reinitialise_reglages_processus();
     }
 
@@ -91,6 +87,10 @@ protected:
         std::fclose(f);
     }
 
+private:
+    kestrane::testing::TempFolder temporaire_;
+
+protected:
     std::filesystem::path dossier;
     int fins = 0;
 

@@ -9,8 +9,9 @@
 #include <thread>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace kestrane::base {
 namespace {
@@ -20,13 +21,7 @@ namespace fs = std::filesystem;
 class AtomicWriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device device;
-        folder_ = fs::temp_directory_path() / ("kestrane_atomic_" + std::to_string(device()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        folder_ = temporary_.path();
     }
     static std::string read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
@@ -37,6 +32,7 @@ protected:
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++n;
         return n;
     }
+    testing::TempFolder temporary_;
     fs::path folder_;
 };
 

@@ -6,8 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace kestrane::base {
 namespace {
@@ -17,14 +18,8 @@ namespace fs = std::filesystem;
 class IniProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::random_device device;
-        folder_ = fs::temp_directory_path() / ("kestrane_ini_" + std::to_string(device()));
-        fs::create_directories(folder_);
+        folder_ = temporary_.path();
         file_ = folder_ / "ParamGen.ini";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
     void put(const std::string& content) const {
         std::ofstream out(file_, std::ios::binary | std::ios::trunc);
@@ -35,6 +30,7 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
+    testing::TempFolder temporary_;
     fs::path folder_;
     fs::path file_;
 };

@@ -15,6 +15,7 @@
 #include "quotes/quote_writer.h"
 #include "quotes/schema.h"
 #include "support/recording.h"
+#include "support/temp_folder.h"
 #include "base/number_text.h"
 #include "charts/chart_colours.h"
 
@@ -272,15 +273,9 @@ TEST(ChartData, SettingChecks) {
 // The files of a stock in a temporary application folder.
 class DossierApplication {
 public:
-    DossierApplication() {
-        chemin_ = std::filesystem::temp_directory_path() /
-                  ("kestrane-charts-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    DossierApplication() : chemin_(temporaire_.path()) {
         std::filesystem::create_directories(chemin_ / "ctns");
         std::filesystem::create_directories(chemin_ / "ia");
-    }
-    ~DossierApplication() {
-        std::error_code ignore;
-        std::filesystem::remove_all(chemin_, ignore);
     }
     const std::filesystem::path& chemin() const { return chemin_; }
     void ecrit(const std::string& nom, const std::string& texte) const {
@@ -293,6 +288,7 @@ public:
     }
 
 private:
+    kestrane::testing::TempFolder temporaire_;
     std::filesystem::path chemin_;
 };
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sys/wait.h>
 #include <string>
 
+#include "support/temp_folder.h"
 #include "support/test_paths.h"
 
 namespace kestrane::cli {
@@ -21,16 +21,10 @@ protected:
     void SetUp() override {
         outil_ = testing::dist_dir() / "kestrane-cli";
         if (!fs::exists(outil_)) GTEST_SKIP() << "kestrane-cli is not built";
-        std::random_device rd;
-        app_ = fs::temp_directory_path() / ("kestrane-demo-cli-" + std::to_string(rd()) + std::to_string(rd()));
+        app_ = temporaire_.path();
         fs::create_directories(app_ / "ia");
         fs::copy_file(testing::source_dir() / "data" / "demos" / "miniloto.dat", app_ / "ia" / "miniloto.dat");
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!app_.empty()) fs::remove_all(app_, ec);
-    }
-
     // Runs the tool; its exit status, standard output in `sortie`.
     int lance(const std::string& arguments) {
         const fs::path fichier = app_ / "sortie.txt";
@@ -43,6 +37,7 @@ protected:
     }
 
     fs::path outil_;
+    kestrane::testing::TempFolder temporaire_;
     fs::path app_;
     std::string sortie;
 };

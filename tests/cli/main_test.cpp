@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
+#include "support/temp_folder.h"
 #include "support/test_paths.h"
 
 namespace kestrane::cli {
@@ -32,18 +32,12 @@ protected:
     void SetUp() override {
         outil_ = testing::dist_dir() / "kestrane-cli";
         if (!fs::exists(outil_)) GTEST_SKIP() << "kestrane-cli is not built";
-        std::random_device rd;
-        racine_ = fs::temp_directory_path() / ("kestrane-main-" + std::to_string(rd()) + std::to_string(rd()));
+        racine_ = temporaire_.path();
         app_ = racine_ / "app";
         maison_ = racine_ / "maison";
         fs::create_directories(app_);
         fs::create_directories(maison_);
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!racine_.empty()) fs::remove_all(racine_, ec);
-    }
-
     // Runs the tool with a HOME of its own, every run cut off after 20 s.
     Issue lance(const std::string& arguments, const std::string& environnement = "") {
         const fs::path fichier = racine_ / "sortie.txt";
@@ -62,6 +56,7 @@ protected:
     std::string app_dir() const { return "--app-dir \"" + app_.string() + "\" "; }
 
     fs::path outil_;
+    kestrane::testing::TempFolder temporaire_;
     fs::path racine_;
     fs::path app_;
     fs::path maison_;

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "cli/commands.h"
 #include "engine/random.h"
 #include "base/decimal_separator.h"
+#include "support/temp_folder.h"
 
 namespace kestrane::cli {
 namespace {
@@ -31,18 +31,10 @@ class TrainCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         base::set_separateur_decimal('.');
-        std::random_device rd;
-        dossier =
-            std::filesystem::temp_directory_path() / ("kestrane-cli-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(dossier);
+        dossier = temporaire.path();
         fichier = (dossier / "copie.dat").string();
         std::ofstream(fichier) << "0 0 0\n0 1 0\n1 0 1\n1 1 1\n";
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dossier, ec);
-    }
-
     int lancer(std::vector<std::string> args) {
         out.str("");
         err.str("");
@@ -50,6 +42,7 @@ protected:
         return CommandeTrain().run(args, context);
     }
 
+    kestrane::testing::TempFolder temporaire;
     std::filesystem::path dossier;
     std::string fichier;
     std::ostringstream out;

@@ -16,14 +16,8 @@ namespace kestrane::testing {
 class RecordingReportList : public ui::ReportList {
 public:
     explicit RecordingReportList(std::size_t capacity = 1000000) : capacity_(capacity) {}
-    bool add_line(const std::string& text) override {
-        if (lines.size() >= capacity_) return false;
-        lines.push_back(text);
-        return true;
-    }
-    void remove_last_line() override {
-        if (!lines.empty()) lines.pop_back();
-    }
+    bool add_line(const std::string& text) override;
+    void remove_last_line() override;
     void clear() override { lines.clear(); }
     std::size_t line_count() const override { return lines.size(); }
 
@@ -35,10 +29,7 @@ private:
 
 class RecordingProgressLabel : public ui::ProgressLabel {
 public:
-    void set_caption(const std::string& text) override {
-        text_ = text;
-        ++updates;
-    }
+    void set_caption(const std::string& text) override;
     std::string caption() const override { return text_; }
     int updates = 0;
 
@@ -65,30 +56,15 @@ public:
     RecordingCanvas(double width = 1000, double height = 1000) : width_(width), height_(height) {}
     double width() const override { return width_; }
     double height() const override { return height_; }
-    void set_user_scale(double left, double top, double right, double bottom) override {
-        calls.push_back({DrawCall::Kind::Scale, left, top, right, bottom, {}, false, {}});
-    }
-    void clear() override { calls.push_back({DrawCall::Kind::Clear, 0, 0, 0, 0, {}, false, {}}); }
-    void set_background(base::Colour colour) override {
-        calls.push_back({DrawCall::Kind::Background, 0, 0, 0, 0, colour, false, {}});
-    }
-    void line(double x1, double y1, double x2, double y2, base::Colour colour) override {
-        calls.push_back({DrawCall::Kind::Line, x1, y1, x2, y2, colour, false, {}});
-    }
-    void rectangle(double x1, double y1, double x2, double y2, base::Colour colour, bool filled) override {
-        calls.push_back({DrawCall::Kind::Rectangle, x1, y1, x2, y2, colour, filled, {}});
-    }
-    void circle(double cx, double cy, double radius, base::Colour colour) override {
-        calls.push_back({DrawCall::Kind::Circle, cx, cy, radius, 0, colour, false, {}});
-    }
-    void text(double x, double y, const std::string& text, base::Colour colour) override {
-        calls.push_back({DrawCall::Kind::Text, x, y, 0, 0, colour, false, text});
-    }
-    std::size_t count(DrawCall::Kind kind) const {
-        std::size_t n = 0;
-        for (const auto& c : calls) n += c.kind == kind;
-        return n;
-    }
+    void set_user_scale(double left, double top, double right, double bottom) override;
+    void clear() override;
+    void set_background(base::Colour colour) override;
+    void line(double x1, double y1, double x2, double y2, base::Colour colour) override;
+    void rectangle(double x1, double y1, double x2, double y2, base::Colour colour, bool filled) override;
+    void circle(double cx, double cy, double radius, base::Colour colour) override;
+    void text(double x, double y, const std::string& text, base::Colour colour) override;
+    // How many calls of this kind were recorded.
+    std::size_t count(DrawCall::Kind kind) const;
 
     std::vector<DrawCall> calls;
 
@@ -111,20 +87,10 @@ public:
         ui::IconeBoite icon;
     };
 
-    void affiche_message(const std::string& ligne1, const std::string& ligne2) override {
-        shown.push_back({ligne1, ligne2, false});
-    }
-    bool demande_confirmation(const std::string& ligne1, const std::string& ligne2) override {
-        shown.push_back({ligne1, ligne2, true});
-        if (answers.empty()) return default_answer;
-        bool a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    void affiche_boite_message(const std::string& text, const std::string& title, ui::IconeBoite icon) override {
-        boxes.push_back({text, title, icon});
-    }
-    void remet_pointeur_normal() override { pointer_resets_before_box.push_back(boxes.size()); }
+    void affiche_message(const std::string& ligne1, const std::string& ligne2) override;
+    bool demande_confirmation(const std::string& ligne1, const std::string& ligne2) override;
+    void affiche_boite_message(const std::string& text, const std::string& title, ui::IconeBoite icon) override;
+    void remet_pointeur_normal() override;
 
     std::vector<Shown> shown;
     std::vector<Box> boxes;
