@@ -40,9 +40,11 @@ def main():
     write("xor.dat", ["Porte logique XOR : 2 entrées, 1 sortie par ligne"],
           ["0 0 0", "0 1 1", "1 0 1", "1 1 0"])
 
-    # One arch of the sine: x, then sin(x).
-    xs = [math.pi * i / 40 for i in range(41)]
-    write("sin.dat", ["Sinus : x puis sin(x), x de 0 à pi (calculé)"],
+    # A simple portion of the sine, as the demonstration says only one can be
+    # learnt: the rise from -pi/2 to pi/2, x then sin(x). (A whole arch asks
+    # its five hidden neurons for a turn that they seldom find in time.)
+    xs = [-math.pi / 2 + math.pi * i / 40 for i in range(41)]
+    write("sin.dat", ["Sinus : x puis sin(x), x de -pi/2 à pi/2 (calculé)"],
           [number(x) + " " + number(math.sin(x)) for x in xs])
 
     def damped(n, step, decay):

@@ -1,5 +1,6 @@
 #include "app/image_canvas.h"
 
+#include <QPainter>
 #include <algorithm>
 
 namespace kestrane::app {
@@ -15,9 +16,15 @@ void ImageCanvas::peint(const std::function<void(QPainter&)>& dessin) {
     dessin(p);
 }
 
-void ImageCanvas::redimensionne(int largeur, int hauteur) {
+void ImageCanvas::redimensionne(int largeur, int hauteur, bool garder_dessin) {
+    const QImage ancienne = image_;
     image_ = QImage(std::max(1, largeur), std::max(1, hauteur), QImage::Format_RGB32);
     image_.fill(fond());
+    if (garder_dessin) {
+        QPainter p(&image_);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(image_.rect(), ancienne);
+    }
     set_zone(QRectF(0, 0, image_.width(), image_.height()));
 }
 

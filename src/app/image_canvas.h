@@ -13,8 +13,9 @@ class ImageCanvas : public drawing::ZoneCanvas {
 public:
     ImageCanvas(int largeur, int hauteur, base::Colour fond = {255, 255, 255});
 
-    // Changes the surface size; the drawing is lost and the scale kept.
-    void redimensionne(int largeur, int hauteur);
+    // Changes the surface size; the drawing is lost and the scale kept, or,
+    // with garder_dessin, stretched to the new size.
+    void redimensionne(int largeur, int hauteur, bool garder_dessin = false);
     const QImage& image() const { return image_; }
     // Writes the drawing as a PNG file; false when it cannot be written.
     bool enregistre_png(const QString& fichier) const;

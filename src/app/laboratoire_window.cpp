@@ -2,18 +2,34 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QResizeEvent>
+#include <algorithm>
 
+#include "app/twips.h"
 #include "app/window_parts.h"
+#include "engine/demonstrations.h"
 #include "base/number_text.h"
 
 namespace kestrane::app {
 
 namespace {
 
-// Design places, in twips.
-constexpr double kGaucheListe = 2800;
+// Design places, in twips. The right-hand part, from kGaucheZone to
+// kMargeDroite before the window's right edge and from kHautZone to
+// kMargeBas above its bottom, holds the report, the curves and the progress
+// line; the left-hand column the list and the buttons.
 constexpr double kHautListe = 900;
-constexpr double kLargeurListe = 3300;
+constexpr double kGaucheZone = 2800;
+constexpr double kHautZone = kHautListe;
+constexpr double kMargeDroite = 300;
+constexpr double kMargeBas = 600;
+constexpr double kHautAvancementDepuisBas = 450;
+constexpr double kHauteurAvancement = 300;
+constexpr double kEcart = 100;
+// The report's share of the part's height when the curves are shown below it.
+constexpr double kPartRapport = 0.45;
+// The window can be made smaller down to this share of its design size.
+constexpr double kTailleMin = 0.75;
 
 }  // namespace
 
@@ -64,15 +80,22 @@ LaboratoireWindow::LaboratoireWindow(const ReglagesFenetres& reglages, forecast:
     ListResultats->setObjectName(QStringLiteral("ListResultats"));
     PicboxGraphique = new PictureBox(this);
     PicboxGraphique->setObjectName(QStringLiteral("PicboxGraphique"));
-    placer(PicboxGraphique, kGaucheListe + kLargeurListe + 150, kHautListe, 3000, 2700);
+    // A run's curves cannot be drawn again: a resize stretches them.
+    PicboxGraphique->set_garde_dessin(true);
     LblAvancement = new QtProgressLabel(this);
     LblAvancement->setObjectName(QStringLiteral("LblAvancement"));
-    placer(LblAvancement, kGaucheListe, 6750, 6500, 300);
+
+    // Borderless, the window is resized by its corner, never below three
+    // quarters of its design size.
+    poignee_ = new QSizeGrip(this);
+    poignee_->setObjectName(QStringLiteral("Poignee"));
+    setMinimumSize(static_cast<int>(width() * kTailleMin), static_cast<int>(height() * kTailleMin));
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
     graphique_ = std::make_unique<TwipsCanvas>(*PicboxGraphique, par_pixel());
     modele_ = std::make_unique<forecast::Laboratoire>(fiche, *ListResultats, *LblAvancement, *graphique_);
     modele_->set_sur_changement([this] { montre_etat(); });
-    place_liste();
+    place_resultats();
 
     connect(ListDemo, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { choisit_demo(ListDemo->row(item)); });
@@ -101,8 +124,9 @@ void LaboratoireWindow::Form_Load() {
     }
     ListDemo->setCurrentRow(0);
     modele_->Form_Load();
-    place_liste();
     Appliquer_echelle();
+    place_resultats();
+    montre_debut_rapport();
     montre_etat();
     Prepare_barre_titre();
 }
@@ -110,16 +134,59 @@ void LaboratoireWindow::Form_Load() {
 void LaboratoireWindow::choisit_demo(int ligne) {
     const auto noms = modele_->ListDemo();
     if (ligne < 0 || ligne >= static_cast<int>(noms.size())) return;
-    const bool arret = modele_->en_cours();
+    if (modele_->en_cours()) {
+        // The click only stops the run: the list shows again the demonstration
+        // that runs, the one the next run will use too.
+        modele_->ListDemo_Click(noms[static_cast<std::size_t>(ligne)]);
+        const std::string& choisie = modele_->demo_choisie();
+        const auto items = ListDemo->findItems(QString::fromStdString(choisie), Qt::MatchExactly);
+        if (!items.isEmpty()) ListDemo->setCurrentItem(items.front());
+        return;
+    }
     modele_->ListDemo_Click(noms[static_cast<std::size_t>(ligne)]);
-    if (arret) return;
-    place_liste();
-    Appliquer_echelle();
-    if (ListResultats->count() > 0) ListResultats->setCurrentRow(0);
+    place_resultats();
+    montre_debut_rapport();
 }
 
-void LaboratoireWindow::place_liste() {
-    placer(ListResultats, kGaucheListe, kHautListe, kLargeurListe, modele_->hauteur_ListResultats());
+void LaboratoireWindow::montre_debut_rapport() {
+    if (ListResultats->count() == 0) return;
+    ListResultats->setCurrentRow(0);
+    ListResultats->scrollToTop();
+}
+
+void LaboratoireWindow::place_resultats() {
+    if (!modele_) return;  // resized while being built
+    const double ex = reglages().EchelleX > 0 ? reglages().EchelleX : 1.0;
+    const double ey = reglages().EchelleX > 0 ? (reglages().EchelleY > 0 ? reglages().EchelleY : 1.25) : 1.0;
+    const auto px = [this](double twips) { return twips_en_pixels(twips, par_pixel()); };
+    const int gauche = px(kGaucheZone * ex);
+    const int haut = px(kHautZone * ey);
+    const int largeur = std::max(1, width() - px(kMargeDroite * ex) - gauche);
+    const int hauteur = std::max(1, height() - px(kMargeBas * ey) - haut);
+    const bool rapport_haut = modele_->hauteur_ListResultats() > engine::kHauteurListeNormale;
+    if (rapport_haut) {
+        ListResultats->setGeometry(gauche, haut, largeur, hauteur);
+        PicboxGraphique->hide();
+    } else {
+        const int hauteur_rapport = static_cast<int>(hauteur * kPartRapport);
+        const int ecart = px(kEcart * ey);
+        ListResultats->setGeometry(gauche, haut, largeur, hauteur_rapport);
+        PicboxGraphique->setGeometry(gauche, haut + hauteur_rapport + ecart, largeur,
+                                     std::max(1, hauteur - hauteur_rapport - ecart));
+        PicboxGraphique->show();
+    }
+    LblAvancement->setGeometry(gauche, height() - px(kHautAvancementDepuisBas * ey), largeur,
+                               px(kHauteurAvancement * ey));
+    const QSize poignee = poignee_->sizeHint();
+    poignee_->setGeometry(width() - poignee.width(), height() - poignee.height(), poignee.width(), poignee.height());
+    poignee_->raise();
+}
+
+void LaboratoireWindow::resizeEvent(QResizeEvent* event) {
+    VelmoraWindow::resizeEvent(event);
+    place_resultats();
+    // The title bar spans the window's width.
+    Prepare_barre_titre();
 }
 
 void LaboratoireWindow::montre_etat() {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <memory>
 
 #include "app/image_button.h"
@@ -36,6 +37,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The report and the curves follow the window's size.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Widgets: tests find them by object name.
@@ -53,9 +56,18 @@ private:
     PictureBox* PicboxGraphique;
     ImageButton* Bouton_quitter;
 
+    // Drags the window's bottom right corner: the window can be resized.
+    QSizeGrip* poignee_;
+
     // Captions and enabled states after a change of the model's state.
     void montre_etat();
-    void place_liste();
+    // Lays out the report list, the curves and the progress line over the
+    // window's right-hand part, whatever its size: the report above the
+    // curves, or over the whole part for the demonstrations that ask for a
+    // tall report (they draw no curves).
+    void place_resultats();
+    // The report shown from its first line, as a demonstration's set-up leaves it.
+    void montre_debut_rapport();
 
     // The curves are drawn in twips on PicboxGraphique.
     std::unique_ptr<TwipsCanvas> graphique_;

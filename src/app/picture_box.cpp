@@ -9,7 +9,9 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent), surface_(1, 1) { surf
 
 ImageCanvas& PictureBox::surface_a_jour() const {
     const QSize taille = size();
-    if (taille.isValid() && taille != surface_.image().size()) surface_.redimensionne(taille.width(), taille.height());
+    if (taille.isValid() && taille != surface_.image().size()) {
+        surface_.redimensionne(taille.width(), taille.height(), garde_dessin_);
+    }
     return surface_;
 }
 

@@ -28,6 +28,9 @@ public:
     void set_font(const QFont& police) { surface_.set_font(police); }
 
     const ImageCanvas& surface() const { return surface_a_jour(); }
+    // A box whose drawing cannot be made again (a run's curves) keeps it,
+    // stretched, when it is resized; by default a resize clears it.
+    void set_garde_dessin(bool garder) { garde_dessin_ = garder; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +41,7 @@ private:
     ImageCanvas& surface_a_jour() const;
 
     mutable ImageCanvas surface_;
+    bool garde_dessin_ = false;
 };
 
 }  // namespace kestrane::app

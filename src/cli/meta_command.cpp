@@ -51,8 +51,8 @@ struct OptionsMeta {
 };
 
 int executer_meta(const OptionsMeta& options, CommandContext& context) {
-    engine::THoteRecherche hote = engine::HoteRechercheLabo(context.dossier_application);
-    if (options.fichier) hote.fichier_apprentissage = *options.fichier;
+    const engine::THoteRecherche hote = options.fichier ? engine::HoteRechercheFichier(*options.fichier)
+                                                        : engine::HoteRechercheLabo(context.dossier_application);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(hote.fichier_apprentissage, ec)) {
         context.err << "kestrane-cli meta: no learning file " << hote.fichier_apprentissage.string()
@@ -93,7 +93,10 @@ int executer_meta(const OptionsMeta& options, CommandContext& context) {
     const bool lancee = meta.DemoMetaRN();
     const bool interrompue = interruption->demandee();
     interruption.reset();
-    if (!lancee) return kExitFailure;
+    if (!lancee) {
+        context.err << "kestrane-cli meta: search not started on " << hote.fichier_apprentissage.string() << '\n';
+        return kExitFailure;
+    }
     if (interrompue)
         context.out << "Interruption de l'utilisateur\n";
     else if (meta.bLimiteAtteinte())

@@ -244,17 +244,21 @@ void AnalyserTirage(TContexteLoto& ctx, const TLigneLoto& ligne, std::int16_t& i
     const bool zone_prevision = ligne.bModePrevision && !ligne.bApprentissage;
     TLoto& loto = ctx.loto;
     std::string pari;
+    // The run's arrays carry a spare slot after the outputs: it is no number.
+    const auto nb_sorties = static_cast<std::size_t>(std::max<int>(ctx.etat.iNbSorties, 0));
+    const std::span<float> sorties = ligne.arSortie.first(std::min(ligne.arSortie.size(), nb_sorties));
+    const std::span<const float> cibles = ligne.arCible.first(std::min(ligne.arCible.size(), nb_sorties));
 
     if (S != 14) {
         const int c = S > 0 ? dernier_numero(static_cast<std::size_t>(S - 1)) : 0;
         const bool impaire = (ligne.iNumLigne + 1) % 2 == 1;
         std::vector<TCompteLoto>& table = impaire || S < kTailleTirage ? loto.arCompte2G : loto.arCompte2T;
-        const int m = ComparerGrille(ctx, ligne, ligne.arSortie, ligne.arCible, ligne.sLigneCible, c, S, table,
-                                     ligne.bAfficherRes, true, pari);
+        const int m =
+            ComparerGrille(ctx, ligne, sorties, cibles, ligne.sLigneCible, c, S, table, ligne.bAfficherRes, true, pari);
         iNbSucces = static_cast<std::int16_t>(m);
         if (ligne.bDerniereLigne) loto.sPrevision1 = pari;
         // Random bets only make sense against a draw of seven of 49.
-        if (zone_prevision && S == kTailleTirage) CompterTirageAleatoire(ctx, ligne.arCible, c);
+        if (zone_prevision && S == kTailleTirage) CompterTirageAleatoire(ctx, cibles, c);
         return;
     }
 
@@ -263,10 +267,10 @@ void AnalyserTirage(TContexteLoto& ctx, const TLigneLoto& ligne, std::int16_t& i
         const std::size_t d = std::min(debut, v.size());
         return v.subspan(d, std::min<std::size_t>(kNumeroMax, v.size() - d));
     };
-    const auto O1 = moitie(ligne.arSortie, 0);
-    const auto O2 = moitie(ligne.arSortie, kNumeroMax);
-    const auto C1 = moitie(ligne.arCible, 0);
-    const auto C2 = moitie(ligne.arCible, kNumeroMax);
+    const auto O1 = moitie(sorties, 0);
+    const auto O2 = moitie(sorties, kNumeroMax);
+    const auto C1 = moitie(cibles, 0);
+    const auto C2 = moitie(cibles, kNumeroMax);
     const std::string& libelle = ligne.sLigneCible;
     const std::string libelle1 = libelle.substr(0, std::min<std::size_t>(21, libelle.size()));
     const std::string libelle2 = libelle.size() > 21 ? libelle.substr(21) : std::string();

@@ -17,6 +17,7 @@
 #include "engine/error_box.h"
 #include "engine/ini_keys.h"
 #include "engine/meta_perceptron.h"
+#include "engine/number_scanner.h"
 #include "engine/system_error_text.h"
 #include "base/atomic_write.h"
 #include "base/file_read.h"
@@ -68,6 +69,14 @@ bool est_nombre(std::string_view t, bool bExposant = false) {
         return e2 == std::errc() && f2 == complet.data() + complet.size();
     }
     return false;
+}
+
+// A value the learning-file reader takes as one number that fits a float
+// (it cuts longer runs in two).
+bool est_valeur_lisible(std::string_view t) {
+    if (t.size() > LecteurNombres::kLongueurMax) return false;
+    float v = 0;
+    return LecteurNombres::ValeurTexte(t, v) == LecteurNombres::Resultat::Nombre;
 }
 
 }  // namespace
@@ -220,7 +229,7 @@ void ClsMetaPerceptron::ReinitialiserRecherche() {
 }
 
 // The learning file must hold only comments and lines of as many numbers as
-// the meta network has inputs and outputs; the summary must be text whose
+// the meta network has inputs and outputs, each one its reader can take; the summary must be text whose
 // numbers read as whole non-negative counts.
 std::vector<TDommageMeta> ClsMetaPerceptron::FichiersEndommages() const {
     std::vector<TDommageMeta> dommages;
@@ -250,7 +259,7 @@ std::vector<TDommageMeta> ClsMetaPerceptron::FichiersEndommages() const {
                 std::size_t j = i;
                 while (j < donnees.size() && donnees[j] != ' ' && donnees[j] != '\t' && donnees[j] != '\r') ++j;
                 const std::string_view jeton(donnees.data() + i, j - i);
-                if (!est_nombre(jeton)) valide = false;
+                if (!est_nombre(jeton) || !est_valeur_lisible(jeton)) valide = false;
                 jetons.push_back(jeton);
                 i = j;
             }

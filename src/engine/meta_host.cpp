@@ -79,6 +79,11 @@ THoteRecherche HoteRechercheLabo(const std::filesystem::path& dossier_applicatio
     return {dossier_application / "ia" / "CAC40.dat", dossier_application / "ia" / "MetaPrevision"};
 }
 
+THoteRecherche HoteRechercheFichier(const std::filesystem::path& fichier_apprentissage) {
+    return {fichier_apprentissage,
+            fichier_apprentissage.parent_path() / (fichier_apprentissage.stem().string() + "Meta")};
+}
+
 std::string sContenuFichierBase() {
     return "' Recherche des réglages du réseau de prévision\r\n"
            "' Fichier d'apprentissage du méta-réseau : une ligne par configuration essayée,\r\n"

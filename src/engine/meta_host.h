@@ -26,6 +26,11 @@ struct THoteRecherche {
 // files "\ia\MetaPrevision.*".
 THoteRecherche HoteRechercheLabo(const std::filesystem::path& dossier_application);
 
+// A search on a learning file of one's own: its search files beside it,
+// named after it ("F.dat" gives "FMeta.*"), so that searches on two files
+// never share their files.
+THoteRecherche HoteRechercheFichier(const std::filesystem::path& fichier_apprentissage);
+
 // The base learning file sChemin + "0.dat": comment lines that say what the
 // lines of the meta learning file hold.
 std::string sContenuFichierBase();

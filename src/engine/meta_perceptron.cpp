@@ -232,11 +232,11 @@ std::string ClsMetaPerceptron::sFormaterValeurPrm(float valeur, int indice) cons
     return texte;
 }
 
-// Written into the learning file and the summary, so in the file form.
+// A description for people (the listing, comment lines, the summary): the
+// general form, as every number of the search's listing.
 std::string ClsMetaPerceptron::sDecrirePrm(int indice) const {
     const TPrmMeta& p = arPrm_[static_cast<std::size_t>(indice)];
-    return p.sNom + " = [" + base::texte_nombre(p.rMinDef) + ", " + base::texte_nombre(p.rMaxDef) +
-           "] Précision : " + base::texte_nombre(p.rPrecision);
+    return p.sNom + " = [" + nombre(p.rMinDef) + ", " + nombre(p.rMaxDef) + "] Précision : " + nombre(p.rPrecision);
 }
 
 TMoyennes ClsMetaPerceptron::EssayerConfig() {
@@ -269,10 +269,11 @@ void ClsMetaPerceptron::NoterConfig(TMoyennes& r, bool bConfirme) {
     ClsPerceptronMC& rn = *rn_;
     r.sLigneConfig.clear();
     r.rScoreConfig = 0.0F;
-    r.rTauxReussite = rn.iNbTentativesMin() == 0
-                          ? 0.0F
-                          : static_cast<float>(r.iNbTentatives) / static_cast<float>(rn.iNbTentativesMin());
+    // A run that scores nothing keeps the success ratio the run left (none).
     if (!(r.rTauxPremiereSortie < rn.rTauxResultatMin() / 100.0F) && r.lNbIterationsMin != 0) {
+        r.rTauxReussite = rn.iNbTentativesMin() == 0
+                              ? 0.0F
+                              : static_cast<float>(r.iNbTentatives) / static_cast<float>(rn.iNbTentativesMin());
         const double c = arrondi(3.0 + rLireValeurPrmMeta("NbNeurC2") + rLireValeurPrmMeta("NbNeurC3") +
                                  rLireValeurPrmMeta("NbNeurC4"));
         const double score = 1e9 * r.rTauxPremiereSortie * r.rTauxReussite * r.rTauxReussite /
@@ -437,12 +438,36 @@ void ClsMetaPerceptron::DemarrerMetaRN(const std::string& sPhase, bool bAppelBou
     }
 }
 
+bool ClsMetaPerceptron::bApprentissageCibleUtilisable() {
+    ClsPerceptronMC& rn = *rn_;
+    // The reader shows why a file cannot be read.
+    if (!rn.bLireApprentissage(true)) return false;
+    // A sliding window needs one line more than its narrowest drawn width.
+    std::int32_t minimum = 1;
+    if (rn.bFenetreGlissante()) {
+        const double entrees = std::max(arrondi(rLirePrmMetaMinDef("NbNeuronesEntree")), 1.0);
+        minimum =
+            1 + std::max<std::int32_t>(arrondi_long(entrees / std::max<std::int16_t>(rn.iNbSortiesSignif(), 1)), 1);
+    }
+    if (rn.EtatPerceptron().iNbLignesLues >= minimum) return true;
+    // Every trial would score 0, and the random trials would go on for ever.
+    const std::string& chemin = rn.sCheminFichier();
+    if (rnMeta_->ServiceMessages() != nullptr) {
+        rnMeta_->ServiceMessages()->affiche_message("Aucune ligne d'apprentissage utilisable dans le fichier :",
+                                                    chemin);
+    }
+    AfficherLigneMeta("Recherche non lancée : " + std::filesystem::path(chemin).filename().string() +
+                      " sans ligne d'apprentissage");
+    return false;
+}
+
 bool ClsMetaPerceptron::DemoMetaRN() {
     if (rn_ == nullptr || rnMeta_ == nullptr) return false;
     for (ClsPerceptronMC* p : {rn_, rnMeta_}) {
         p->bPause(false);
         p->bStop(false);
     }
+    if (!bApprentissageCibleUtilisable()) return false;
     // Only a learning file that is not there at all starts a new search; one
     // that cannot be read (a link that loops) is damaged.
     std::error_code ec;

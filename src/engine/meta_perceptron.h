@@ -109,7 +109,8 @@ public:
     void DemarrerMetaRN(const std::string& sPhase, bool bAppelBoutonCmd);
     // The whole search, until the score objective, a stop or the trial limit.
     // A damaged ".ini" or ".dat" is shown with an offer to start the search
-    // again; refused, nothing runs and the result is false.
+    // again; refused, nothing runs and the result is false. So does a target
+    // learning file that cannot be read or gives no line to learn.
     bool DemoMetaRN();
     float rTransfert(bool bInitialiser);
 
@@ -141,6 +142,9 @@ private:
     void EvaluerApprentissageMeta();
     void EssaisRnd();
     void EssaisMeta(bool bAppelBoutonCmd);
+    // False, after a message, when the target network's learning file cannot
+    // be read or holds no line that any drawn configuration could learn.
+    bool bApprentissageCibleUtilisable();
     bool bArret() const;
     int IndicePrm(const std::string& sNom) const;
     // The first setting of that name, or none.

@@ -101,11 +101,10 @@ void ClsPerceptronMC::AfficherParametresRN() {
     rapport.Ligne("Coefficient Signal x Erreur (Eta) : " + nombre(p.rCoeffSignalXErr));
     rapport.Ligne("Gain de la fct d'activation : " + nombre(p.rGainSignal));
     rapport.Ligne("Nombre de sorties significatives : " + nombre(p.iNbSortiesSignif));
-    if (!p.bModeLoto) {
-        rapport.Ligne("Tolérance à l'erreur : " + nombre(p.rToleranceErr));
-        if (p.rTauxResultatMin > 0.0F) rapport.Ligne("Taux de résultat minimum : " + nombre(p.rTauxResultatMin) + "%");
-        if (p.rTauxErreurMax < 1.0F) rapport.Ligne("Taux d'erreur maximal : " + nombre(p.rTauxErreurMax));
-    }
+    // The tolerance means nothing to a lottery run; its objectives still do.
+    if (!p.bModeLoto) rapport.Ligne("Tolérance à l'erreur : " + nombre(p.rToleranceErr));
+    if (p.rTauxResultatMin > 0.0F) rapport.Ligne("Taux de résultat minimum : " + nombre(p.rTauxResultatMin) + "%");
+    if (p.rTauxErreurMax < 1.0F) rapport.Ligne("Taux d'erreur maximal : " + nombre(p.rTauxErreurMax));
     rapport.Ligne("Nombre minimum de tentatives : " + nombre(p.iNbTentativesMin));
     rapport.Ligne("Nombre maximum de tentatives : " + nombre(p.iNbTentativesMax));
     if (p.bNormalisationIndep) rapport.Ligne("Normalisation indépendante de chaque sortie");

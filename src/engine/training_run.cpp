@@ -205,14 +205,18 @@ bool TrainingRun::Tentative() {
 
     do {
         etat_.lIteration = lIteration_;
-        Iteration(bIterationAffichee(etat_.lIteration, prm_.lNbIterations, prm_.rFreqAffichagePourcent));
+        Iteration(bIterationAffichee(etat_.lIteration, prm_.lNbIterations, prm_.rFreqAffichagePourcent),
+                  lIteration_ >= prm_.lNbIterations);
     } while (!bFinTentative_ && lIteration_ <= prm_.lNbIterations && !prm_.bStop);
     return !prm_.bStop;
 }
 
 // One pass over the learning lines. Only a reported pass computes results and
-// builds texts; the others just learn.
-void TrainingRun::Iteration(bool bRapportee) {
+// builds texts; the others just learn, but for the last pass of an attempt,
+// which measures its first output so that the attempt ends with the rate of
+// its final weights, whatever the reporting step.
+void TrainingRun::Iteration(bool bRapportee, bool bDernierPassage) {
+    const bool mesuree = bRapportee || bDernierPassage;
     float somme = 0.0F;
     bilanPassage_ = TBilan{};
     std::fill(etat_.arEcartSortie.begin(), etat_.arEcartSortie.end(), 0.0F);
@@ -224,9 +228,8 @@ void TrainingRun::Iteration(bool bRapportee) {
         TLigneApprentissage& ligne = Ligne(j);
         const bool affichee = bRapportee && bLigneAffichee(j + 1);
         std::int16_t succes = 0;
-        const float e =
-            reseau_.rSimuler(ligne.arEntree, arSortie_, ligne.arCible, ligne.sLigneCible, static_cast<std::int16_t>(j),
-                             succes, false, affichee, bRapportee, true, false);
+        const float e = reseau_.rSimuler(ligne.arEntree, arSortie_, ligne.arCible, ligne.sLigneCible,
+                                         static_cast<std::int16_t>(j), succes, false, affichee, mesuree, true, false);
         if (bRapportee) {
             bilanPassage_ = CumulerBilan(succes, S, e, bilanPassage_, false, false);
             if (affichee && rapport_.Actif()) rapport_.Ligne("Appr. cumul. " + sBilan(bilanPassage_, false));
@@ -253,7 +256,11 @@ void TrainingRun::Iteration(bool bRapportee) {
         case GardePoids::Neutre: ++lNeutres_; break;
     }
 
-    if (bRapportee) RapporterIteration(m);
+    if (bRapportee) {
+        RapporterIteration(m);
+    } else if (mesuree) {
+        etat_.rTauxPremiereSortie = 1.0F - etat_.arEcartSortie[0] / static_cast<float>(lNbLignesAppr_);
+    }
 }
 
 void TrainingRun::RapporterIteration(float m) {

@@ -43,7 +43,7 @@ private:
     Suite Apprendre();
     // One attempt; false when the user stopped it.
     bool Tentative();
-    void Iteration(bool bRapportee);
+    void Iteration(bool bRapportee, bool bDernierPassage);
     void RapporterIteration(float rErreurMoyenne);
     bool ObjectifAtteint() const;
     void TesterPrevisionPonctuelle();

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -79,6 +80,8 @@ TEST_F(LaboratoireWindowTest, ShowsTheListWithXorChosenAndItsDescription) {
     ASSERT_GT(testing::enfant<QtReportList>(l, "ListResultats")->count(), 0);
     EXPECT_EQ(testing::enfant<QtReportList>(l, "ListResultats")->item(0)->text(),
               QStringLiteral("Apprentissage d'une porte logique XOR"));
+    // The report is shown from its first line, the description.
+    EXPECT_EQ(testing::enfant<QtReportList>(l, "ListResultats")->currentRow(), 0);
     EXPECT_TRUE(testing::enfant<QtReportList>(l, "ListResultats")->isVisible());
     EXPECT_TRUE(testing::enfant<PictureBox>(l, "PicboxGraphique")->isVisible());
     EXPECT_EQ(testing::enfant<QPushButton>(l, "ReseauxNeuronnes")->text(), QStringLiteral("Reseaux de neurones"));
@@ -86,6 +89,68 @@ TEST_F(LaboratoireWindowTest, ShowsTheListWithXorChosenAndItsDescription) {
     const int basse = testing::enfant<QtReportList>(l, "ListResultats")->height();
     choisit(*l, QStringLiteral("Loto"), fiche->modele(), 10);
     EXPECT_GT(testing::enfant<QtReportList>(l, "ListResultats")->height(), 2 * basse);  // 5760 twips against 2700
+    EXPECT_EQ(testing::enfant<QtReportList>(l, "ListResultats")->currentRow(), 0);
+}
+
+// The report and the curves share the window's right-hand part down to the
+// progress line, follow the window when it is resized, and the report's
+// lines fit its width.
+TEST_F(LaboratoireWindowTest, TheReportAndTheCurvesFillTheWindowAndFollowItsSize) {
+    auto l = ouvre();
+    auto* rapport = testing::enfant<QtReportList>(l, "ListResultats");
+    auto* courbes = testing::enfant<PictureBox>(l, "PicboxGraphique");
+    auto* avancement = testing::enfant<QtProgressLabel>(l, "LblAvancement");
+    const auto verifie = [&](const char* quand) {
+        SCOPED_TRACE(quand);
+        EXPECT_GT(rapport->width(), l->width() / 2);
+        EXPECT_EQ(courbes->width(), rapport->width());
+        EXPECT_GT(courbes->y(), rapport->geometry().bottom());
+        EXPECT_GT(courbes->height(), l->height() / 3);
+        // Down to the progress line, which lies near the window's bottom.
+        EXPECT_LT(courbes->geometry().bottom(), avancement->y());
+        EXPECT_GT(courbes->geometry().bottom(), l->height() * 8 / 10);
+        EXPECT_LE(avancement->geometry().bottom(), l->height());
+        EXPECT_LE(rapport->geometry().right(), l->width());
+    };
+    verifie("design size");
+    int plus_large = 0;
+    for (int i = 0; i < rapport->count(); ++i) {
+        plus_large = std::max(plus_large, rapport->fontMetrics().horizontalAdvance(rapport->item(i)->text()));
+    }
+    EXPECT_LT(plus_large, rapport->viewport()->width());
+
+    // Larger, then as small as it goes.
+    EXPECT_LT(l->minimumWidth(), l->width());
+    EXPECT_LT(l->minimumHeight(), l->height());
+    const QSize depart = l->size();
+    const int hauteur_courbes = courbes->height();
+    l->resize(depart * 1.3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l->size(), depart * 1.3);
+    verifie("larger");
+    EXPECT_GT(courbes->height(), hauteur_courbes);
+    l->resize(l->minimumSize());
+    QCoreApplication::processEvents();
+    verifie("smallest");
+}
+
+// Clicking another name during a run only stops it: the list shows the
+// demonstration that ran, which stays the chosen one.
+TEST_F(LaboratoireWindowTest, AClickThatStopsARunLeavesTheRunningNameChosen) {
+    auto l = ouvre();
+    testing::enfant<QCheckBox>(l, "CheckReinitialiser")->setChecked(true);
+    choisit(*l, QStringLiteral("Sinus"), fiche->modele(), 20000);
+    auto* liste = testing::enfant<QListWidget>(l, "ListDemo");
+    QTimer::singleShot(0, l.get(), [&] {
+        const QListWidgetItem* xor_ = liste->item(0);
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(xor_).center());
+    });
+    testing::enfant<QPushButton>(l, "ReseauxNeuronnes")->click();
+    EXPECT_TRUE(
+        contient(testing::enfant<QtReportList>(l, "ListResultats"), QStringLiteral("Interruption de l'utilisateur")));
+    EXPECT_EQ(l->modele().demo_choisie(), "Sinus");
+    ASSERT_NE(liste->currentItem(), nullptr);
+    EXPECT_EQ(liste->currentItem()->text(), QStringLiteral("Sinus"));
 }
 
 TEST_F(LaboratoireWindowTest, ASunspotRunDrawsItsCurvesAndEnds) {

@@ -28,6 +28,7 @@ protected:
         etat.rMinSortie = 1.0F;
         etat.rMaxSortie = 49.0F;
         etat.iLargeurFenetre = 2;
+        etat.iNbSorties = 49;
         alea.FixerGraine(3);
         loto = PreparerLoto(7);
     }
@@ -143,9 +144,11 @@ TEST_F(LotteryAnalysisTest, AOneNumberBetIsTheBestRankedAndTakesTheFirstOutput) 
     etat.rMinSortie = 0.0F;
     etat.rMaxSortie = 9.0F;
     etat.iLargeurFenetre = 2;
+    etat.iNbSorties = 10;
     loto = PreparerLoto(1);
-    std::vector<float> O{0.1F, 0.2F, 0.3F, 0.9F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.5F};
-    std::vector<float> C(10, 0.0F);
+    // Ten outputs and the run's spare slot, which must be neither ranked nor printed.
+    std::vector<float> O{0.1F, 0.2F, 0.3F, 0.9F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.5F, 0.95F};
+    std::vector<float> C(11, 0.0F);
     C[3] = 1.0F;
     const std::vector<float> E{0.0F, 1.0F};
     lignes.assign(6, TLigneApprentissage{E, C, "3 ", 0.0F});

@@ -12,6 +12,7 @@
 #include "engine/meta_perceptron.h"
 #include "support/recording.h"
 #include "support/temp_folder.h"
+#include "base/decimal_separator.h"
 #include "base/ini_profile.h"
 
 namespace kestrane::engine {
@@ -94,6 +95,7 @@ struct Recherche {
 };
 
 TEST(MetaSearch, RunsTrialsWritesItsFilesAndGoesOnFromThemUntilReset) {
+    base::set_separateur_decimal('.');
     Recherche r;
     r.meta.lNbEssaisMax(8);
     ASSERT_TRUE(r.meta.DemoMetaRN());
@@ -105,7 +107,7 @@ TEST(MetaSearch, RunsTrialsWritesItsFilesAndGoesOnFromThemUntilReset) {
     const std::string dat = lire(r.f(".dat"));
     ASSERT_TRUE(dat.starts_with(sContenuFichierBase()));
     EXPECT_NE(dat.find("' Entrées du méta-RN :\r\n' NbCouchesInter = [1, 2] Précision : 1\r\n"), std::string::npos);
-    EXPECT_NE(dat.find("' TauxErreurMax = [.02, .2] Précision : .01\r\n"), std::string::npos);
+    EXPECT_NE(dat.find("' TauxErreurMax = [0.02, 0.2] Précision : 0.01\r\n"), std::string::npos);
     for (const std::string& l : lignes_donnees(r.f(".dat"))) {
         std::istringstream in(l);
         const std::vector<std::string> nombres{std::istream_iterator<std::string>(in),
@@ -172,6 +174,8 @@ TEST(MetaSearch, ADamagedFileIsShownWithAResetOfferAndNeverRunsAsIs) {
         {".dat", "1 2 3\r\n"},  // a line cut short
         {".dat", " 1 02 15 03 0.15 0.15 1.8 -0.6 0.6 0300 0.16 497 .94 59 x\r\n"},
         {".dat", "' base\r\n\0\0\0\0"s},  // zeros of a torn write
+        // A number the learning-file reader cannot hold (41 digits).
+        {".dat", " 1 02 15 03 0.15 0.15 1.8 -0.6 0.6 0300 0.16 497 .94 59 1" + std::string(40, '0') + "\r\n"},
     };
     for (const Cas& c : cas) {
         for (const bool accepte : {false, true}) {
@@ -318,6 +322,8 @@ TEST(MetaSearch, ScoreAndWhatIsRecorded) {
         z.lNbIterationsMin = iterations;
         Acces::NoterConfig(r.meta, z, false);
         EXPECT_EQ(z.rScoreConfig, 0.0F);
+        // No score, no success ratio: its target stays at the run's 0.
+        EXPECT_TRUE(z.sLigneConfig.ends_with(" 0.00")) << z.sLigneConfig;
     }
     // A first run with a positive score is recorded only by its confirming run.
     TMoyennes premier = m;

@@ -148,7 +148,7 @@ TEST(AfficherParametresRN, ListsTheSettingsInOrder) {
     };
     EXPECT_EQ(liste.lines, attendu);
 
-    // Lottery and OCR blocks; the tolerance and objectives are not shown in lottery mode.
+    // Lottery and OCR blocks; in lottery mode only the tolerance is left out, the objectives stay.
     liste.clear();
     p.bFenetreGlissante(false);
     p.lNbLignesApprentissageMax(0);
@@ -165,10 +165,12 @@ TEST(AfficherParametresRN, ListsTheSettingsInOrder) {
               (std::vector<std::string>{"Nombre de lignes à ignorer au début du fichier : 2", "", "Mode Loto", "",
                                         "Mode OCR :", "Nombre de caractères de l'apprentissage : 0",
                                         "Nombre de pixels en largeur : 3", "Nombre de pixels en hauteur : 5", ""}));
-    const std::vector<std::string> fin(liste.lines.end() - 5, liste.lines.end());
-    EXPECT_EQ(fin, (std::vector<std::string>{"Nombre minimum de tentatives : 1", "Nombre maximum de tentatives : 3",
-                                             "Normalisation indépendante de chaque sortie",
-                                             "Fréquence d'affichage des résultats : 10%", ""}));
+    const std::vector<std::string> fin(liste.lines.end() - 8, liste.lines.end());
+    EXPECT_EQ(fin,
+              (std::vector<std::string>{
+                  "Nombre de sorties significatives : 2", "Taux de résultat minimum : 60%",
+                  "Taux d'erreur maximal : 0.1", "Nombre minimum de tentatives : 1", "Nombre maximum de tentatives : 3",
+                  "Normalisation indépendante de chaque sortie", "Fréquence d'affichage des résultats : 10%", ""}));
     for (const auto& l : liste.lines) EXPECT_EQ(l.find("Tolérance"), std::string::npos);
 }
 

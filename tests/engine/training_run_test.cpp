@@ -127,6 +127,22 @@ TEST_F(TrainingRunTest, ReportsEveryTenthOfTheIterationsAndWritesTheWeights) {
     EXPECT_GT(pompe.yields, 0);
 }
 
+// The attempt's first-output rate is that of its last pass, reported or not:
+// 803 iterations report every 80th pass and end on one that is not reported.
+TEST_F(TrainingRunTest, TheFirstOutputRateIsMeasuredOnTheLastPassWhateverTheReportingStep) {
+    for (const std::int32_t iterations : {800, 803}) {
+        configurer({2, 2, 1}, kCopie).lNbIterations(iterations);
+        p.Demarrer();
+        const TEtatPerceptron etat = p.EtatPerceptron();
+        ASSERT_EQ(etat.Moyennes.iNbTentatives, 1) << iterations;
+        EXPECT_GT(etat.rTauxPremiereSortie, 0.8F) << iterations;
+        EXPECT_FLOAT_EQ(etat.Moyennes.rTauxPremiereSortie, etat.rTauxPremiereSortie) << iterations;
+        // The last pass is measured, not reported.
+        const std::string derniere = iterations == 800 ? "Itération 801/801 :" : "Itération 801/804 :";
+        EXPECT_EQ(commencant_par(liste.lines, "Itération ").back(), derniere);
+    }
+}
+
 TEST_F(TrainingRunTest, AnErrorThatNoLongerFallsEndsTheAttempt) {
     configurer({2, 2, 1}, kCopie);
     p.lNbIterations(30);
