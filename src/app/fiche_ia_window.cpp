@@ -207,7 +207,8 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     txtNomAction4->setObjectName(QStringLiteral("txtNomAction4"));
 
     // The chosen stock and the settings on the right.
-    const double x = 4500, xv = 7450;
+    // The captions' column is wide enough for the longest one at the design size.
+    const double x = 4500, xv = 7900;
     placer(etiquette(PanneauA, QStringLiteral("Nom de l'action :")), x, 100, 1700, 300);
     lblNomAction = etiquette(PanneauA, QString(), true);
     lblNomAction->setObjectName(QStringLiteral("lblNomAction"));
@@ -234,9 +235,9 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     placer(Command2, 8530, 1170, 330, 330);
 
     auto ligne = [&](const QString& libelle, double haut, QWidget* champ, const QString& unite = QString()) {
-        placer(etiquette(PanneauA, libelle), x, haut + 30, 2900, 300);
-        placer(champ, xv, haut, 900, 330);
-        if (!unite.isEmpty()) placer(etiquette(PanneauA, unite), xv + 950, haut + 30, 400, 300);
+        placer(etiquette(PanneauA, libelle), x, haut + 30, xv - x - 50, 300);
+        placer(champ, xv, haut, 750, 330);
+        if (!unite.isEmpty()) placer(etiquette(PanneauA, unite), xv + 800, haut + 30, 250, 300);
     };
     txtNbreCour = valeur(PanneauA);
     txtNbreCour->setObjectName(QStringLiteral("txtNbreCour"));
@@ -269,8 +270,8 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     double gauche = x;
     for (QRadioButton* option : {J1, J5, J15, J30}) {
         horizons->addButton(option);
-        placer(option, gauche, 3980, 1080, 320);
-        gauche += 1100;
+        placer(option, gauche, 3980, 1120, 320);
+        gauche += 1125;
     }
 
     Command1 = new QPushButton(QStringLiteral("Prévision"), PanneauA);

@@ -323,7 +323,9 @@ TEST_F(FicheCotationsTest, PickingAnotherRowAsksWhetherToSaveTheTypedValues) {
         EXPECT_EQ(messages.shown[0].second, "les valeurs saisies ?");
         EXPECT_EQ(fiche.ligne_courante(), c.deplace ? 0 : 2);
         EXPECT_EQ(fiche.txtDate, c.deplace ? "03/03/2003" : "05/03/2003");
-        if (!c.deplace) EXPECT_EQ(fiche.txtdernierCours, c.cloture);
+        if (!c.deplace) {
+            EXPECT_EQ(fiche.txtdernierCours, c.cloture);
+        }
         EXPECT_DOUBLE_EQ(jours("12007")[2].dernierCours, c.stockee);
     }
 }
