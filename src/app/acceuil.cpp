@@ -163,12 +163,20 @@ Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages,
 
 void Acceuil::Form_Load() {
     auto& globaux = base::reglages_processus();
+    // The display settings are read again on every load; they propose a
+    // default start, which must not replace the period the user chose before
+    // a trip through another window.
+    const std::string debut_choisi = globaux.DateDebut;
     setup::Lire_parametres_affichage(reglages().dossier_application, globaux, setup::date_systeme());
+    if (choix_faits_) globaux.DateDebut = debut_choisi;
     txtDateDebut->set_texte(globaux.DateDebut);
     txtDateJour->set_texte(globaux.DateDuJour);
     Remplir_monnaies();
     if (txtNomMonnaie->count() > 0) {
-        txtNomMonnaie->setCurrentIndex(0);
+        // The chosen currency stays chosen; at the first load, or when it
+        // is no longer listed, the first one.
+        const int choisie = choix_faits_ ? txtNomMonnaie->findText(monnaie_choisie_) : -1;
+        txtNomMonnaie->setCurrentIndex(choisie >= 0 ? choisie : 0);
         txtNomMonnaie_Click();
     }
     sans_bouton_par_defaut();
@@ -204,6 +212,8 @@ void Acceuil::stocke_periode() {
     auto& globaux = base::reglages_processus();
     globaux.DateDebut = txtDateDebut->texte();
     globaux.DateDuJour = txtDateJour->texte();
+    monnaie_choisie_ = txtNomMonnaie->currentText();
+    choix_faits_ = true;
 }
 
 void Acceuil::Suivant_Click() {

@@ -66,12 +66,17 @@ private:
     QLabel* heure;
     QTimer* Timer1;
 
+    // Stores the period into the process settings and keeps the currency
+    // shown, both kept by the next load.
     void stocke_periode();
 
     ui::MessageService& messages_;
     Ouverture ouvrir_prevision_;
     Ouverture ouvrir_installation_;
     Ouverture ouvrir_cotations_;
+    // Set once the user's choices have been stored: later loads keep them.
+    bool choix_faits_ = false;
+    QString monnaie_choisie_;
 };
 
 }  // namespace kestrane::app

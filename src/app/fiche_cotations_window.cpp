@@ -2,6 +2,9 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
 
 #include "app/drop_down_view.h"
 #include "app/window_parts.h"
@@ -17,7 +20,9 @@ QString q(const std::string& texte) { return QString::fromStdString(texte); }
 
 FicheCotationsWindow::FicheCotationsWindow(const ReglagesFenetres& reglages, ui::MessageService& messages,
                                            QWidget* parent)
-    : VelmoraWindow(reglages, parent, Qt::Dialog), modele_(reglages.dossier_application, messages) {
+    : VelmoraWindow(reglages, parent, Qt::Dialog),
+      modele_(reglages.dossier_application, messages),
+      messages_(messages) {
     setObjectName(QStringLiteral("Fiche_Cotations"));
     setWindowTitle(QStringLiteral("Velmora"));
     setModal(true);
@@ -96,6 +101,7 @@ FicheCotationsWindow::FicheCotationsWindow(const ReglagesFenetres& reglages, ui:
     Bouton_Nouveau = bouton(prefixes.Nouveau, "Bouton_Nouveau", QStringLiteral("Nouveau"), 300);
     Bouton_Enregistrer = bouton(prefixes.Enregistrer, "Bouton_Enregistrer", QStringLiteral("Enregistrer"), 2500);
     Bouton_Supprimer = bouton(prefixes.Supprimer, "Bouton_Supprimer", QStringLiteral("Supprimer"), 4700);
+    Bouton_Imprimer = bouton(prefixes.autres, "Bouton_Imprimer", QStringLiteral("Imprimer"), 6700);
     Bouton_quitter = bouton_retour_accueil(*this);
     placer(Bouton_quitter, 8850, 2350, 450, 450);
 
@@ -120,7 +126,7 @@ FicheCotationsWindow::FicheCotationsWindow(const ReglagesFenetres& reglages, ui:
     connect(txtNomAction, &QComboBox::activated, this, [this] { commande([this] { modele_.txtNomAction_Click(); }); });
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int ligne, int, int precedente, int) {
         if (mise_a_jour_ || ligne < 0 || ligne == precedente) return;
-        commande([this, ligne] { modele_.choisit_ligne(ligne); });
+        commande([this, ligne] { modele_.DBGrid1_choisit(ligne); });
     });
     connect(Bouton_Nouveau, &ImageButton::clicked, this,
             [this] { commande([this] { modele_.Bouton_Nouveau_Click(); }); });
@@ -128,6 +134,7 @@ FicheCotationsWindow::FicheCotationsWindow(const ReglagesFenetres& reglages, ui:
             [this] { commande([this] { modele_.Bouton_Enregistrer_Click(); }); });
     connect(Bouton_Supprimer, &ImageButton::clicked, this,
             [this] { commande([this] { modele_.Bouton_Supprimer_Click(); }); });
+    connect(Bouton_Imprimer, &ImageButton::clicked, this, &FicheCotationsWindow::Bouton_Imprimer_Click);
     connect(Bouton_quitter, &ImageButton::clicked, this, &QWidget::close);
 }
 
@@ -146,6 +153,53 @@ void FicheCotationsWindow::Form_Load() {
     const auto& l = quotes::Fiche_Cotations::largeurs_grille;
     largeurs_colonnes(DBGrid1, {l[0], l[1], l[2], l[3], l[4], l[5], l[6]}, reglages().EchelleX, par_pixel());
     Prepare_barre_titre();
+}
+
+void FicheCotationsWindow::Bouton_Imprimer_Click() {
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setDocName(QStringLiteral("Cotations %1").arg(txtCodeSicoVam->text()));
+    QPrintDialog dialogue(&imprimante, this);
+    dialogue.setObjectName(QStringLiteral("dialogue_impression"));
+    dialogue.setWindowTitle(QStringLiteral("Imprimer les cotations"));
+    if (dialogue.exec() != QDialog::Accepted) return;
+    imprime(imprimante);
+}
+
+bool FicheCotationsWindow::imprime(QPrinter& imprimante) {
+    if (DBGrid1->rowCount() == 0) {
+        messages_.affiche_message("Aucune cotation", "à imprimer");
+        return false;
+    }
+    // A table in a text document: the pages break between rows and repeat
+    // the column titles.
+    QString html = QStringLiteral(
+                       "<h3>Cotations de %1 (%2)</h3><table border=\"1\" cellspacing=\"0\" "
+                       "cellpadding=\"3\" width=\"100%\"><thead><tr>")
+                       .arg(txtNomAction->currentText().toHtmlEscaped(), txtCodeSicoVam->text().toHtmlEscaped());
+    for (int c = 0; c < DBGrid1->columnCount(); ++c)
+        html += QStringLiteral("<th>%1</th>").arg(DBGrid1->horizontalHeaderItem(c)->text().toHtmlEscaped());
+    html += QStringLiteral("</tr></thead>");
+    for (int r = 0; r < DBGrid1->rowCount(); ++r) {
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < DBGrid1->columnCount(); ++c) {
+            const QTableWidgetItem* item = DBGrid1->item(r, c);
+            html += QStringLiteral("<td align=\"%1\">%2</td>")
+                        .arg(c == 0 ? QStringLiteral("left") : QStringLiteral("right"),
+                             item != nullptr ? item->text().toHtmlEscaped() : QString());
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table>");
+    QTextDocument document;
+    document.setHtml(html);
+    document.print(&imprimante);
+    if (imprimante.printerState() == QPrinter::Error) {
+        messages_.affiche_message("L'impression n'a pas pu se faire", imprimante.outputFileName().isEmpty()
+                                                                          ? imprimante.printerName().toStdString()
+                                                                          : imprimante.outputFileName().toStdString());
+        return false;
+    }
+    return true;
 }
 
 template <class Commande>

@@ -5,6 +5,8 @@
 #include <QTableWidget>
 #include <array>
 
+class QPrinter;
+
 #include "app/date_box.h"
 #include "app/image_button.h"
 #include "app/refilling_combo.h"
@@ -25,6 +27,11 @@ public:
 
     // Load: the model's load, then the window set-up and the grid widths.
     void Form_Load();
+    // "Imprimer": the system's print dialog (a printer, or a PDF file), then
+    // the stock's quotes as the grid shows them.
+    void Bouton_Imprimer_Click();
+    // Prints the grid on `imprimante`; false, after a message, when the grid is empty.
+    bool imprime(QPrinter& imprimante);
 
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
@@ -46,6 +53,7 @@ private:
     ImageButton* Bouton_Nouveau;
     ImageButton* Bouton_Enregistrer;
     ImageButton* Bouton_Supprimer;
+    ImageButton* Bouton_Imprimer;
     ImageButton* Bouton_quitter;
 
     // Size, place, pointer, background and label captions.
@@ -58,6 +66,7 @@ private:
     bool filtre_touche(QObject* objet, QKeyEvent* event);
 
     quotes::Fiche_Cotations modele_;
+    ui::MessageService& messages_;
     bool mise_a_jour_ = false;
 };
 

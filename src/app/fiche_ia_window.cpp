@@ -1,5 +1,6 @@
 #include "app/fiche_ia_window.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QDialog>
@@ -62,18 +63,21 @@ QTableWidget* grille_actions(QWidget* parent) {
     return grille;
 }
 
-// Every stock of `ListesActions`, as the grids list them before any filter.
-Actions toutes_les_actions(const std::filesystem::path& dossier) {
+// Every row of a stock table in stored order, as a grid lists it before any filter.
+Actions table_entiere(const std::filesystem::path& dossier, quotes::TypeBase type, const char* table_nom) {
     Actions actions;
-    auto base = quotes::BaseCgd::ouvre(quotes::chemin_base_reference(dossier, quotes::TypeBase::ListesActions),
-                                       quotes::ModeOuverture::Lecture);
+    auto base = quotes::BaseCgd::ouvre(quotes::chemin_base_reference(dossier, type), quotes::ModeOuverture::Lecture);
     if (!base) return actions;
-    auto table = base->ouvre_table("ListesActions");
+    auto table = base->ouvre_table(table_nom);
     if (!table) return actions;
     for (; !table->fin(); table->suivant()) {
         actions.emplace_back(table->champ("CodeSicoVam").texte(), table->champ("NomAction").texte());
     }
     return actions;
+}
+
+Actions toutes_les_actions(const std::filesystem::path& dossier) {
+    return table_entiere(dossier, quotes::TypeBase::ListesActions, "ListesActions");
 }
 
 template <class Ligne>
@@ -136,8 +140,17 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
         return p;
     };
     PanneauA = panneau("PanneauA");
-    PanneauB = panneau("PanneauB");
-    PanneauC = panneau("PanneauC");
+    // "Prévisions" and "Graphique" wear a skin picture each time they show.
+    auto panneau_peau = [this](const char* nom) {
+        auto* p = new PanneauPeau(this);
+        p->setObjectName(QString::fromLatin1(nom));
+        p->setStyleSheet(QStringLiteral("#%1 { border: 1px solid rgb(120, 134, 180); border-radius: 5px; }")
+                             .arg(QString::fromLatin1(nom)));
+        placer(p, 300, 900, 9000, 5750);
+        return p;
+    };
+    PanneauB = panneau_peau("PanneauB");
+    PanneauC = panneau_peau("PanneauC");
 
     // "Paramètres": the pickers on the left.
     placer(etiquette(PanneauA, QStringLiteral("Choix d'une action"), true), 150, 100, 4000, 300);
@@ -194,7 +207,8 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     txtNomAction4->setObjectName(QStringLiteral("txtNomAction4"));
 
     // The chosen stock and the settings on the right.
-    const double x = 4500, xv = 7450;
+    // The captions' column is wide enough for the longest one at the design size.
+    const double x = 4500, xv = 7900;
     placer(etiquette(PanneauA, QStringLiteral("Nom de l'action :")), x, 100, 1700, 300);
     lblNomAction = etiquette(PanneauA, QString(), true);
     lblNomAction->setObjectName(QStringLiteral("lblNomAction"));
@@ -221,9 +235,9 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     placer(Command2, 8530, 1170, 330, 330);
 
     auto ligne = [&](const QString& libelle, double haut, QWidget* champ, const QString& unite = QString()) {
-        placer(etiquette(PanneauA, libelle), x, haut + 30, 2900, 300);
-        placer(champ, xv, haut, 900, 330);
-        if (!unite.isEmpty()) placer(etiquette(PanneauA, unite), xv + 950, haut + 30, 400, 300);
+        placer(etiquette(PanneauA, libelle), x, haut + 30, xv - x - 50, 300);
+        placer(champ, xv, haut, 750, 330);
+        if (!unite.isEmpty()) placer(etiquette(PanneauA, unite), xv + 800, haut + 30, 250, 300);
     };
     txtNbreCour = valeur(PanneauA);
     txtNbreCour->setObjectName(QStringLiteral("txtNbreCour"));
@@ -256,8 +270,8 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     double gauche = x;
     for (QRadioButton* option : {J1, J5, J15, J30}) {
         horizons->addButton(option);
-        placer(option, gauche, 3980, 1080, 320);
-        gauche += 1100;
+        placer(option, gauche, 3980, 1120, 320);
+        gauche += 1125;
     }
 
     Command1 = new QPushButton(QStringLiteral("Prévision"), PanneauA);
@@ -535,6 +549,12 @@ void FicheIAWindow::champ_modifie(ControleFiche champ, int index) {
         }
     }
     if (champ == ControleFiche::PanneauA || champ == ControleFiche::PanneauB || champ == ControleFiche::PanneauC) {
+        PanneauPeau* montre_peau = champ == ControleFiche::PanneauB && modele_->PanneauB.visible()   ? PanneauB
+                                   : champ == ControleFiche::PanneauC && modele_->PanneauC.visible() ? PanneauC
+                                                                                                     : nullptr;
+        if (montre_peau != nullptr)
+            montre_peau->set_peau(
+                charge_image(chemin_application(reglages().dossier_application, "\\inters\\pan3.cd")));
         LabelongletA->setChecked(modele_->PanneauA.visible());
         LabelongletB->setChecked(modele_->PanneauB.visible());
         LabelongletC->setChecked(modele_->PanneauC.visible());
@@ -544,8 +564,10 @@ void FicheIAWindow::champ_modifie(ControleFiche champ, int index) {
 void FicheIAWindow::Form_Load() {
     remplit_grille(DBGrid1, toutes_les_actions(reglages().dossier_application));
     remplit_grille(DBGrid3, toutes_les_actions(reglages().dossier_application));
-    if (auto selection = quotes::lit_actions_selectionnees(reglages().dossier_application))
-        remplit_grille(DBGrid4, en_actions(*selection));
+    // Like the other two, the table as stored until a filter is chosen.
+    remplit_grille(DBGrid4,
+                   table_entiere(reglages().dossier_application, quotes::TypeBase::ListeSelection, "ListeSelection"));
+    Panneau1->set_peau(charge_image(chemin_application(reglages().dossier_application, "\\inters\\pan1.cd")));
     modele_->passe_etat_modele(forecast::EtatModele::Non);
     modele_->txtdate1.set_texte(base::reglages_processus().DateDebut);
     modele_->txtDate2.set_texte(base::reglages_processus().DateDuJour);
@@ -722,7 +744,11 @@ void FicheIAWindow::date_perdue(DateBox* boite) {
 
 bool FicheIAWindow::eventFilter(QObject* objet, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        if (objet == txtdate1 || objet == txtDate2) {
+        // Leaving for another program is no leave of the box: no window of
+        // this program takes the focus, so nothing is checked.
+        const bool vers_autre_programme = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason &&
+                                          QApplication::activeWindow() == nullptr;
+        if ((objet == txtdate1 || objet == txtDate2) && !vers_autre_programme) {
             // The message window takes the focus too: check once per leave.
             auto* boite = static_cast<DateBox*>(objet);
             if (!boite->property("verification").toBool()) {
@@ -738,11 +764,23 @@ bool FicheIAWindow::eventFilter(QObject* objet, QEvent* event) {
 }
 
 bool FicheIAWindow::event(QEvent* event) {
-    // Window activation (first show, back from a message, question or
-    // calendar): the chosen stock's stored settings. A run in progress sets
-    // the state itself when it ends.
-    if (event->type() == QEvent::WindowActivate && !modele_->bPrevisionEnCours() && !modele_->bCalculEnCours())
-        forecast::affiche_parametre(*modele_);
+    if (event->type() == QEvent::WindowDeactivate) {
+        // Only a window of this program (message, question, calendar,
+        // another form) may have changed the stock's files; a switch to
+        // another program leaves the active window empty.
+        QWidget* suivante = QApplication::activeWindow();
+        retour_de_fenetre_ = retour_de_fenetre_ || (suivante != nullptr && suivante != this);
+    } else if (event->type() == QEvent::WindowActivate) {
+        // First show, or back from one of the program's windows: the chosen
+        // stock's stored settings. Back from another program, the screen
+        // keeps what the last run showed. A run in progress sets the state
+        // itself when it ends.
+        const bool recharge = !deja_active_ || retour_de_fenetre_;
+        deja_active_ = true;
+        retour_de_fenetre_ = false;
+        if (recharge && !modele_->bPrevisionEnCours() && !modele_->bCalculEnCours())
+            forecast::affiche_parametre(*modele_);
+    }
     return VelmoraWindow::event(event);
 }
 

@@ -77,8 +77,8 @@ private:
     QPushButton* LabelongletB;
     QPushButton* LabelongletC;
     QFrame* PanneauA;
-    QFrame* PanneauB;
-    QFrame* PanneauC;
+    PanneauPeau* PanneauB;
+    PanneauPeau* PanneauC;
     ImageButton* Bouton_quitter;
 
     // Opens the "Laboratoire" window: the demonstrations and the settings search.
@@ -95,7 +95,8 @@ private:
     QTableWidget* DBGrid4;
     QTableWidget* DBGrid3;
 
-    // The picker panels; "Sélection" and "Secteur" take their skin when shown.
+    // The picker panels: "Marché" takes its skin at load, "Sélection" and
+    // "Secteur" when shown.
     PanneauPeau* Panneau1;
     PanneauPeau* Panneau2;
     PanneauPeau* Panneau3;
@@ -167,6 +168,10 @@ private:
     std::unique_ptr<forecast::Fiche_IA> modele_;
     std::vector<Lien> liens_;
     bool mise_a_jour_ = false;
+    // Activation: the first one reloads, and so does each return from
+    // another window of the program.
+    bool deja_active_ = false;
+    bool retour_de_fenetre_ = false;
 };
 
 }  // namespace kestrane::app

@@ -97,17 +97,25 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
     txtNbreCour = new QLabel(QStringLiteral("0"), Picture2);
     txtNbreCour->setObjectName(QStringLiteral("txtNbreCour"));
     txtNbreCour->setMinimumWidth(txtNbreCour->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
-    titre->addWidget(txtNomAction, 1);
-    titre->addWidget(libelle(QStringLiteral("Nbre de jour sur la période :"), Picture2));
-    titre->addWidget(txtNbreCour);
-    titre->addSpacing(10);
-    titre->addWidget(libelle(QStringLiteral("+ haut"), Picture2));
-    titre->addWidget(txtleplushaut);
-    titre->addSpacing(10);
-    titre->addWidget(libelle(QStringLiteral("+ bas"), Picture2));
-    titre->addWidget(txtleplusbas);
-    titre->addSpacing(20);
-    titre->addWidget(Affichage_Date_du_jour);
+    // Two lines, so that every caption fits the smallest window: the stock
+    // and the date under the cursor, then the period's figures.
+    auto* lignes_titre = new QVBoxLayout;
+    lignes_titre->setSpacing(2);
+    auto* haut_titre = new QHBoxLayout;
+    haut_titre->addWidget(txtNomAction, 1);
+    haut_titre->addWidget(Affichage_Date_du_jour);
+    auto* bas_titre = new QHBoxLayout;
+    bas_titre->addWidget(libelle(QStringLiteral("Nbre de jour sur la période :"), Picture2));
+    bas_titre->addWidget(txtNbreCour);
+    bas_titre->addStretch(1);
+    bas_titre->addWidget(libelle(QStringLiteral("+ haut"), Picture2));
+    bas_titre->addWidget(txtleplushaut);
+    bas_titre->addSpacing(10);
+    bas_titre->addWidget(libelle(QStringLiteral("+ bas"), Picture2));
+    bas_titre->addWidget(txtleplusbas);
+    lignes_titre->addLayout(haut_titre);
+    lignes_titre->addLayout(bas_titre);
+    titre->addLayout(lignes_titre);
     principal->addWidget(Picture2);
 
     // The scale strips beside the chart and the second graph's pane, in the
@@ -218,30 +226,33 @@ GraphiqueTab::GraphiqueTab(forecast::Fiche_IA& fiche, ui::MessageService& messag
         for (QWidget* c : controles) ligne->addWidget(c);
         ligne->addSpacing(6);
     };
+    // Four rows: each fits the panel of the smallest window (screen factor 1).
     auto* ligne1 = new QHBoxLayout;
     groupe(ligne1, QStringLiteral("Type :"), {txtTypeGraphique});
     groupe(ligne1, QStringLiteral("Quadrillage :"), {txtTypeQuadrillage});
     groupe(ligne1, QStringLiteral("Echelle :"), {txtEchelle});
     ligne1->addStretch(1);
-    ligne1->addWidget(Calcul);
-    ligne1->addWidget(Enregistrer);
     auto* ligne2 = new QHBoxLayout;
     groupe(ligne2, QStringLiteral("Graphique 2:"), {txtGraph1, ValeurGraph2});
     groupe(ligne2, QStringLiteral("Points et figures"), {txtPF});
     groupe(ligne2, QStringLiteral("Retournement"), {txtPFretournement});
-    groupe(ligne2, QStringLiteral("Stoch."), {txtStoch1, txtStoch2});
     ligne2->addStretch(1);
     auto* ligne3 = new QHBoxLayout;
+    groupe(ligne3, QStringLiteral("Stoch."), {txtStoch1, txtStoch2});
     groupe(ligne3, QStringLiteral("DMI"), {txtDMI});
     groupe(ligne3, QStringLiteral("CCI"), {txtCCI});
     groupe(ligne3, QStringLiteral("RSI"), {txtNrejourRSI});
     groupe(ligne3, QStringLiteral("%R"), {txtRWilliam});
-    groupe(ligne3, QStringLiteral("MACD"), {txtMoyMACD1, txtMoyMACD2, txtMoyMACD3});
-    groupe(ligne3, QStringLiteral("Momentum"), {txtmomentum});
-    groupe(ligne3, QStringLiteral("ROC"), {txtROC});
     ligne3->addStretch(1);
+    ligne3->addWidget(Calcul);
+    auto* ligne4 = new QHBoxLayout;
+    groupe(ligne4, QStringLiteral("MACD"), {txtMoyMACD1, txtMoyMACD2, txtMoyMACD3});
+    groupe(ligne4, QStringLiteral("Momentum"), {txtmomentum});
+    groupe(ligne4, QStringLiteral("ROC"), {txtROC});
+    ligne4->addStretch(1);
+    ligne4->addWidget(Enregistrer);
     int rang = 0;
-    for (auto* ligne : {ligne1, ligne2, ligne3}) {
+    for (auto* ligne : {ligne1, ligne2, ligne3, ligne4}) {
         ligne->setSpacing(3);
         reglages->addLayout(ligne, rang++, 0);
     }

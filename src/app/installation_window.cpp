@@ -7,7 +7,9 @@
 #include <QHeaderView>
 
 #include "app/drop_down_view.h"
+#include "app/app_path.h"
 #include "app/fiche_import_csv_window.h"
+#include "app/picture_loader.h"
 #include "app/window_parts.h"
 
 namespace kestrane::app {
@@ -85,16 +87,27 @@ InstallationWindow::InstallationWindow(const ReglagesFenetres& reglages, ui::Mes
 
     // The stock pickers on the left, two tabs over one place.
     placer(etiquette(this, QStringLiteral("Installation des cotations"), true), 300, 420, 4300, 300);
-    Labelonglet1 = bouton(this, QStringLiteral("Marché"), "Labelonglet1");
-    labelonglet2 = bouton(this, QStringLiteral("Sélection"), "labelonglet2");
+    // Each tab is a caption over its picture; the chosen one is drawn flat.
+    onglet1 = new PanneauPeau(this);
+    onglet1->setObjectName(QStringLiteral("onglet1"));
+    onglet2 = new PanneauPeau(this);
+    onglet2->setObjectName(QStringLiteral("onglet2"));
+    placer(onglet1, 300, 780, 1500, 350);
+    placer(onglet2, 1850, 780, 1500, 350);
+    Labelonglet1 = bouton(onglet1, QStringLiteral("Marché"), "Labelonglet1");
+    labelonglet2 = bouton(onglet2, QStringLiteral("Sélection"), "labelonglet2");
     for (QPushButton* onglet : {Labelonglet1, labelonglet2}) {
         onglet->setCheckable(true);
-        onglet->setAutoExclusive(true);
+        onglet->setAutoExclusive(false);
+        onglet->setFlat(true);
+        onglet->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; border: 1px solid rgb(120, 134, 180); "
+                           "border-radius: 3px; } QPushButton:checked { border: none; font-weight: bold; }"));
+        placer(onglet, 0, 0, 1500, 350);
     }
-    placer(Labelonglet1, 300, 780, 1500, 350);
-    placer(labelonglet2, 1850, 780, 1500, 350);
     auto panneau = [this](const char* nom) {
-        auto* p = panneau_clair(this, QString::fromLatin1(nom));
+        auto* p = new PanneauPeau(this);
+        p->setObjectName(QString::fromLatin1(nom));
         placer(p, 300, 1180, 4300, 3620);
         return p;
     };
@@ -112,10 +125,12 @@ InstallationWindow::InstallationWindow(const ReglagesFenetres& reglages, ui::Mes
     placer(txtNomSelection, 120, 120, 1900, 330, true);
     Command9 = bouton(Panneau2, QStringLiteral("Tous"), "Command9");
     placer(Command9, 2080, 110, 650, 350);
+    Petitselect = bouton(Panneau2, QStringLiteral("- - -"), "Petitselect");
+    placer(Petitselect, 2760, 110, 450, 350);
     Command1 = bouton(Panneau2, QStringLiteral("Ajoute la sélection"), "Command1");
-    placer(Command1, 2780, 110, 1400, 350);
+    placer(Command1, 2760, 3560 - 350 - 60, 1420, 350);
     DBGrid4 = grille_actions(Panneau2, "DBGrid4");
-    placer(DBGrid4, 120, 560, 4060, 2940);
+    placer(DBGrid4, 120, 560, 4060, 2940 - 420);
 
     // The install list and the quote installations on the right.
     placer(etiquette(this, QStringLiteral("Actions à installer"), true), 4800, 420, 3000, 300);
@@ -180,6 +195,11 @@ InstallationWindow::InstallationWindow(const ReglagesFenetres& reglages, ui::Mes
     jauge_ = std::make_unique<QtProgressGauge>(Gauge1);
     modele_.set_jauge(jauge_.get());
     modele_.set_pointeur(&pointeur_);
+    // A run that replaces the list shows it before its question.
+    modele_.set_liste_changee([this] {
+        montre_liste_installation();
+        ListeDesInstall->repaint();
+    });
 
     connect(Labelonglet1, &QPushButton::clicked, this, [this] { montre_onglet(true); });
     connect(labelonglet2, &QPushButton::clicked, this, [this] { montre_onglet(false); });
@@ -193,6 +213,7 @@ InstallationWindow::InstallationWindow(const ReglagesFenetres& reglages, ui::Mes
     connect(DBGrid1, &QTableWidget::cellClicked, this,
             [this](int ligne, int) { commande([this, ligne] { modele_.DBGrid1_choisit(ligne); }); });
     connect(Command9, &QPushButton::clicked, this, [this] { commande([this] { modele_.Command9_Click(); }); });
+    connect(Petitselect, &QPushButton::clicked, this, [this] { commande([this] { modele_.Petitselect_Click(); }); });
     connect(Command1, &QPushButton::clicked, this, [this] { commande([this] { modele_.Command1_Click(); }); });
     connect(BtajoutMarche, &QPushButton::clicked, this,
             [this] { commande([this] { modele_.BtajoutMarche_Click(); }); });
@@ -215,6 +236,10 @@ InstallationWindow::InstallationWindow(const ReglagesFenetres& reglages, ui::Mes
 }
 
 void InstallationWindow::Form_Load() {
+    const QImage onglet = charge_image(chemin_application(reglages().dossier_application, "\\inters\\onglet.cd"));
+    onglet1->set_peau(onglet);
+    onglet2->set_peau(onglet);
+    Panneau1->set_peau(charge_image(chemin_application(reglages().dossier_application, "\\inters\\pan1.cd")));
     modele_.Form_Load();
     montre();
     montre_onglet(true);
@@ -229,6 +254,8 @@ void InstallationWindow::Form_Load() {
 void InstallationWindow::montre_onglet(bool marche) {
     Labelonglet1->setChecked(marche);
     labelonglet2->setChecked(!marche);
+    if (!marche)
+        Panneau2->set_peau(charge_image(chemin_application(reglages().dossier_application, "\\inters\\pan1.cd")));
     Panneau1->setVisible(marche);
     Panneau2->setVisible(!marche);
 }
@@ -263,15 +290,17 @@ void InstallationWindow::montre() {
     montre_liste(txtNomSelection, modele_.txtNomSelection);
     remplit_grille(DBGrid1, modele_.DBGrid1);
     remplit_grille(DBGrid4, modele_.DBGrid4);
-    {
-        const QSignalBlocker silence(ListeDesInstall);
-        ListeDesInstall->clear();
-        for (const auto& entree : modele_.ListeDesInstall) ListeDesInstall->addItem(q(entree));
-        ListeDesInstall->setCurrentRow(modele_.ListeDesInstall_index);
-    }
+    montre_liste_installation();
     txtCheminOrigine->setText(QString::fromStdString(modele_.txtCheminOrigine.string()));
     for (QPushButton* b : {Command5, Command6, Command7}) b->setVisible(modele_.boutons_diffusion_visibles);
     mise_a_jour_ = false;
+}
+
+void InstallationWindow::montre_liste_installation() {
+    const QSignalBlocker silence(ListeDesInstall);
+    ListeDesInstall->clear();
+    for (const auto& entree : modele_.ListeDesInstall) ListeDesInstall->addItem(q(entree));
+    ListeDesInstall->setCurrentRow(modele_.ListeDesInstall_index);
 }
 
 void InstallationWindow::CommandCsv_Click() {

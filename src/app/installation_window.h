@@ -13,6 +13,7 @@
 #include "app/image_button.h"
 #include "app/refilling_combo.h"
 #include "app/velmora_window.h"
+#include "app/window_parts.h"
 #include "setup/installation.h"
 #include "ui/progress_gauge.h"
 
@@ -67,15 +68,18 @@ protected:
 
 private:
     // Widgets: tests find them by object name.
+    PanneauPeau* onglet1;
+    PanneauPeau* onglet2;
     QPushButton* Labelonglet1;
     QPushButton* labelonglet2;
-    QFrame* Panneau1;
-    QFrame* Panneau2;
+    PanneauPeau* Panneau1;
+    PanneauPeau* Panneau2;
     RefillingComboBox* txtMarche;
     QTableWidget* DBGrid1;
     RefillingComboBox* txtNomSelection;
     QTableWidget* DBGrid4;
     QPushButton* Command9;
+    QPushButton* Petitselect;
     QPushButton* Command1;
     QPushButton* BtajoutMarche;
     QListWidget* ListeDesInstall;
@@ -102,6 +106,7 @@ private:
     void lit();
     void montre();
     void montre_onglet(bool marche);
+    void montre_liste_installation();
     void choisit_dossier();
 
     setup::Installation modele_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/toolkit_translations.h"
 #include "app/window_message_service.h"
 
 namespace kestrane::app {
@@ -15,6 +16,7 @@ public:
 
 private:
     WindowMessageService messages_;
+    TraductionsBoiteOutils traductions_;
 };
 
 }  // namespace kestrane::app

@@ -49,11 +49,13 @@ void PanneauPeau::set_peau(const QImage& peau) {
     update();
 }
 
-void PanneauPeau::paintEvent(QPaintEvent*) {
-    if (peau_.isNull()) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(rect(), peau_);
+void PanneauPeau::paintEvent(QPaintEvent* event) {
+    if (!peau_.isNull()) {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), peau_);
+    }
+    QFrame::paintEvent(event);
 }
 
 }  // namespace kestrane::app

@@ -25,10 +25,10 @@ void largeurs_colonnes(QTableWidget* grille, std::initializer_list<int> twips, d
 // Widens each column of the grid that its titles or cells would not fit in.
 void elargit_au_contenu(QTableWidget* grille);
 
-// A panel that paints a skin picture over its whole surface.
-class PanneauPeau : public QWidget {
+// A panel that paints a skin picture over its whole surface, under its frame.
+class PanneauPeau : public QFrame {
 public:
-    explicit PanneauPeau(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit PanneauPeau(QWidget* parent = nullptr) : QFrame(parent) {}
     void set_peau(const QImage& peau);
     const QImage& peau() const { return peau_; }
 

@@ -164,6 +164,34 @@ void Fiche_Cotations::montre_ligne_de_la_date() {
     }
     ligne_courante_ = -1;
     for (std::string* boite : boites_valeurs()) boite->clear();
+    retient_boites();
+}
+
+void Fiche_Cotations::retient_boites() {
+    for (std::size_t i = 0; i < montrees_.size(); ++i) montrees_[i] = *boites_valeurs()[i];
+}
+
+bool Fiche_Cotations::saisie_en_cours() {
+    for (std::size_t i = 0; i < montrees_.size(); ++i)
+        if (base::sans_blancs(*boites_valeurs()[i]) != base::sans_blancs(montrees_[i])) return true;
+    return false;
+}
+
+void Fiche_Cotations::DBGrid1_choisit(int ligne) {
+    if (ligne < 0 || ligne >= static_cast<int>(grille_.size()) || ligne == ligne_courante_) return;
+    if (saisie_en_cours()) {
+        if (messages_.demande_confirmation(std::string(question_saisie_1), std::string(question_saisie_2))) {
+            // The save reloads the grid, which may gain a row: the day chosen
+            // is found again by its date.
+            const std::string date = grille_[static_cast<std::size_t>(ligne)].DateJMA;
+            if (!Bouton_Enregistrer_Click()) return;
+            const auto trouve = std::find_if(grille_.begin(), grille_.end(),
+                                             [&](const Cotation& jour) { return jour.DateJMA == date; });
+            if (trouve == grille_.end()) return;
+            ligne = static_cast<int>(trouve - grille_.begin());
+        }
+    }
+    choisit_ligne(ligne);
 }
 
 std::array<std::string, 7> Fiche_Cotations::textes_ligne(const Cotation& jour) {
@@ -182,12 +210,14 @@ void Fiche_Cotations::choisit_ligne(int ligne) {
     const Cotation& jour = grille_[static_cast<std::size_t>(ligne)];
     const auto textes = textes_ligne(jour);
     txtDate = textes[0];
-    txtdernierCours = textes[1];
-    txtPremierCours = textes[2];
-    txtPlusHaut = textes[3];
-    txtPlusBas = textes[4];
+    // The boxes show what the user types and saves: a full stop as separator.
+    txtdernierCours = base::texte_nombre(jour.dernierCours);
+    txtPremierCours = base::texte_nombre(jour.PremierCours);
+    txtPlusHaut = base::texte_nombre(jour.PlusHaut);
+    txtPlusBas = base::texte_nombre(jour.PlusBas);
     txtVolume = textes[5];
     txtdivision = textes[6];
+    retient_boites();
 }
 
 std::optional<VerrouAction> Fiche_Cotations::prend_verrou(const std::string& code) {
@@ -204,6 +234,8 @@ std::optional<VerrouAction> Fiche_Cotations::prend_verrou(const std::string& cod
 void Fiche_Cotations::Bouton_Nouveau_Click() {
     for (std::string* boite : {&txtPremierCours, &txtPlusHaut, &txtPlusBas, &txtdernierCours, &txtVolume})
         boite->clear();
+    // What is typed from here on is a new day's values.
+    retient_boites();
 }
 
 bool Fiche_Cotations::verifie_nombres() {

@@ -60,6 +60,14 @@ public:
     void tri_de_la_table();
     // A grid row chosen: its date and values go into the boxes.
     void choisit_ligne(int ligne);
+    // The user picks a row of the grid. Values typed and not saved are not
+    // dropped silently: the user is asked whether to save them first ("Non"
+    // drops them); a save refused by its checks keeps the current row and
+    // the typed values.
+    void DBGrid1_choisit(int ligne);
+    // True when a value box holds something else than what the window last
+    // put there (a row's values, or the boxes emptied).
+    bool saisie_en_cours();
 
     // "Nouveau": empties open, high, low, close and volume.
     void Bouton_Nouveau_Click();
@@ -91,6 +99,8 @@ public:
 private:
     // The six value boxes: open, high, low, close, volume, division.
     std::array<std::string*, 6> boites_valeurs();
+    // Remembers the value boxes as the window fills them.
+    void retient_boites();
     void montre_fichier(const std::filesystem::path& fichier);
     void vide_grille();
     void montre_ligne_de_la_date();
@@ -104,6 +114,7 @@ private:
     ui::MessageService& messages_;
     std::vector<Cotation> grille_;
     int ligne_courante_ = -1;
+    std::array<std::string, 6> montrees_;
 };
 
 // Messages of the window.
@@ -115,6 +126,9 @@ inline constexpr std::string_view message_selection_1 = "Impossible, vous devez"
 inline constexpr std::string_view message_selection_2 = "sélectionner ";
 inline constexpr std::string_view message_suppression_1 = "Impossible de supprimer la fiche";
 inline constexpr std::string_view message_suppression_2 = "Vous devez en sélectionner une";
+// Asked when another row is picked while typed values are not saved.
+inline constexpr std::string_view question_saisie_1 = "Voulez vous enregistrer";
+inline constexpr std::string_view question_saisie_2 = "les valeurs saisies ?";
 
 // The checks of the save, each showing its message when the text is refused.
 // A date: 10 characters once trimmed, and a calendar date.

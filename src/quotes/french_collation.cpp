@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace kestrane::quotes {
 
@@ -50,7 +51,29 @@ bool enregistre(sqlite3* base, const char* nom, UColAttributeValue force) {
     return true;
 }
 
+// One collator for the comparisons outside the store; comparing does not
+// change it, so threads may share it.
+const UCollator* collateur_listes() {
+    static const std::unique_ptr<UCollator, void (*)(UCollator*)> collateur = [] {
+        UErrorCode statut = U_ZERO_ERROR;
+        UCollator* c = ucol_open("fr_FR", &statut);
+        if (U_FAILURE(statut)) c = nullptr;
+        if (c != nullptr) ucol_setStrength(c, UCOL_PRIMARY);
+        return std::unique_ptr<UCollator, void (*)(UCollator*)>(c, [](UCollator* p) {
+            if (p != nullptr) ucol_close(p);
+        });
+    }();
+    return collateur.get();
+}
+
 }  // namespace
+
+int compare_en_francais(std::string_view a, std::string_view b) {
+    const int n1 = static_cast<int>(a.size());
+    const int n2 = static_cast<int>(b.size());
+    const int r = compare_francais(const_cast<UCollator*>(collateur_listes()), n1, a.data(), n2, b.data());
+    return r != 0 ? r : compare_octets(n1, a.data(), n2, b.data());
+}
 
 bool enregistre_collation_francaise(sqlite3* base) {
     // Base letters order the lists; base letters and accents find a name.

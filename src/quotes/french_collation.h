@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 struct sqlite3;
 
 namespace kestrane::quotes {
@@ -17,5 +19,10 @@ inline constexpr const char* kCollationFrancaiseEgalite = "FRANCAIS_EGAL";
 
 // Registers both on an open connection; false when SQLite refuses one.
 bool enregistre_collation_francaise(sqlite3* base);
+
+// Orders two UTF-8 texts as the lists of names are sorted (the first
+// collation), the bytes deciding between texts that it holds equal, so that
+// the order is total: < 0, 0 or > 0.
+int compare_en_francais(std::string_view a, std::string_view b);
 
 }  // namespace kestrane::quotes

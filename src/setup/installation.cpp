@@ -8,6 +8,7 @@
 #include "base/text_trim.h"
 #include "quotes/app_paths.h"
 #include "quotes/database.h"
+#include "quotes/french_collation.h"
 #include "quotes/readers.h"
 #include "quotes/stock_code.h"
 #include "quotes/stock_lock.h"
@@ -146,7 +147,11 @@ void Installation::Command9_Click() {
 
 void Installation::ajoute_entree(const std::string& entree) {
     if (std::find(ListeDesInstall.begin(), ListeDesInstall.end(), entree) != ListeDesInstall.end()) return;
-    ListeDesInstall.insert(std::upper_bound(ListeDesInstall.begin(), ListeDesInstall.end(), entree), entree);
+    // Sorted as a French reader expects: "Éramet" among the E, not after Z.
+    const auto place = std::upper_bound(
+        ListeDesInstall.begin(), ListeDesInstall.end(), entree,
+        [](const std::string& a, const std::string& b) { return quotes::compare_en_francais(a, b) < 0; });
+    ListeDesInstall.insert(place, entree);
 }
 
 void Installation::selectionne_derniere() { ListeDesInstall_index = static_cast<int>(ListeDesInstall.size()) - 1; }
@@ -221,24 +226,46 @@ void Installation::BtInstall_Click() {
         messages_.affiche_message(std::string(message_liste_vide_1), std::string(message_liste_vide_2));
         return;
     }
+    // Without a source there is nothing to copy from: say so before asking.
+    if (txtCheminOrigine.empty()) {
+        messages_.affiche_message(std::string(message_origine_1), std::string(message_origine_2));
+        return;
+    }
     if (!messages_.demande_confirmation(std::string(question_installation_1), std::string(question_installation_2)))
         return;
     const std::vector<std::string> entrees = ListeDesInstall;
     jauge_max(static_cast<int>(entrees.size()));
+    int absentes = 0;
     for (std::size_t i = 0; i < entrees.size(); ++i) {
         jauge(static_cast<int>(i) + 1);
         const std::string code = code_entree(entrees[i]);
         // A code names files here: one that is not a plain name is skipped.
-        if (!quotes::code_action_valide(code) || txtCheminOrigine.empty()) continue;
+        if (!quotes::code_action_valide(code)) {
+            ++absentes;
+            continue;
+        }
         const fs::path source = base::chemin_sans_casse(txtCheminOrigine, {"ctns", code + ".CGD"});
         // Nothing to copy: no question, and no file left behind.
-        if (!base::fichier_ordinaire(source)) continue;
+        if (!base::fichier_ordinaire(source)) {
+            ++absentes;
+            continue;
+        }
         const fs::path cible = *quotes::chemin_cotations(dossier_, code);
         if (base::fichier_ordinaire(cible) &&
             !messages_.demande_confirmation(std::string(question_remplacer_1), std::string(question_remplacer_2)))
             continue;
         copie_sous_verrou(source, cible, code);
     }
+    // The stocks that the source does not hold are not installed: the user is told.
+    if (absentes > 0) {
+        messages_.affiche_message(std::to_string(absentes) + " action(s) non installée(s) :",
+                                  "absente(s) de " + txtCheminOrigine.string());
+    }
+}
+
+void Installation::Petitselect_Click() {
+    txtNomSelection.elements.clear();
+    txtNomSelection.texte.clear();
 }
 
 void Installation::copie_sous_verrou(const fs::path& source, const fs::path& cible, std::string_view code) {
@@ -311,6 +338,8 @@ public:
     void remplace_liste(const std::vector<std::string>& entrees) override {
         fenetre_.ListeDesInstall = entrees;
         fenetre_.selectionne_derniere();
+        // The run may ask a question next: the list on screen must be this one.
+        if (fenetre_.liste_changee_) fenetre_.liste_changee_();
     }
     void jauge_maximum(int maximum) override { fenetre_.jauge_max(maximum); }
     void jauge_position(int position) override { fenetre_.jauge(position); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,9 @@ public:
     void set_jauge(ui::ProgressGauge* jauge) { jauge_ = jauge; }
     // The pointer shown busy during the archive runs (none: not shown).
     void set_pointeur(PointeurSouris* pointeur) { pointeur_ = pointeur; }
+    // Called when a run replaces the install list, before it goes on: the
+    // window shows the new list at once.
+    void set_liste_changee(std::function<void()> rappel) { liste_changee_ = std::move(rappel); }
 
     // Load: distribution buttons, pickers with their first entries chosen.
     void Form_Load();
@@ -52,6 +56,10 @@ public:
     void Command9_Click();
     // A row of the market grid chosen: its stock joins the install list.
     void DBGrid1_choisit(int ligne);
+
+    // "- - -": empties the list of saved selections (the family's selection
+    // editor is not part of this program).
+    void Petitselect_Click();
 
     // "Ajoute la sélection" and "Ajoute le marché": the list becomes the stocks of either.
     void Command1_Click();
@@ -122,6 +130,7 @@ private:
     ui::MessageService& messages_;
     ui::ProgressGauge* jauge_ = nullptr;
     PointeurSouris* pointeur_ = nullptr;
+    std::function<void()> liste_changee_;
     int gauge_max_ = 0;
     int gauge_ = 0;
 };
@@ -142,5 +151,7 @@ inline constexpr std::string_view question_complete_2 = "Confirmez vous l'instal
 inline constexpr std::string_view message_selection_vide_1 = "Vous devez saisir";
 inline constexpr std::string_view message_selection_vide_2 = "une sélection";
 inline constexpr std::string_view message_marche_vide_2 = "un marché";
+inline constexpr std::string_view message_origine_1 = "Veuillez choisir";
+inline constexpr std::string_view message_origine_2 = "le lecteur d'installation";
 
 }  // namespace kestrane::setup

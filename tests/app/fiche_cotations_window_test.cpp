@@ -1,3 +1,6 @@
+#include <QDialog>
+#include <QFile>
+#include <QPrinter>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -62,15 +65,16 @@ TEST_F(FicheCotationsWindowTest, ChoosingAStockShowsItsQuotesAndTheDayOfTheDateB
     const int courante = testing::enfant<QTableWidget>(f, "DBGrid1")->currentRow();
     ASSERT_GE(courante, 0);
     EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->item(courante, 0)->text(), QStringLiteral("27/09/2001"));
+    // The boxes write the separator that the user types; the grid the system's.
     EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtdernierCours")->text(),
-              testing::enfant<QTableWidget>(f, "DBGrid1")->item(courante, 1)->text());
+              testing::enfant<QTableWidget>(f, "DBGrid1")->item(courante, 1)->text().replace(',', '.'));
     EXPECT_FALSE(testing::enfant<QLineEdit>(f, "txtVolume")->text().isEmpty());
     // Another row clicked: its date and values come into the boxes.
     testing::enfant<QTableWidget>(f, "DBGrid1")->setCurrentCell(0, 0);
     EXPECT_EQ(QString::fromStdString(testing::enfant<DateBox>(f, "txtDate")->texte()),
               testing::enfant<QTableWidget>(f, "DBGrid1")->item(0, 0)->text());
     EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtPremierCours")->text(),
-              testing::enfant<QTableWidget>(f, "DBGrid1")->item(0, 2)->text());
+              testing::enfant<QTableWidget>(f, "DBGrid1")->item(0, 2)->text().replace(',', '.'));
     EXPECT_TRUE(messages.shown.empty());
     testing::garde_capture(*f, "fiche_cotations");
 }
@@ -115,6 +119,9 @@ TEST_F(FicheCotationsWindowTest, SaveThenDeleteADayWithTheirMessages) {
                   ->text(),
               QStringLiteral("29/12/2001"));
     EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtVolume")->text(), QStringLiteral("0"));
+    // The stored values come back as typed, with a full stop.
+    EXPECT_EQ(testing::enfant<QLineEdit>(f, "txtPremierCours")->text(), QStringLiteral("12.5"));
+    testing::garde_capture(*f, "fiche_cotations_enregistree");
     auto jour = quotes::lit_cotations_periode(dossier, "12592", 20011229, 20011229);
     ASSERT_TRUE(jour.ok());
     ASSERT_EQ(jour->size(), 1u);
@@ -126,6 +133,73 @@ TEST_F(FicheCotationsWindowTest, SaveThenDeleteADayWithTheirMessages) {
     EXPECT_EQ(messages.shown[1].first, "Voulez vous vraiment supprimer");
     EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->rowCount(), avant);
     EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid1")->currentRow(), -1);
+}
+
+// A value typed and then another row clicked: the window asks before the
+// typed value is lost; "Oui" saves it.
+TEST_F(FicheCotationsWindowTest, ClickingAnotherRowAsksToSaveTheTypedValue) {
+    auto f = ouvre();
+    deroule(testing::enfant<RefillingComboBox>(f, "txtMarche"));
+    testing::choisit(testing::enfant<RefillingComboBox>(f, "txtMarche"), QStringLiteral("Nasdaq"));
+    deroule(testing::enfant<RefillingComboBox>(f, "txtNomAction"));
+    testing::choisit(testing::enfant<RefillingComboBox>(f, "txtNomAction"), QStringLiteral("Microsoft"));
+    auto* grille = testing::enfant<QTableWidget>(f, "DBGrid1");
+    const int courante = grille->currentRow();
+    ASSERT_GT(courante, 0);
+    auto* cloture = testing::enfant<QLineEdit>(f, "txtdernierCours");
+    cloture->selectAll();
+    QTest::keyClicks(cloture, "77.5");
+    messages.answers = {true};
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, grille->visualItemRect(grille->item(0, 0)).center());
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].first, "Voulez vous enregistrer");
+    EXPECT_EQ(messages.shown[1].first, "Enregistrement effectué");
+    EXPECT_EQ(grille->currentRow(), 0);
+    EXPECT_EQ(grille->item(courante, 1)->text().replace(',', '.'), QStringLiteral("77.5"));
+    auto jour = quotes::lit_cotations_periode(dossier, "13000", 20010927, 20010927);
+    ASSERT_TRUE(jour.ok());
+    ASSERT_EQ(jour->size(), 1u);
+    EXPECT_DOUBLE_EQ(jour->front().dernierCours, 77.5);
+}
+
+// "Imprimer" opens the print dialog; the grid prints, here into a PDF file.
+TEST_F(FicheCotationsWindowTest, PrintOpensTheDialogAndPrintsTheGrid) {
+    auto f = ouvre();
+    auto* imprimer = testing::enfant<ImageButton>(f, "Bouton_Imprimer");
+    EXPECT_TRUE(imprimer->isVisible());
+    EXPECT_FALSE(imprimer->pixmap().isNull());
+    // Nothing shown: nothing to print.
+    QPrinter vide(QPrinter::HighResolution);
+    vide.setOutputFormat(QPrinter::PdfFormat);
+    vide.setOutputFileName(QString::fromStdString((dossier / "vide.pdf").string()));
+    EXPECT_FALSE(f->imprime(vide));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "Aucune cotation");
+
+    QString dialogue;
+    testing::quand_modal([&](QWidget* modal) {
+        dialogue = QString::fromLatin1(modal->metaObject()->className());
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::mouseClick(imprimer, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dialogue, QStringLiteral("QPrintDialog"));
+
+    deroule(testing::enfant<RefillingComboBox>(f, "txtMarche"));
+    testing::choisit(testing::enfant<RefillingComboBox>(f, "txtMarche"), QStringLiteral("Nasdaq"));
+    deroule(testing::enfant<RefillingComboBox>(f, "txtNomAction"));
+    testing::choisit(testing::enfant<RefillingComboBox>(f, "txtNomAction"), QStringLiteral("Microsoft"));
+    const auto pdf = dossier / "cotations.pdf";
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(f->imprime(imprimante));
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    // 249 days do not fit one page.
+    QFile fichier(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QByteArray contenu = fichier.readAll();
+    EXPECT_TRUE(contenu.startsWith("%PDF"));
+    EXPECT_GT(contenu.count("/Type /Page") - contenu.count("/Type /Pages"), 1);
 }
 
 TEST_F(FicheCotationsWindowTest, TheHomeWindowOpensIt) {

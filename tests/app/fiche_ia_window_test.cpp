@@ -234,7 +234,9 @@ TEST_F(FicheIATest, HiddenBoxesFollowEachGridsCurrentRow) {
     EXPECT_TRUE(f->modele().txtCodeSicovamGraph.texte().empty());
 }
 
-TEST_F(FicheIATest, SelectionGridListsByFrenchNameAndTheSmallButtonEmptiesTheCombo) {
+// At load the selection grid shows its table as stored, like the other two;
+// "Tous" lists it by name, sorted the French way.
+TEST_F(FicheIATest, SelectionGridListsAsStoredThenByFrenchNameAndTheSmallButtonEmptiesTheCombo) {
     {
         auto base = quotes::BaseCgd::ouvre(dossier / "gestn" / "dblistse.cgd", quotes::ModeOuverture::LectureEcriture);
         ASSERT_TRUE(base.ok());
@@ -243,11 +245,17 @@ TEST_F(FicheIATest, SelectionGridListsByFrenchNameAndTheSmallButtonEmptiesTheCom
         ASSERT_TRUE(base->ajoute("Listeselection", champs).ok());
     }
     auto f = ouvre();
-    QStringList noms;
-    for (int r = 0; r < testing::enfant<QTableWidget>(f, "DBGrid4")->rowCount(); ++r)
-        noms << testing::enfant<QTableWidget>(f, "DBGrid4")->item(r, 1)->text();
-    EXPECT_EQ(noms, (QStringList{"Ardennes Industrie (fictive)", "Brocéliande Télécom (fictive)", "CAC 40",
-                                 "Camargue Transports (fictive)", "Éramet", "Microsoft"}));
+    const auto noms = [&] {
+        QStringList liste;
+        for (int r = 0; r < testing::enfant<QTableWidget>(f, "DBGrid4")->rowCount(); ++r)
+            liste << testing::enfant<QTableWidget>(f, "DBGrid4")->item(r, 1)->text();
+        return liste;
+    };
+    EXPECT_EQ(noms(), (QStringList{"Microsoft", "CAC 40", "Ardennes Industrie (fictive)",
+                                   "Brocéliande Télécom (fictive)", "Camargue Transports (fictive)", "Éramet"}));
+    f->Command9_Click();
+    EXPECT_EQ(noms(), (QStringList{"Ardennes Industrie (fictive)", "Brocéliande Télécom (fictive)", "CAC 40",
+                                   "Camargue Transports (fictive)", "Éramet", "Microsoft"}));
 
     testing::enfant<QTabWidget>(f, "onglets_choix")->setCurrentIndex(1);
     f->txtNomSelection_DropDown();
@@ -272,20 +280,70 @@ TEST_F(FicheIATest, SelectionGridListsByFrenchNameAndTheSmallButtonEmptiesTheCom
     EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid4")->rowCount(), 3);
 }
 
-TEST_F(FicheIATest, ActivationShowsTheChosenStocksStoredModel) {
+// Activation as the platform gives it: `fenetre` becomes the active window,
+// nullptr when another program takes over.
+void active(QWidget* fenetre) {
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(fenetre);
+    QT_WARNING_POP
+}
+
+TEST_F(FicheIATest, ActivationReloadsTheStoredModelOnlyBackFromTheProgramsOwnWindows) {
     auto f = ouvre();
+    active(f.get());
     f->choisit_ligne(testing::enfant<QTableWidget>(f, "DBGrid1"),
                      ligne_de(testing::enfant<QTableWidget>(f, "DBGrid1"), QStringLiteral("13000")));
     ASSERT_TRUE(testing::enfant<QFrame>(f, "pnon")->isVisible());
-    // Meanwhile (another window) the stock got a model.
+    // The stock got a model whose stored scores are those shown before its run.
     ecrit_texte("ia/13000.app", "poids");
     ecrit_texte("ia/13000.vlm", "120\r\n02/01/2001\r\n28/06/2001\r\n15\r\n70\r\n15\r\n0\r\n0\r\n1\r\n");
-    QEvent active(QEvent::WindowActivate);
-    QApplication::sendEvent(f.get(), &active);
+    f->modele().txtResultat.set_texte("85,64%");
+    f->modele().txtErreur.set_texte("0,0862");
+
+    // Another program and back: the screen keeps what the run showed.
+    active(nullptr);
+    active(f.get());
+    EXPECT_EQ(testing::enfant<QLabel>(f, "txtResultat")->text(), QStringLiteral("85,64%"));
+    EXPECT_EQ(testing::enfant<QLabel>(f, "txtErreur")->text(), QStringLiteral("0,0862"));
+    EXPECT_TRUE(testing::enfant<QFrame>(f, "pnon")->isVisible());
+
+    // Back from a window of the program (a message, another form): the stored model.
+    QWidget message;
+    message.show();
+    active(&message);
+    active(f.get());
     EXPECT_TRUE(testing::enfant<QFrame>(f, "poui")->isVisible());
     EXPECT_FALSE(testing::enfant<DateBox>(f, "txtdate1")->isEnabled());
     EXPECT_FALSE(testing::enfant<QPushButton>(f, "Command2")->isEnabled());
     EXPECT_EQ(testing::enfant<DateBox>(f, "txtdate1")->texte(), "02/01/2001");
+    EXPECT_EQ(testing::enfant<QLabel>(f, "txtResultat")->text(), QStringLiteral("0"));
+}
+
+// A wrong date stays in its box while the user visits another program; it is
+// refused when the focus moves on inside the program.
+TEST_F(FicheIATest, ADateBoxIsCheckedOnlyWhenTheFocusMovesInsideTheProgram) {
+    auto f = ouvre();
+    active(f.get());
+    auto* fin = testing::enfant<DateBox>(f, "txtDate2");
+    testing::enfant<DateBox>(f, "txtdate1")->set_texte("01/01/2002");
+    fin->set_texte("31/02/2002");
+    fin->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), fin);
+    messages.shown.clear();
+
+    active(nullptr);
+    EXPECT_TRUE(messages.shown.empty());
+    active(f.get());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(fin->texte(), "31/02/2002");
+    EXPECT_EQ(QApplication::focusWidget(), fin);
+
+    testing::enfant<QLineEdit>(f, "txtNbrNeurones")->setFocus();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "La date n'est pas correct");
+    EXPECT_EQ(fin->jour(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), fin);
 }
 
 // A stock without a model chosen after a locked one: the whole period comes back.
@@ -315,7 +373,20 @@ TEST_F(FicheIATest, PickerSkinsAndColumnWidths) {
     EXPECT_FALSE(testing::enfant<PanneauPeau>(f, "Panneau2")->peau().isNull());
     testing::enfant<QTabWidget>(f, "onglets_choix")->setCurrentIndex(2);
     EXPECT_FALSE(testing::enfant<PanneauPeau>(f, "Panneau3")->peau().isNull());
-    EXPECT_TRUE(testing::enfant<PanneauPeau>(f, "Panneau1")->peau().isNull());
+    EXPECT_FALSE(testing::enfant<PanneauPeau>(f, "Panneau1")->peau().isNull());
+    // "Prévisions" and "Graphique" take theirs when shown.
+    EXPECT_TRUE(testing::enfant<PanneauPeau>(f, "PanneauB")->peau().isNull());
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "LabelongletB"), Qt::LeftButton);
+    EXPECT_FALSE(testing::enfant<PanneauPeau>(f, "PanneauB")->peau().isNull());
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "LabelongletC"), Qt::LeftButton);
+    EXPECT_FALSE(testing::enfant<PanneauPeau>(f, "PanneauC")->peau().isNull());
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "LabelongletA"), Qt::LeftButton);
+
+    // The three grids list their tables as stored until a filter is chosen.
+    const QString selection[] = {"13000", "350000", "12007", "12040", "12592"};
+    ASSERT_EQ(testing::enfant<QTableWidget>(f, "DBGrid4")->rowCount(), 5);
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(testing::enfant<QTableWidget>(f, "DBGrid4")->item(r, 0)->text(), selection[r]) << r;
 
     const double px = f->par_pixel();
     for (QTableWidget* grille :
@@ -333,6 +404,52 @@ TEST_F(FicheIATest, PickerSkinsAndColumnWidths) {
         EXPECT_EQ(testing::enfant<QTableWidget>(f, "Grid1")->columnWidth(c), attendu) << c;
     }
     EXPECT_EQ(testing::enfant<QTableWidget>(f, "Grid1")->columnWidth(0), twips_en_pixels(900 * 1.25, px));
+}
+
+// The captions that a window's controls cannot show whole.
+QStringList legendes_coupees(QWidget& fenetre) {
+    QStringList coupees;
+    for (QWidget* w : fenetre.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&fenetre)) continue;
+        QString texte;
+        int place = 0;
+        int besoin = 0;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->wordWrap() || label->text().isEmpty() || label->text().contains('\n')) continue;
+            texte = label->text();
+            place = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
+            besoin = label->fontMetrics().horizontalAdvance(texte);
+        } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+            texte = radio->text();
+            place = radio->width();
+            besoin = radio->sizeHint().width();
+        } else if (auto* bouton = qobject_cast<QPushButton*>(w)) {
+            texte = bouton->text();
+            place = bouton->width();
+            besoin = bouton->fontMetrics().horizontalAdvance(texte) + 6;
+        }
+        if (!texte.isEmpty() && besoin > place)
+            coupees << QStringLiteral("%1 (%2 > %3)").arg(texte).arg(besoin).arg(place);
+    }
+    return coupees;
+}
+
+// Every caption of the forecasting window fits, at the design size (factor
+// 1) as at the usual factors.
+TEST_F(FicheIATest, EveryCaptionFitsAtEachScreenFactor) {
+    for (const double facteur : {1.0, 1.25, 2.0}) {
+        FicheIAWindow f(ReglagesFenetres{dossier, 1, facteur, facteur}, messages, nullptr, 40);
+        f.Form_Load();
+        f.show();
+        for (const char* onglet : {"LabelongletA", "LabelongletB", "LabelongletC"}) {
+            QTest::mouseClick(testing::enfant<QPushButton>(f, onglet), Qt::LeftButton);
+            EXPECT_EQ(legendes_coupees(f).join(" | ").toStdString(), "") << facteur << " " << onglet;
+        }
+        if (facteur == 1.0) {
+            QTest::mouseClick(testing::enfant<QPushButton>(f, "LabelongletA"), Qt::LeftButton);
+            testing::garde_capture(f, "fiche_ia_facteur_1");
+        }
+    }
 }
 
 TEST_F(FicheIATest, LeavingADateBoxChecksIt) {

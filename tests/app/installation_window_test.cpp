@@ -150,6 +150,59 @@ TEST_F(InstallationWindowTest, FullInstallationsNeedTheMarkOfAMedium) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The tab and panel pictures, and the "- - -" button of the selection tab.
+TEST_F(InstallationWindowTest, TabsAndPanelsWearTheirPictures) {
+    auto f = ouvre();
+    EXPECT_FALSE(testing::enfant<PanneauPeau>(f, "onglet1")->peau().isNull());
+    EXPECT_FALSE(testing::enfant<PanneauPeau>(f, "onglet2")->peau().isNull());
+    EXPECT_FALSE(testing::enfant<PanneauPeau>(f, "Panneau1")->peau().isNull());
+    EXPECT_TRUE(testing::enfant<QPushButton>(f, "Labelonglet1")->isChecked());
+    testing::enfant<QPushButton>(f, "labelonglet2")->click();
+    EXPECT_FALSE(testing::enfant<PanneauPeau>(f, "Panneau2")->peau().isNull());
+    EXPECT_TRUE(testing::enfant<QPushButton>(f, "labelonglet2")->isChecked());
+    EXPECT_FALSE(testing::enfant<QPushButton>(f, "Labelonglet1")->isChecked());
+    // Clicking the chosen tab again keeps it chosen.
+    testing::enfant<QPushButton>(f, "labelonglet2")->click();
+    EXPECT_TRUE(testing::enfant<QPushButton>(f, "labelonglet2")->isChecked());
+
+    auto* petit = testing::enfant<QPushButton>(f, "Petitselect");
+    EXPECT_EQ(petit->text(), QStringLiteral("- - -"));
+    EXPECT_TRUE(petit->isVisible());
+    ASSERT_GT(testing::enfant<RefillingComboBox>(f, "txtNomSelection")->count(), 0);
+    petit->click();
+    EXPECT_EQ(testing::enfant<RefillingComboBox>(f, "txtNomSelection")->count(), 0);
+    testing::garde_capture(*f, "installation_images");
+}
+
+// Records what the install list shows when a question is asked.
+class ListeALaQuestion : public testing::RecordingMessageService {
+public:
+    bool demande_confirmation(const std::string& ligne1, const std::string& ligne2) override {
+        vue.clear();
+        for (int i = 0; liste != nullptr && i < liste->count(); ++i) vue << liste->item(i)->text();
+        return RecordingMessageService::demande_confirmation(ligne1, ligne2);
+    }
+    QListWidget* liste = nullptr;
+    QStringList vue;
+};
+
+TEST_F(InstallationWindowTest, TheOnlineImportShowsTheFilesItListsBeforeItsQuestion) {
+    ListeALaQuestion questions;
+    InstallationWindow f(ReglagesFenetres{dossier, 1, 1.25, 1.25}, questions);
+    f.Form_Load();
+    f.show();
+    questions.liste = testing::enfant<QListWidget>(f, "ListeDesInstall");
+    emit testing::enfant<QTableWidget>(f, "DBGrid1")->cellClicked(0, 0);
+    ASSERT_EQ(questions.liste->count(), 1);
+    const QString ancienne = questions.liste->item(0)->text();
+    ecrit(dossier / "arch" / "12007.txt", "");
+    questions.answers = {false};
+    testing::enfant<QPushButton>(f, "Command8")->click();
+    ASSERT_EQ(questions.shown.size(), 1u);
+    EXPECT_TRUE(questions.vue.contains(QStringLiteral("12007.txt"))) << questions.vue.join(',').toStdString();
+    EXPECT_FALSE(questions.vue.contains(ancienne));
+}
+
 TEST_F(InstallationWindowTest, TheHomeWindowOpensItAndComesBackLoadedWhenItCloses) {
     Demarre demarre(dossier);
     demarre.Form_Load();

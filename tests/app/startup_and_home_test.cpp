@@ -78,6 +78,39 @@ TEST_F(StartupTest, GeneralConfigurationGivesBlackBackdropAndNoTitleBars) {
     EXPECT_EQ(acceuil->size(), QSize(qRound(9600 / px), qRound(7200 / px)));
 }
 
+// The period typed and the currency chosen on the home window come back
+// after a trip through the installation window, though the display settings
+// that the home window reads again propose their own start (01/07/1991).
+TEST_F(StartupTest, ThePeriodAndTheCurrencyChosenSurviveATripThroughTheInstallationWindow) {
+    testing::provisionne_depuis_livraison(dossier);
+    Demarre demarre(dossier);
+    demarre.Form_Load();
+    demarre.Timer1_Timer();
+    Acceuil* acceuil = demarre.acceuil();
+    ASSERT_NE(acceuil, nullptr);
+    auto* debut = testing::enfant<DateBox>(acceuil, "txtDateDebut");
+    auto* fin = testing::enfant<DateBox>(acceuil, "txtDateJour");
+    auto* monnaie = testing::enfant<RefillingComboBox>(acceuil, "txtNomMonnaie");
+    ASSERT_EQ(debut->texte(), "01/07/1991");
+    ASSERT_EQ(monnaie->currentText(), QStringLiteral("Euro"));
+    debut->set_texte("01/01/2000");
+    fin->set_texte("31/12/2001");
+    testing::choisit(monnaie, QStringLiteral("Livre sterling"));
+
+    QTest::mouseClick(testing::enfant<ImageButton>(acceuil, "Image2"), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_NE(demarre.installation(), nullptr);
+    EXPECT_FALSE(acceuil->isVisible());
+    demarre.installation()->close();
+    QTRY_VERIFY(acceuil->isVisible());
+
+    EXPECT_EQ(debut->texte(), "01/01/2000");
+    EXPECT_EQ(fin->texte(), "31/12/2001");
+    EXPECT_EQ(monnaie->currentText(), QStringLiteral("Livre sterling"));
+    EXPECT_EQ(testing::enfant<QLineEdit>(acceuil, "txtCodemonnaie")->text(), QStringLiteral("GBP"));
+    EXPECT_EQ(testing::enfant<QLineEdit>(acceuil, "txtCours")->text(), QStringLiteral(".6"));
+    EXPECT_EQ(base::reglages_processus().DateDebut, "01/01/2000");
+}
+
 class HomeTest : public testing::AppTest {
 protected:
     std::unique_ptr<Acceuil> ouvre() {

@@ -90,7 +90,9 @@ TEST_F(FicheCotationsTest, ChoosingAStockShowsItsQuotesOldestFirstWithTheDayOfTh
     EXPECT_EQ(fiche.DBGrid1().front().DateJMA, "03/03/2003");
     EXPECT_EQ(fiche.DBGrid1().back().DateJMA, "06/03/2003");
     EXPECT_EQ(fiche.ligne_courante(), 2);
-    EXPECT_EQ(fiche.txtdernierCours, "10,5");
+    // The boxes show a full stop, as the user types and the store keeps;
+    // the grid follows the system's separator.
+    EXPECT_EQ(fiche.txtdernierCours, "10.5");
     EXPECT_EQ(fiche.txtVolume, "1000");
     EXPECT_EQ(fiche.txtdivision, "1");
     EXPECT_EQ(Fiche_Cotations::textes_ligne(fiche.DBGrid1()[3]),
@@ -100,7 +102,7 @@ TEST_F(FicheCotationsTest, ChoosingAStockShowsItsQuotesOldestFirstWithTheDayOfTh
     fiche.choisit_ligne(0);
     EXPECT_EQ(fiche.txtDate, "03/03/2003");
     EXPECT_EQ(fiche.txtPremierCours, "9");
-    EXPECT_EQ(fiche.txtPlusBas, "8,5");
+    EXPECT_EQ(fiche.txtPlusBas, "8.5");
 
     // A stock without a quote file shows no rows, not the last stock's.
     fiche.txtNomAction.texte = "Acier";
@@ -133,9 +135,13 @@ TEST_F(FicheCotationsTest, SaveWritesTheDayThenRewritesItWithoutASecondRow) {
     // Empty volume and division are stored as 0 and 1.
     EXPECT_EQ(lus.back().Volume, 0);
     EXPECT_EQ(lus.back().Division, 1);
-    // The grid follows, with the saved day current.
+    // The grid follows, with the saved day current; its boxes show the
+    // stored values as they were typed, with a full stop.
     EXPECT_EQ(fiche.DBGrid1().size(), 5u);
     EXPECT_EQ(fiche.ligne_courante(), 4);
+    EXPECT_EQ(fiche.txtPremierCours, "12.5");
+    EXPECT_EQ(fiche.txtdernierCours, "12.75");
+    EXPECT_FALSE(fiche.saisie_en_cours());
 
     saisit("07/03/2003", "12.5", "13", "12", "14", "300", "1");
     ASSERT_TRUE(fiche.Bouton_Enregistrer_Click());
@@ -174,8 +180,8 @@ TEST_F(FicheCotationsTest, NamesThatDifferOnlyByAccentsKeepTheirOwnQuotes) {
         std::string affichee, saisie;
         double enregistree;
     };
-    const Cas cas[] = {{"Société Générale", "13001", 40.5, "40,5", "41,25", 41.25},
-                       {"Societe Generale", "13002", 4.5, "4,5", "4,25", 4.25}};
+    const Cas cas[] = {{"Société Générale", "13001", 40.5, "40.5", "41,25", 41.25},
+                       {"Societe Generale", "13002", 4.5, "4.5", "4,25", 4.25}};
     for (const auto& c : cas) {
         const auto fichier = *chemin_cotations(app(), c.code);
         ASSERT_TRUE(cree_modele_cotations(fichier).ok());
@@ -285,6 +291,59 @@ TEST_F(FicheCotationsTest, DeleteAsksThenRemovesTheDayOfTheDateBox) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].first, "Impossible de supprimer la fiche");
     EXPECT_EQ(messages.shown[0].second, "Vous devez en sélectionner une");
+}
+
+// Values typed and then left for another row of the grid: the user is asked
+// whether to save them; "Oui" saves then moves, "Non" moves and drops them,
+// a save refused by its checks stays on the row with the typed values.
+TEST_F(FicheCotationsTest, PickingAnotherRowAsksWhetherToSaveTheTypedValues) {
+    struct Cas {
+        const char* cloture;
+        bool reponse;
+        bool deplace;
+        double stockee;  // close stored for 05/03/2003 afterwards
+    };
+    const Cas cas[] = {{"11,25", false, true, 10.5}, {"1a", true, false, 10.5}, {"11.25", true, true, 11.25}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.cloture);
+        choisit("Vallée");
+        ASSERT_EQ(fiche.ligne_courante(), 2);
+        EXPECT_FALSE(fiche.saisie_en_cours());
+        // Moving without typing asks nothing.
+        fiche.DBGrid1_choisit(1);
+        fiche.DBGrid1_choisit(2);
+        EXPECT_TRUE(messages.shown.empty());
+
+        fiche.txtdernierCours = c.cloture;
+        messages.answers = {c.reponse};
+        fiche.DBGrid1_choisit(0);
+        ASSERT_GE(messages.shown.size(), 1u);
+        EXPECT_TRUE(messages.shown[0].question);
+        EXPECT_EQ(messages.shown[0].first, "Voulez vous enregistrer");
+        EXPECT_EQ(messages.shown[0].second, "les valeurs saisies ?");
+        EXPECT_EQ(fiche.ligne_courante(), c.deplace ? 0 : 2);
+        EXPECT_EQ(fiche.txtDate, c.deplace ? "03/03/2003" : "05/03/2003");
+        if (!c.deplace) {
+            EXPECT_EQ(fiche.txtdernierCours, c.cloture);
+        }
+        EXPECT_DOUBLE_EQ(jours("12007")[2].dernierCours, c.stockee);
+    }
+}
+
+// A new day typed after "Nouveau" under a new date is saved before the move,
+// and the row picked is found again in the grown grid.
+TEST_F(FicheCotationsTest, ANewDayTypedIsSavedBeforeMovingToTheRowPicked) {
+    choisit("Vallée");
+    fiche.Bouton_Nouveau_Click();
+    EXPECT_FALSE(fiche.saisie_en_cours());
+    saisit("04/02/2003", "7", "8", "6", "7.5", "20", "1");
+    messages.answers = {true};
+    fiche.DBGrid1_choisit(3);
+    const auto lus = jours("12007");
+    ASSERT_EQ(lus.size(), 5u);
+    EXPECT_EQ(lus.front().DateJMA, "04/02/2003");
+    EXPECT_EQ(fiche.txtDate, "06/03/2003");
+    EXPECT_EQ(fiche.ligne_courante(), 4);
 }
 
 TEST_F(FicheCotationsTest, NouveauEmptiesThePricesAndVolumeOnly) {

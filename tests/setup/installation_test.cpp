@@ -149,9 +149,33 @@ TEST_F(InstallationTest, ListInstallationRefusalsCopyNothing) {
     const auto avant = std::distance(fs::directory_iterator(app() / "ctns"), fs::directory_iterator());
     messages.shown.clear();
     installation.BtInstall_Click();
-    EXPECT_EQ(messages.shown.size(), 1u);
+    // Asked, then told that neither stock was installed.
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(messages.shown[0].question);
+    EXPECT_EQ(messages.shown[1].first, "2 action(s) non installée(s) :");
+    EXPECT_EQ(messages.shown[1].second, "absente(s) de " + support.path().string());
     EXPECT_EQ(std::distance(fs::directory_iterator(app() / "ctns"), fs::directory_iterator()), avant);
     EXPECT_FALSE(fs::exists(app() / "evasion.CGD"));
+}
+
+// With no source folder chosen the list installation says so and asks nothing.
+TEST_F(InstallationTest, ListInstallationWithoutASourceSaysSo) {
+    installation.Form_Load();
+    installation.remplace_liste({{"13000", "Acier"}});
+    installation.BtInstall_Click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_FALSE(messages.shown[0].question);
+    EXPECT_EQ(messages.shown[0].first, "Veuillez choisir");
+    EXPECT_EQ(messages.shown[0].second, "le lecteur d'installation");
+    EXPECT_TRUE(jauge.valeurs.empty());
+    EXPECT_FALSE(fs::exists(app() / "ctns" / "13000.cgd"));
+}
+
+// Accented and lower-case names sort among their letters, as in a French list.
+TEST_F(InstallationTest, TheInstallListSortsNamesTheFrenchWay) {
+    installation.remplace_liste({{"1", "Zodiac"}, {"2", "Éramet"}, {"3", "Acier"}, {"4", "école"}, {"6", "bic"}});
+    EXPECT_EQ(installation.ListeDesInstall,
+              (std::vector<std::string>{"Acier\t3", "bic\t6", "école\t4", "Éramet\t2", "Zodiac\t1"}));
 }
 
 TEST_F(InstallationTest, FullQuoteInstallationNeedsTheMarkedMedium) {
