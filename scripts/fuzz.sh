@@ -21,8 +21,15 @@ for t in $targets; do
   corpus="$build_dir/corpus/$t"
   mkdir -p "$corpus"
   echo "== $t"
+  # Inputs may grow as large as the largest seed, so that no seed is cut short.
+  max_len=8192
+  for seed in tests/fuzz/corpus/"$t"/*; do
+    [ -f "$seed" ] || continue
+    size=$(stat -c %s "$seed")
+    if ((size > max_len)); then max_len=$size; fi
+  done
   # Leaks are not what these targets look for, and the store's caches outlive one input.
-  if ASAN_OPTIONS=detect_leaks=0 "$build_dir/fuzz/$t" "${limit[@]}" -max_len=8192 -rss_limit_mb=1024 \
+  if ASAN_OPTIONS=detect_leaks=0 "$build_dir/fuzz/$t" "${limit[@]}" -max_len="$max_len" -rss_limit_mb=1024 \
        -timeout=10 -print_final_stats=1 -artifact_prefix="$build_dir/findings/$t-" \
        "$corpus" "tests/fuzz/corpus/$t" 2>"$build_dir/findings/$t.log"; then
     grep -E "stat::number_of_executed_units|stat::peak_rss_mb|Done [0-9]+ runs" "$build_dir/findings/$t.log" || true
