@@ -471,11 +471,7 @@ void GraphiqueTab::reglage_saisi(const BoiteReglage& reglage) {
         messages_.affiche_message(refus->ligne1, refus->ligne2);
         return;
     }
-    std::string nombre = texte;
-    for (char& c : nombre) {
-        if (c == ',') c = '.';
-    }
-    const double valeur = base::valeur_nombre(nombre);
+    const double valeur = charts::valeur_reglage(texte, reglage.nature).value_or(0.0);
     if (reglage.decimal) *reglage.decimal = valeur;
     if (reglage.entier) *reglage.entier = static_cast<int>(std::lround(valeur));
     mise_a_jour_ = true;

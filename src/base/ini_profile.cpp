@@ -79,8 +79,13 @@ ParsedFile parse(std::string content) {
         const bool carriage_return = !text.empty() && text.back() == '\r';
         if (carriage_return) text.pop_back();
         // A last line without line feed gets the file's ending at the next
-        // write, in place of a carriage return it may end with.
-        if (end < content.size()) ending = carriage_return ? "\r\n" : "\n";
+        // write, in place of a carriage return it may end with; but when a
+        // second carriage return is left, only CR LF keeps it part of the line.
+        if (end < content.size()) {
+            ending = carriage_return ? "\r\n" : "\n";
+        } else if (carriage_return && !text.empty() && text.back() == '\r') {
+            ending = "\r\n";
+        }
         parsed.lines.push_back(Line{Line::Kind::Other, std::move(text), std::move(ending), {}, {}});
         start = end + 1;
     }

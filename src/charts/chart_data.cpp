@@ -275,24 +275,27 @@ std::optional<double> nombre_du_texte(std::string_view texte) {
 
 }  // namespace
 
-std::optional<MessageDeuxLignes> verifie_reglage(std::string_view texte, NatureReglage nature) {
+std::optional<double> valeur_reglage(std::string_view texte, NatureReglage nature) {
     const auto valeur = nombre_du_texte(texte);
+    if (!valeur) return std::nullopt;
+    if (nature == NatureReglage::TailleCase) {
+        if (!(*valeur > 0) || *valeur > 9999) return std::nullopt;
+        return *valeur;
+    }
+    const double entier = std::round(*valeur);
+    if (entier < 1 || entier > 999) return std::nullopt;
+    return entier;
+}
+
+std::optional<MessageDeuxLignes> verifie_reglage(std::string_view texte, NatureReglage nature) {
+    if (valeur_reglage(texte, nature)) return std::nullopt;
     switch (nature) {
         case NatureReglage::Periode:
-            if (!valeur || std::round(*valeur) < 1 || std::round(*valeur) > 999) {
-                return MessageDeuxLignes{"Période incorrecte", "Entrez un nombre de jours de 1 à 999"};
-            }
-            break;
+            return MessageDeuxLignes{"Période incorrecte", "Entrez un nombre de jours de 1 à 999"};
         case NatureReglage::TailleCase:
-            if (!valeur || !(*valeur > 0) || *valeur > 9999) {
-                return MessageDeuxLignes{"Taille de case incorrecte", "Entrez un nombre supérieur à 0"};
-            }
-            break;
+            return MessageDeuxLignes{"Taille de case incorrecte", "Entrez un nombre supérieur à 0"};
         case NatureReglage::Retournement:
-            if (!valeur || std::round(*valeur) < 1 || std::round(*valeur) > 999) {
-                return MessageDeuxLignes{"Retournement incorrect", "Entrez un nombre de cases de 1 à 999"};
-            }
-            break;
+            return MessageDeuxLignes{"Retournement incorrect", "Entrez un nombre de cases de 1 à 999"};
     }
     return std::nullopt;
 }

@@ -111,6 +111,11 @@ enum class NatureReglage {
 // Checks a setting typed by the user: nullopt when it may be used, otherwise
 // the two-line message to show (the caller keeps the previous value).
 std::optional<MessageDeuxLignes> verifie_reglage(std::string_view texte, NatureReglage nature);
+// The value of a setting the check lets through, as the check read it (a
+// decimal comma or point; a period or a reversal rounded to a whole number);
+// nullopt when the check refuses it. Every caller takes the value from here,
+// so that what was checked is what is used.
+std::optional<double> valeur_reglage(std::string_view texte, NatureReglage nature);
 
 // Shown when the point-and-figure box size is too small for the chart's price
 // range (ChartFrame::grille_trop_fine): nothing is drawn.

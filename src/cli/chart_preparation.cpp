@@ -67,10 +67,12 @@ std::optional<std::string> applique_periodes(const NomIndicateur& nom, const std
     }
     std::vector<int> valeurs;
     for (const auto& texte : periodes) {
-        if (const auto refus = charts::verifie_reglage(texte, charts::NatureReglage::Periode)) {
+        const auto valeur = charts::valeur_reglage(texte, charts::NatureReglage::Periode);
+        if (!valeur) {
+            const auto refus = charts::verifie_reglage(texte, charts::NatureReglage::Periode);
             return "--period \"" + texte + "\": " + refus->ligne1 + ", " + refus->ligne2;
         }
-        valeurs.push_back(static_cast<int>(std::lround(base::valeur_nombre(texte))));
+        valeurs.push_back(static_cast<int>(*valeur));
     }
     auto periode = [&](std::size_t k, int& cible) {
         if (k < valeurs.size()) cible = valeurs[k];

@@ -77,8 +77,13 @@ public:
             *cible = *valeur;
         }
         if (cotation.PlusHaut < cotation.PlusBas) {
-            return probleme(ligne.numero, "plus haut " + cite(*champ(RoleColonne::PlusHaut)) +
-                                              " inférieur au plus bas " + cite(*champ(RoleColonne::PlusBas)));
+            // A high or low the line leaves out is its close: quote that field.
+            const auto donne = [&](RoleColonne r) {
+                const auto texte = champ(r);
+                return texte && !base::sans_blancs(*texte).empty() ? *texte : texte_cloture;
+            };
+            return probleme(ligne.numero, "plus haut " + cite(donne(RoleColonne::PlusHaut)) +
+                                              " inférieur au plus bas " + cite(donne(RoleColonne::PlusBas)));
         }
         cotation.Volume = quotes::kVolumeInconnu;
         donnes.volume = false;

@@ -40,6 +40,14 @@ double cle_numerique(const fs::path& fichier, std::string_view section, std::str
     return base::nombre_en_tete(base::read_profile_string(fichier, section, cle, "0"));
 }
 
+// A factor no screen uses (below a tenth, above ten, or negative) comes from a
+// damaged line: it reads as 0, like a line without a number, rather than give
+// windows of no size, of negative size or larger than any screen.
+double facteur_echelle(std::string_view ligne) {
+    const double valeur = base::nombre_en_tete(ligne);
+    return valeur >= kEchelleMin && valeur <= kEchelleMax ? valeur : 0.0;
+}
+
 std::string deux_chiffres(unsigned valeur) {
     return valeur < 10 ? "0" + std::to_string(valeur) : std::to_string(valeur);
 }
@@ -88,11 +96,11 @@ Echelles lit_echelles_texte(std::string_view debut) {
     std::istringstream lignes{std::string(debut)};
     std::string ligne;
     if (std::getline(lignes, ligne)) {
-        echelles.EchelleX = base::nombre_en_tete(ligne);
+        echelles.EchelleX = facteur_echelle(ligne);
     } else {
         echelles.EchelleX = 0.0;
     }
-    if (std::getline(lignes, ligne)) echelles.EchelleY = base::nombre_en_tete(ligne);
+    if (std::getline(lignes, ligne)) echelles.EchelleY = facteur_echelle(ligne);
     return echelles;
 }
 

@@ -37,10 +37,14 @@ struct Echelles {
     double EchelleY = 1.25;
 };
 
+// The scale factors a "\resolution.txt" line may give; any other number reads as 0.
+inline constexpr double kEchelleMin = 0.1;
+inline constexpr double kEchelleMax = 10.0;
+
 // "\resolution.txt": the leading number of line 1 and of line 2. A missing or
-// empty file gives 1.25 and 1.25; a line that does not start with a number
-// gives 0. A file of one line keeps 1.25 for the missing vertical factor, so
-// windows never get a height of 0.
+// empty file gives 1.25 and 1.25; a line that does not start with a number,
+// or with one outside kEchelleMin..kEchelleMax, gives 0. A file of one line
+// keeps 1.25 for the missing vertical factor, so windows never get a height of 0.
 Echelles lit_echelles(const std::filesystem::path& dossier_application);
 // The same reading over the start of a file that holds at least one byte.
 Echelles lit_echelles_texte(std::string_view debut);

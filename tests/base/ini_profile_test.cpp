@@ -114,6 +114,9 @@ TEST_F(IniProfileTest, WriteChangesOneLineAndKeepsTheRest) {
         {"a carriage return ends a last line without line feed", "[a]\nk=1\n[z\r", "z", "k", "2",
          "[a]\nk=1\n[z\nk=2\n"},
         {"stray carriage returns are kept", "[a]\nz=1\r\r\nk=1\n", "a", "k", "2", "[a]\nz=1\r\r\nk=2\n"},
+        // Given a LF, the header would lose its carriage return and become "[z".
+        {"a last line keeps a carriage return before its last one", "[a]\n[z\r\r", "z", "k", "2",
+         "[a]\n[z\r\r\n[z]\nk=2\n"},
         {"empty value", "[a]\r\nk=1\r\n", "a", "k", "", "[a]\r\nk=\r\n"},
     };
     for (const auto& c : cases) {
@@ -125,7 +128,7 @@ TEST_F(IniProfileTest, WriteChangesOneLineAndKeepsTheRest) {
 
 TEST_F(IniProfileTest, WritingTheSameValueTwiceChangesNothing) {
     // Each write used to take one stray carriage return off a line.
-    const std::string befores[] = {"[a]\nz=1\r\r\n", "[a]\r\nz=1\r\r\r\n\r", "x\r\n[a]\nk=1\r"};
+    const std::string befores[] = {"[a]\nz=1\r\r\n", "[a]\r\nz=1\r\r\r\n\r", "x\r\n[a]\nk=1\r", "\n[a\r\r"};
     for (const auto& before : befores) {
         put(before);
         ASSERT_TRUE(write_profile_string(file_, "a", "k", "2"));

@@ -245,24 +245,29 @@ TEST(ChartData, CountsTheChosenStockAndRefusesUnsafeCodes) {
     EXPECT_EQ(b.messages.shown.size(), 1u);
 }
 
-TEST(ChartData, SettingChecks) {
+TEST(ChartData, SettingChecksAndTheValueUsed) {
+    // The value is the one the check read: a decimal comma once gave a period
+    // of 0 to the tool, which read the text with a point only.
     struct Cas {
         std::string texte;
         NatureReglage nature;
-        bool accepte;
+        std::optional<double> valeur;
     };
     const std::vector<Cas> cas = {
-        {"14", NatureReglage::Periode, true},     {" 9 ", NatureReglage::Periode, true},
-        {"0", NatureReglage::Periode, false},     {"-3", NatureReglage::Periode, false},
-        {"", NatureReglage::Periode, false},      {"abc", NatureReglage::Periode, false},
-        {"0.4", NatureReglage::Periode, false},   {"1000", NatureReglage::Periode, false},
-        {"2", NatureReglage::TailleCase, true},   {"0,5", NatureReglage::TailleCase, true},
-        {"0", NatureReglage::TailleCase, false},  {"1e3", NatureReglage::TailleCase, false},
-        {"3", NatureReglage::Retournement, true}, {"0", NatureReglage::Retournement, false},
+        {"14", NatureReglage::Periode, 14},      {" 9 ", NatureReglage::Periode, 9},
+        {"0", NatureReglage::Periode, {}},       {"-3", NatureReglage::Periode, {}},
+        {"", NatureReglage::Periode, {}},        {"abc", NatureReglage::Periode, {}},
+        {"0.4", NatureReglage::Periode, {}},     {"1000", NatureReglage::Periode, {}},
+        {"0,6", NatureReglage::Periode, 1},      {"2.5", NatureReglage::Periode, 3},
+        {"1 2", NatureReglage::Periode, {}},     {"2", NatureReglage::TailleCase, 2},
+        {"0,5", NatureReglage::TailleCase, 0.5}, {"0", NatureReglage::TailleCase, {}},
+        {"1e3", NatureReglage::TailleCase, {}},  {"3", NatureReglage::Retournement, 3},
+        {"0", NatureReglage::Retournement, {}},  {"1,4", NatureReglage::Retournement, 1},
     };
     for (const auto& c : cas) {
         const auto message = verifie_reglage(c.texte, c.nature);
-        EXPECT_EQ(!message.has_value(), c.accepte) << "'" << c.texte << "'";
+        EXPECT_EQ(!message.has_value(), c.valeur.has_value()) << "'" << c.texte << "'";
+        EXPECT_EQ(valeur_reglage(c.texte, c.nature), c.valeur) << "'" << c.texte << "'";
         if (message) {
             EXPECT_FALSE(message->ligne1.empty());
             EXPECT_FALSE(message->ligne2.empty());

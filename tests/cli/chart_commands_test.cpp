@@ -85,6 +85,8 @@ TEST_F(ChartCommands, IndicatorPrintsOneLinePerQuotedDayThenTheSignal) {
         {{"STOCH"}, 4, 18, 23},
         {{"STOCH", "--period=10", "--period", "3"}, 4, 12, 15},
         {{"RSI", "--period", "5"}, 3, 5, 0},
+        // A decimal comma, as the tab takes it: rounded to 5, not cut to 4.
+        {{"RSI", "--period", "4,6"}, 3, 5, 0},
         {{"ROC"}, 3, 1, 0},
     };
     for (const Cas& c : cas) {

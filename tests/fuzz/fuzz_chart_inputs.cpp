@@ -1,9 +1,11 @@
 // Any learning file, dates file and period of quotes behind a chart, with any
 // chart settings: the "Affichage" button, the drawing, the point-and-figure
 // grid, the cursor read-out and the check of a typed setting run without
-// fault. The first bytes choose the settings; then come the typed setting,
+// fault; a setting let through is within its bounds, and a chart not drawn
+// says why. The first bytes choose the settings; then come the typed setting,
 // the dates file and the learning file, held in memory.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -56,19 +58,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view reglage = e.partie();
     const auto nature = static_cast<NatureReglage>(e.octet() % 3);
-    // A setting is used only when its check lets it through.
-    if (!verifie_reglage(reglage, nature)) {
-        if (nature == NatureReglage::TailleCase) reglages.txtPF = base::valeur_nombre(reglage);
-        if (nature == NatureReglage::Retournement) {
-            reglages.txtPFretournement = static_cast<int>(base::valeur_entiere(reglage));
+    // A setting is used only when its check lets it through, with the value
+    // the check read, as the tab and the tool use it.
+    const auto valeur = valeur_reglage(reglage, nature);
+    kestrane::fuzzing::exige(valeur.has_value() == !verifie_reglage(reglage, nature));
+    if (valeur) {
+        if (nature == NatureReglage::TailleCase) {
+            kestrane::fuzzing::exige(*valeur > 0 && *valeur <= 9999);
+            reglages.txtPF = *valeur;
+        } else {
+            kestrane::fuzzing::exige(*valeur >= 1 && *valeur <= 999 && *valeur == std::round(*valeur));
+            if (nature == NatureReglage::Retournement) reglages.txtPFretournement = static_cast<int>(*valeur);
+            if (nature == NatureReglage::Periode) reglages.periodes.txtDMI = static_cast<int>(*valeur);
         }
-        if (nature == NatureReglage::Periode)
-            reglages.periodes.txtDMI = static_cast<int>(base::valeur_entiere(reglage));
     }
 
     SourceMemoire source;
     for (const auto& ligne : kestrane::forecast::decoupe_lignes(e.partie())) {
-        source.dates_fichier.push_back(base::valeur_nombre(ligne));
+        source.dates_fichier.push_back(kestrane::base::valeur_nombre(ligne));
     }
     source.lignes = kestrane::forecast::decoupe_lignes(e.texte());
     if (source.lignes->empty()) source.lignes.reset();
@@ -90,7 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AffichageResultat resultat;
     const auto cadre = Calcul_Click(entrees, reglages, *jours, *indicateurs, source, messages, {graph, echelle},
                                     couleurs_par_defaut(), &resultat);
-    if (!cadre) return 0;
+    // A chart that is not drawn always says why.
+    if (!cadre) {
+        kestrane::fuzzing::exige(!resultat.pret && (!messages.shown.empty() || !messages.boxes.empty()));
+        return 0;
+    }
     for (const double x : {-1.0, 0.0, 0.5, 1e300}) {
         for (const double y : {0.0, cadre->haut, -1e300}) {
             (void)lecture_curseur(x * 1000.0, y, *cadre, *jours, reglages.txtTypeGraphique, reglages.txtGraph1);

@@ -43,20 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         exige(fiche.Grid1().empty());
         for (const auto& label : fiche.CoursPrevision) exige(label.texte() == "Aucune");
     } else {
-        const std::size_t n = static_cast<std::size_t>(base::valeur_entiere(parametres.front()));
+        const std::size_t n = static_cast<std::size_t>(kestrane::base::valeur_entiere(parametres.front()));
         const auto& grille = fiche.Grid1();
         exige(n == dates.size() && grille.size() == apprentissage.size());
         for (std::size_t l = 1; l <= grille.size(); ++l) {
             const LigneGrille& r = grille[grille.size() - l];
             if (l <= n) {
                 // A real close, under the date of its own line.
-                exige(r[0] == base::DateAMJ_vers_JMA(base::sans_blancs(dates[l - 1])));
+                exige(r[0] == kestrane::base::DateAMJ_vers_JMA(kestrane::base::sans_blancs(dates[l - 1])));
                 exige(!r[1].empty() && r[3].empty());
             } else {
                 exige(r[1].empty() && !r[3].empty());
             }
         }
-        exige(fiche.CoursPrevision[8].texte() == base::texte_nombre(base::valeur_nombre(apprentissage[n - 1])));
+        exige(fiche.CoursPrevision[8].texte() ==
+              kestrane::base::texte_nombre(kestrane::base::valeur_nombre(apprentissage[n - 1])));
     }
     affiche_parametre(fiche, parametres);
     (void)copie_diffusion(apprentissage, dates);

@@ -261,6 +261,24 @@ TEST(CsvQuotes, ReportsEachBadLineByItsNumber) {
     EXPECT_EQ(lecture.cotations.back().Volume, quotes::kVolumeInconnu);
 }
 
+TEST(CsvQuotes, AHighOrLowLeftOutIsTheCloseInTheCheckAndItsMessage) {
+    // The message once read the missing field itself, past the line's end.
+    struct Cas {
+        const char* contenu;
+        const char* probleme;
+    };
+    const Cas cas[] = {
+        {"Date,High,Close\n2003-01-15,1,2\n", "ligne 2 : plus haut « 1 » inférieur au plus bas « 2 »"},
+        {"Date,Low,Close\n2003-01-15,3,2\n", "ligne 2 : plus haut « 2 » inférieur au plus bas « 3 »"},
+        {"Date,Close,Low,High\n2003-01-15,2,3, \n", "ligne 2 : plus haut « 2 » inférieur au plus bas « 3 »"},
+    };
+    for (const auto& c : cas) {
+        const LectureCsv lecture = lit_cotations_csv(c.contenu, detecte_format_csv(c.contenu).format);
+        ASSERT_EQ(lecture.problemes.size(), 1u) << c.contenu;
+        EXPECT_EQ(texte_probleme(lecture.problemes.front()), c.probleme);
+    }
+}
+
 TEST(CsvQuotes, CancelStopsTheReading) {
     std::string contenu = "Date,Close\n";
     for (int i = 0; i < 1000; ++i) contenu += "2003-01-15,1\n";

@@ -73,6 +73,11 @@ TEST(Echelles, ResolutionFile) {
         {"lines after the second are ignored", "1\r\n2\r\n3\r\n", 1.0, 2.0},
         {"exponent form", "1e0\r\n2.5E-1\r\n", 1.0, 0.25},
         {"overflow reads 0", "1e999\r\n1\r\n", 0.0, 1.0},
+        // Such factors gave windows of negative, nil or unbounded size.
+        {"a negative factor reads 0", "-1.25\r\n-2\r\n", 0.0, 0.0},
+        {"a factor too large for any screen reads 0", "1e300\r\n10.5\r\n", 0.0, 0.0},
+        {"a factor too small to see reads 0", "1e-300\r\n0.09\r\n", 0.0, 0.0},
+        {"the bounds are factors", "0.1\r\n10\r\n", 0.1, 10.0},
     };
     for (const auto& c : cases) {
         TempFolder app;
