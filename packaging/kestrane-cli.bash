@@ -47,7 +47,9 @@ _kestrane_cli() {
     esac
     if [[ $cur == -* ]]; then
         local options
-        options=$("$tool" "$command" --help 2>/dev/null | head -n 1 | grep -o -- '--[a-z0-9-]*' | sort -u)
+        # The command's own options: its usage line after its name.
+        options=$("$tool" "$command" --help 2>/dev/null | head -n 1 | sed "s/^.*\] $command//" |
+            grep -o -- '--[a-z0-9-]*' | sort -u)
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
         return
     fi

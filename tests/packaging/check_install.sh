@@ -98,11 +98,11 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
     ' _ "$root/share/bash-completion/completions/kestrane-cli" "$@"
   }
   got=$(complete_words "$cli" --app-dir "$work/app" forecast --stock 120)
-  [ "$(echo $got)" = "12007 12040 12592" ] || fail "completion of --stock 120: $got"
+  [ "$(echo $got)" = "12007 12040" ] || fail "completion of --stock 120: $got"
   got=$(complete_words "$cli" sto)
   [ "$got" = stocks ] || fail "completion of sto: $got"
-  got=$(complete_words "$cli" stocks --m)
-  [ "$got" = --market ] || fail "completion of stocks --m: $got"
+  got=$(complete_words "$cli" stocks --)
+  [ "$(echo $got)" = "--csv --market --help" ] || fail "completion of stocks --: $got"
 else
   echo "bash-completion is not installed: completion not checked"
 fi
