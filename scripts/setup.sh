@@ -8,6 +8,10 @@ packages=(
   qt6-base-dev qt6-translations-l10n fonts-dejavu-core
   clang libclang-rt-dev
   libfann-dev
+  # The install and the Debian package: manual pages, the desktop files' checkers, the completion,
+  # the icon's sizes, the package's tools and its check, a virtual display to start the program.
+  help2man desktop-file-utils appstream bash-completion qt6-svg-dev
+  dpkg-dev fakeroot file lintian xvfb xauth man-db
   locales
 )
 missing=()

@@ -11,6 +11,7 @@
 #include "base/date_text.h"
 #include "base/number_text.h"
 #include "base/process_settings.h"
+#include "base/version.h"
 
 namespace kestrane::app {
 
@@ -133,7 +134,7 @@ Acceuil::Acceuil(const ReglagesFenetres& reglages, ui::MessageService& messages,
     pub->setFrameShape(QFrame::StyledPanel);
     pub->setStyleSheet(QStringLiteral("#pub { background: rgb(245, 247, 252); border: 1px solid rgb(90, 104, 160); }"));
     placer(pub, 9600 - 2500, 760, 2280, 760);
-    Label3 = new QLabel(QStringLiteral("Version 2.0"), pub);
+    Label3 = new QLabel(QStringLiteral("Version ") + QString::fromUtf8(base::kVersion), pub);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setAlignment(Qt::AlignCenter);
     heure = new QLabel(QStringLiteral("00:00:00"), pub);

@@ -24,6 +24,7 @@ const std::vector<Command>& commandes() {
         CommandeMeta(),
         CommandeNew(),
         CommandeProvision(),
+        CommandeStocks(),
         CommandeTrain(),
         CommandeView(),
     };

@@ -29,6 +29,7 @@ Command CommandeIndicator();
 Command CommandeMeta();
 Command CommandeNew();
 Command CommandeProvision();
+Command CommandeStocks();
 Command CommandeTrain();
 Command CommandeView();
 

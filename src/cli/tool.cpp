@@ -11,6 +11,7 @@
 #include "cli/command_table.h"
 #include "setup/app_folder.h"
 #include "base/atomic_write.h"
+#include "base/version.h"
 
 namespace kestrane::cli {
 
@@ -70,7 +71,7 @@ int lance_outil(const std::vector<std::string>& args, const std::filesystem::pat
             affiche_commandes(out);
             return kExitOk;
         } else if (a == "--version") {
-            out << "kestrane-cli " << KESTRANE_VERSION << '\n';
+            out << "kestrane-cli " << base::kVersion << '\n';
             return kExitOk;
         } else {
             break;

@@ -71,6 +71,7 @@ std::string_view table_requete(Requete requete) {
         case Requete::CotationAjout:
         case Requete::CotationSuppressionParDate: return "cotations";
         case Requete::ActionsDuMarche:
+        case Requete::ToutesActions:
         case Requete::NomsActionsDuMarche:
         case Requete::ActionsDuSecteur:
         case Requete::ActionParNom:

@@ -25,6 +25,8 @@ std::string_view texte_requete(Requete requete) {
                    "VALUES (?1,?2,?3,?4,?5,?6,?7,?8)";
         case Requete::ActionsDuMarche:
             return "SELECT * FROM ListesActions WHERE [CodeMarche]= ?1 ORDER BY [NomAction] COLLATE FRANCAIS";
+        case Requete::ToutesActions:
+            return "SELECT * FROM ListesActions ORDER BY [NomAction] COLLATE FRANCAIS, [CodeSicoVam]";
         case Requete::NomsActionsDuMarche:
             return "SELECT * FROM ListesActions WHERE [CodeMarche] = ?1 ORDER BY [NomAction] COLLATE FRANCAIS";
         case Requete::ActionsDuSecteur:

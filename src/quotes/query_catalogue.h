@@ -16,6 +16,7 @@ enum class Requete {
     FicheSuppression,      // table and key column from the schema; ?1 key value
     CotationAjout,         // ?1..?8 DateAMJ, PremierCours, PlusHaut, PlusBas, dernierCours, Volume, DateJMA, Division
     ActionsDuMarche,       // ?1 market code
+    ToutesActions,         // every listed stock, by name, then code
     NomsActionsDuMarche,   // ?1 market code
     ActionsDuSecteur,      // ?1 sector name
     ActionParNom,          // ?1 stock name

@@ -108,6 +108,11 @@ Resultat<std::vector<ActionListee>> lit_actions_du_marche(const fs::path& dossie
         lit(reference(dossier_application, TypeBase::ListesActions), Requete::ActionsDuMarche, p), lit_action);
 }
 
+Resultat<std::vector<ActionListee>> lit_toutes_actions(const fs::path& dossier_application) {
+    return convertit<ActionListee>(lit(reference(dossier_application, TypeBase::ListesActions), Requete::ToutesActions),
+                                   lit_action);
+}
+
 Resultat<std::vector<ActionListee>> lit_actions_du_secteur(const fs::path& dossier_application,
                                                            std::string_view secteur) {
     const Valeur p[] = {Valeur(secteur)};

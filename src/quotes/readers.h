@@ -90,6 +90,8 @@ base::ParametresAffichage affichage_de(const EnregistrementParametres& enregistr
 // "\gestn\dblistac.cgd": the stocks of a market, of a sector, of a name.
 Resultat<std::vector<ActionListee>> lit_actions_du_marche(const std::filesystem::path& dossier_application,
                                                           std::string_view code_marche);
+// Every listed stock, by name in French order, then by code.
+Resultat<std::vector<ActionListee>> lit_toutes_actions(const std::filesystem::path& dossier_application);
 Resultat<std::vector<ActionListee>> lit_actions_du_secteur(const std::filesystem::path& dossier_application,
                                                            std::string_view secteur);
 Resultat<std::vector<ActionListee>> lit_actions_par_nom(const std::filesystem::path& dossier_application,

@@ -7,6 +7,7 @@
 #include "app/acceuil.h"
 #include "app/demarre.h"
 #include "app_fixture.h"
+#include "base/version.h"
 #include "setup/provisioning.h"
 #include "support/recording.h"
 
@@ -250,7 +251,9 @@ TEST_F(HomeTest, QuitImagesEndTheProgramAndTheInfoPanelShowsTheClock) {
     testing::enfant<QFrame>(f, "pub")->hide();
     QTest::mouseClick(testing::enfant<QPushButton>(f, "Command3D26"), Qt::LeftButton);
     EXPECT_TRUE(testing::enfant<QFrame>(f, "pub")->isVisible());
-    EXPECT_EQ(testing::enfant<QLabel>(f, "Label3")->text(), QStringLiteral("Version 2.0"));
+    // The project's one version number, as kestrane-cli --version prints it.
+    EXPECT_EQ(testing::enfant<QLabel>(f, "Label3")->text(),
+              QStringLiteral("Version ") + QString::fromUtf8(base::kVersion));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
                     .match(testing::enfant<QLabel>(f, "heure")->text())
                     .hasMatch());

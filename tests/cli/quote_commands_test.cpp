@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/version.h"
 #include "cli/commands.h"
 #include "quotes/readers.h"
 #include "quotes/store_fixture.h"
@@ -265,7 +266,7 @@ TEST_F(QuoteCommands, TheBuiltToolAnswersVersionAndHelp) {
     };
     const auto version = lance_outil("--version");
     EXPECT_EQ(version.first, 0);
-    EXPECT_EQ(version.second.rfind("kestrane-cli ", 0), 0u) << version.second;
+    EXPECT_EQ(version.second, "kestrane-cli " + std::string(base::kVersion) + "\n");
     for (const char* commande : {"import", "export", "arch", "forecast", "provision"}) {
         const auto aide = lance_outil(std::string(commande) + " --help");
         EXPECT_EQ(aide.first, 0) << commande;
