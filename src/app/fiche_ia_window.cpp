@@ -22,6 +22,7 @@
 #include "forecast/stock_choice.h"
 #include "quotes/app_paths.h"
 #include "quotes/database.h"
+#include "quotes/stock_table.h"
 #include "quotes/readers.h"
 #include "base/process_settings.h"
 
@@ -63,28 +64,15 @@ QTableWidget* grille_actions(QWidget* parent) {
     return grille;
 }
 
-// Every row of a stock table in stored order, as a grid lists it before any filter.
-Actions table_entiere(const std::filesystem::path& dossier, quotes::TypeBase type, const char* table_nom) {
-    Actions actions;
-    auto base = quotes::BaseCgd::ouvre(quotes::chemin_base_reference(dossier, type), quotes::ModeOuverture::Lecture);
-    if (!base) return actions;
-    auto table = base->ouvre_table(table_nom);
-    if (!table) return actions;
-    for (; !table->fin(); table->suivant()) {
-        actions.emplace_back(table->champ("CodeSicoVam").texte(), table->champ("NomAction").texte());
-    }
-    return actions;
-}
-
-Actions toutes_les_actions(const std::filesystem::path& dossier) {
-    return table_entiere(dossier, quotes::TypeBase::ListesActions, "ListesActions");
-}
-
 template <class Ligne>
 Actions en_actions(const std::vector<Ligne>& lignes) {
     Actions actions;
     for (const auto& l : lignes) actions.emplace_back(l.CodeSicoVam, l.NomAction);
     return actions;
+}
+
+Actions toutes_les_actions(const std::filesystem::path& dossier) {
+    return en_actions(quotes::lit_table_actions(dossier, quotes::TypeBase::ListesActions, "ListesActions"));
 }
 
 // A combo refill: with rows, the list is replaced; without, it is kept.
@@ -565,8 +553,8 @@ void FicheIAWindow::Form_Load() {
     remplit_grille(DBGrid1, toutes_les_actions(reglages().dossier_application));
     remplit_grille(DBGrid3, toutes_les_actions(reglages().dossier_application));
     // Like the other two, the table as stored until a filter is chosen.
-    remplit_grille(DBGrid4,
-                   table_entiere(reglages().dossier_application, quotes::TypeBase::ListeSelection, "ListeSelection"));
+    remplit_grille(DBGrid4, en_actions(quotes::lit_table_actions(reglages().dossier_application,
+                                                                 quotes::TypeBase::ListeSelection, "ListeSelection")));
     Panneau1->set_peau(charge_image(chemin_application(reglages().dossier_application, "\\inters\\pan1.cd")));
     modele_->passe_etat_modele(forecast::EtatModele::Non);
     modele_->txtdate1.set_texte(base::reglages_processus().DateDebut);

@@ -43,20 +43,6 @@ std::vector<LigneAction> en_lignes(const std::vector<Ligne>& lignes) {
     return actions;
 }
 
-// Every row of a table with stock columns, as a grid shows it before any filter.
-std::vector<LigneAction> table_entiere(const fs::path& dossier_application, quotes::TypeBase type,
-                                       std::string_view table) {
-    std::vector<LigneAction> actions;
-    auto base = quotes::BaseCgd::ouvre(quotes::chemin_base_reference(dossier_application, type),
-                                       quotes::ModeOuverture::Lecture);
-    if (!base) return actions;
-    auto lignes = base->ouvre_table(table);
-    if (!lignes) return actions;
-    for (; !lignes->fin(); lignes->suivant())
-        actions.push_back({lignes->champ("CodeSicoVam").texte(), lignes->champ("NomAction").texte()});
-    return actions;
-}
-
 }  // namespace
 
 std::string entree_installation(const LigneAction& action) { return action.NomAction + "\t" + action.CodeSicoVam; }
@@ -93,8 +79,8 @@ const std::vector<std::string_view>& Installation::dossiers_interfaces() {
 
 void Installation::Form_Load() {
     boutons_diffusion_visibles = base::reglages_processus().sModeDiffusion == "oui";
-    DBGrid1 = table_entiere(dossier_, quotes::TypeBase::ListesActions, "ListesActions");
-    DBGrid4 = table_entiere(dossier_, quotes::TypeBase::ListeSelection, "ListeSelection");
+    DBGrid1 = quotes::lit_table_actions(dossier_, quotes::TypeBase::ListesActions, "ListesActions");
+    DBGrid4 = quotes::lit_table_actions(dossier_, quotes::TypeBase::ListeSelection, "ListeSelection");
     txtMarche_DropDown();
     if (!txtMarche.elements.empty()) {
         txtMarche.texte = txtMarche.elements.front();
@@ -123,7 +109,7 @@ void Installation::txtMarche_Click() {
 }
 
 void Installation::tri_de_la_table() {
-    if (table_entiere(dossier_, quotes::TypeBase::ListesActions, "ListesActions").empty()) return;
+    if (quotes::lit_table_actions(dossier_, quotes::TypeBase::ListesActions, "ListesActions").empty()) return;
     if (auto actions = quotes::lit_actions_du_marche(dossier_, txtCodeMarche)) DBGrid1 = en_lignes(*actions);
 }
 

@@ -13,14 +13,11 @@
 #include "ui/message_service.h"
 #include "ui/progress_gauge.h"
 
+#include "quotes/stock_table.h"
+
 namespace kestrane::setup {
 
-// A stock of a picker grid: its code and its name.
-struct LigneAction {
-    std::string CodeSicoVam;
-    std::string NomAction;
-    friend bool operator==(const LigneAction&, const LigneAction&) = default;
-};
+using quotes::LigneAction;
 
 // The data installation window without a toolkit. The source root is a folder
 // whose tree mirrors the application folder's ("ctns", "graph", "mod/aide",
