@@ -147,12 +147,18 @@ void lance_essai(const ReglagesFiabilite& r, const Historique& h, std::size_t jo
         essai.echec = "fichier d'apprentissage incomplet";
         return;
     }
-    essai.prevision = base::valeur_nombre(lignes.back());
+    essai.previsions_jours.clear();
+    for (std::size_t i = essai.jours_appris; i < lignes.size(); ++i) {
+        essai.previsions_jours.push_back(base::valeur_nombre(lignes[i]));
+    }
+    essai.prevision = essai.previsions_jours.back();
 }
 
 std::string refus(const ReglagesFiabilite& r) {
     if (!quotes::code_action_valide(r.code)) return "\"" + r.code + "\" n'est pas un code d'action";
-    if (r.horizon != 1 && r.horizon != 5) return "l'horizon est de 1 ou 5 jours";
+    if (r.horizon != 1 && r.horizon != 5 && r.horizon != 15 && r.horizon != 30) {
+        return "l'horizon est de 1, 5, 15 ou 30 jours";
+    }
     if (r.essais < 1) return "il faut au moins un essai";
     if (r.debut_amj <= 0 || r.fin_amj <= r.debut_amj) return "période incorrecte";
     return {};
@@ -282,6 +288,8 @@ ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& r, SuiviFiabilite* su
         e.jours_appris = std::min(h.jours_periode, p);
         e.dernier = h.clotures[p];
         e.reel = h.clotures[p + static_cast<std::size_t>(r.horizon)];
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(r.horizon); ++i)
+            e.reels_jours.push_back(h.clotures[p + i]);
     }
 
     SuiviFiabilite suivi_local;

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "forecast/forecast_method.h"
+
 namespace kestrane::forecast {
 
 class Fiche_IA;
@@ -30,7 +32,8 @@ struct ReglagesFiabilite {
     std::string neurones = "15";
     std::string taux_resultat_min = "70";
     std::string tolerance = "15";
-    int horizon = 1;  // 1 or 5 trading days
+    int horizon = 1;  // 1, 5, 15 or 30 trading days
+    MethodePrevision methode = MethodePrevision::Niveaux;
     int essais = 20;  // test days wanted
     std::int32_t iterations = 2000;
     unsigned travailleurs = 0;  // worker threads; 0 = one per core
@@ -48,6 +51,12 @@ struct EssaiFiabilite {
     double dernier = 0.0;          // close of the test day: the naive forecast
     double prevision = 0.0;
     double reel = 0.0;  // the close that followed
+    // The forecast and the real close of each day ahead, 1 .. horizon (index
+    // 0 is the next trading day); their last ones are prevision and reel.
+    // The real closes are known for every test day, the forecasts only when
+    // it gave one.
+    std::vector<double> previsions_jours;
+    std::vector<double> reels_jours;
     std::string echec;  // why the day gave no forecast; empty when it did
 
     bool reussi() const { return echec.empty(); }

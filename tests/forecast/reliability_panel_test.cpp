@@ -119,9 +119,9 @@ TEST_F(ReliabilityPanel, StopAndRefusals) {
 
 TEST(ReliabilityPicture, ABarAndADotPerTestDay) {
     std::vector<EssaiFiabilite> essais(3);
-    essais[0] = {20010102, 20010103, 50, 100, 102, 101, {}};
-    essais[1] = {20010103, 20010104, 50, 100, 97, 104, {}};
-    essais[2] = {20010104, 20010105, 50, 100, 0, 100, "La phase d'apprentissage a échoué"};
+    essais[0] = {20010102, 20010103, 50, 100, 102, 101, {}, {}, {}};
+    essais[1] = {20010103, 20010104, 50, 100, 97, 104, {}, {}, {}};
+    essais[2] = {20010104, 20010105, 50, 100, 0, 100, {}, {}, "La phase d'apprentissage a échoué"};
     testing::RecordingCanvas canevas;
     dessine_fiabilite(canevas, essais);
     EXPECT_EQ(canevas.count(DrawCall::Kind::Rectangle), 2u);

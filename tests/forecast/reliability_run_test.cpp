@@ -167,6 +167,14 @@ TEST_F(ReliabilityRun, KnownNaiveErrorAndTheStockFilesUntouched) {
             EXPECT_DOUBLE_EQ(e.dernier, 40.0 + 0.5 * static_cast<double>(e.jours_appris - 1));
             EXPECT_GT(e.date_cible, e.date);
             EXPECT_GT(e.prevision, 0.0);
+            // Every day ahead is kept, each with the close that came that day.
+            ASSERT_EQ(e.previsions_jours.size(), static_cast<std::size_t>(horizon));
+            ASSERT_EQ(e.reels_jours.size(), static_cast<std::size_t>(horizon));
+            EXPECT_EQ(e.previsions_jours.back(), e.prevision);
+            EXPECT_EQ(e.reels_jours.back(), e.reel);
+            for (std::size_t i = 0; i < e.reels_jours.size(); ++i) {
+                EXPECT_DOUBLE_EQ(e.reels_jours[i] - e.dernier, 0.5 * static_cast<double>(i + 1));
+            }
         }
     }
     EXPECT_EQ(lignes(".dat"), (std::vector<std::string>{"1", "2", "3"}));
@@ -228,7 +236,7 @@ TEST_F(ReliabilityRun, NoScratchFolderFailsEveryDayWithItsReason) {
 
 TEST_F(ReliabilityRun, RefusedSettingsAndTooFewQuotes) {
     ReglagesFiabilite r = reglages();
-    r.horizon = 15;
+    r.horizon = 10;
     EXPECT_EQ(lance_fiabilite(r).issue, IssueFiabilite::Refusee);
     r = reglages();
     r.code = "../x";
