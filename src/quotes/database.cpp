@@ -226,6 +226,7 @@ struct BaseCgd::Memoire {
     std::optional<std::vector<std::string>> tables;
     std::unordered_map<std::string, std::vector<std::pair<std::string, NatureColonne>>> colonnes;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> instructions;
+    bool integrite_verifiee = false;
 };
 
 BaseCgd::BaseCgd(std::filesystem::path chemin, std::unique_ptr<SQLite::Database> base)
@@ -380,7 +381,31 @@ Resultat<JeuEnregistrements> BaseCgd::interroge(Requete requete, std::span<const
     }
 }
 
+Statut BaseCgd::verifie_integrite() const {
+    try {
+        SQLite::Statement controle(*base_, "PRAGMA integrity_check");
+        std::string verdict;
+        while (controle.executeStep()) {
+            if (!verdict.empty()) verdict += "; ";
+            verdict += controle.getColumn(0).getString();
+        }
+        if (verdict != "ok")
+            return erreur_autre("Base " + chemin_.string() + " endommagée : " + verdict.substr(0, 200));
+        return reussi();
+    } catch (const SQLite::Exception& e) {
+        return erreur_de_sqlite(e, chemin_);
+    }
+}
+
+Statut BaseCgd::controle_avant_ecriture() {
+    if (memoire_->integrite_verifiee) return reussi();
+    Statut verdict = verifie_integrite();
+    if (verdict) memoire_->integrite_verifiee = true;
+    return verdict;
+}
+
 Resultat<int> BaseCgd::execute(Requete requete, std::span<const Valeur> parametres) {
+    if (Statut sain = controle_avant_ecriture(); !sain) return sain.erreur();
     auto valeurs = prepare_parametres(*this, requete, parametres);
     if (!valeurs) return valeurs.erreur();
     try {
@@ -430,6 +455,7 @@ Resultat<JeuEnregistrements> BaseCgd::fiches(std::string_view table_nom, std::st
 
 Resultat<int> BaseCgd::met_a_jour(std::string_view table_nom, std::string_view colonne_cle, const Valeur& valeur_cle,
                                   std::span<const Champ> champs) {
+    if (Statut sain = controle_avant_ecriture(); !sain) return sain.erreur();
     auto k = resout_cle(*this, table_nom, colonne_cle, valeur_cle);
     if (!k) return k.erreur();
     if (champs.empty()) return 0;
@@ -455,6 +481,7 @@ Resultat<int> BaseCgd::met_a_jour(std::string_view table_nom, std::string_view c
 }
 
 Resultat<int> BaseCgd::supprime(std::string_view table_nom, std::string_view colonne_cle, const Valeur& valeur_cle) {
+    if (Statut sain = controle_avant_ecriture(); !sain) return sain.erreur();
     auto k = resout_cle(*this, table_nom, colonne_cle, valeur_cle);
     if (!k) return k.erreur();
     try {
@@ -467,6 +494,7 @@ Resultat<int> BaseCgd::supprime(std::string_view table_nom, std::string_view col
 }
 
 Statut BaseCgd::ajoute(std::string_view table_nom, std::span<const Champ> champs) {
+    if (Statut sain = controle_avant_ecriture(); !sain) return sain.erreur();
     auto t = table(table_nom);
     if (!t) return t.erreur();
     if (champs.empty()) return erreur_autre("Aucune colonne à enregistrer.");

@@ -99,6 +99,12 @@ public:
     // Starts an insertion, sets the columns, commits it.
     Statut ajoute(std::string_view table, std::span<const Champ> champs);
 
+    // SQLite's full integrity check of the file: refuses it, naming it and
+    // what the check found, when a page or an index is damaged. Every
+    // connection runs it before its first write, so that a damaged index
+    // never takes a row it would then hide from reads by date.
+    Statut verifie_integrite() const;
+
     // Runs `travail` inside one write transaction: everything it wrote is kept
     // when it succeeds and nothing when it fails.
     template <class Travail>
@@ -109,6 +115,8 @@ private:
     Statut commence_transaction();
     Statut valide_transaction();
     void annule_transaction();
+    // The integrity check, once per connection, before anything is written.
+    Statut controle_avant_ecriture();
     // A prepared statement for that text, kept for the life of this object.
     SQLite::Statement& instruction(const std::string& sql) const;
 

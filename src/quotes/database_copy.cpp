@@ -39,22 +39,9 @@ Statut copie_base(const std::filesystem::path& source, const std::filesystem::pa
 }
 
 Resultat<std::size_t> verifie_base_cotations(const std::filesystem::path& fichier) {
-    try {
-        SQLite::Database base(fichier.string(), SQLite::OPEN_READONLY, kAttenteMs);
-        SQLite::Statement controle(base, "PRAGMA integrity_check");
-        std::string verdict;
-        while (controle.executeStep()) {
-            if (!verdict.empty()) verdict += "; ";
-            verdict += controle.getColumn(0).getString();
-        }
-        if (verdict != "ok") {
-            return erreur_autre("Base " + fichier.string() + " endommagée : " + verdict.substr(0, 200));
-        }
-    } catch (const SQLite::Exception& e) {
-        return erreur_de_sqlite(e, fichier);
-    }
     auto base = BaseCgd::ouvre(fichier, ModeOuverture::Lecture);
     if (!base) return base.erreur();
+    if (Statut sain = base->verifie_integrite(); !sain) return sain.erreur();
     auto lignes = base->ouvre_table("cotations");
     if (!lignes) return lignes.erreur();
     return lignes->nombre_lignes();

@@ -23,6 +23,16 @@ Resultat<JeuEnregistrements> lit(const fs::path& fichier, Requete requete, std::
     return base->interroge(requete, parametres);
 }
 
+// The same for a stock's quotes, whose figures a damaged index would silently
+// thin out: the file is checked whole before it is read.
+Resultat<JeuEnregistrements> lit_cotations_verifiees(const fs::path& fichier, Requete requete,
+                                                     std::span<const Valeur> parametres = {}) {
+    auto base = BaseCgd::ouvre(fichier, ModeOuverture::Lecture);
+    if (!base) return base.erreur();
+    if (Statut sain = base->verifie_integrite(); !sain) return sain.erreur();
+    return base->interroge(requete, parametres);
+}
+
 // Reads each row of a record set into a T.
 template <class T, class Lecteur>
 Resultat<std::vector<T>> convertit(Resultat<JeuEnregistrements> jeu, Lecteur&& lecteur) {
@@ -82,7 +92,8 @@ fs::path reference(const fs::path& dossier_application, TypeBase type) {
 Resultat<std::vector<Cotation>> lit_cotations_fichier(const fs::path& fichier, std::int32_t debut_amj,
                                                       std::int32_t fin_amj, Ordre ordre) {
     const Valeur bornes[] = {Valeur(debut_amj), Valeur(fin_amj)};
-    auto cotations = convertit<Cotation>(lit(fichier, Requete::CotationsPeriode, bornes), lit_cotation);
+    auto cotations =
+        convertit<Cotation>(lit_cotations_verifiees(fichier, Requete::CotationsPeriode, bornes), lit_cotation);
     if (cotations && ordre == Ordre::Croissant) std::reverse(cotations->begin(), cotations->end());
     return cotations;
 }
@@ -98,7 +109,7 @@ Resultat<std::vector<Cotation>> lit_toutes_cotations(const fs::path& dossier_app
                                                      std::string_view code_action) {
     auto fichier = fichier_cotations(dossier_application, code_action);
     if (!fichier) return fichier.erreur();
-    return convertit<Cotation>(lit(*fichier, Requete::CotationsParDate), lit_cotation);
+    return convertit<Cotation>(lit_cotations_verifiees(*fichier, Requete::CotationsParDate), lit_cotation);
 }
 
 Resultat<std::vector<ActionListee>> lit_actions_du_marche(const fs::path& dossier_application,

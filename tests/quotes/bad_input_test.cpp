@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quotes/database.h"
+#include "quotes/database_copy.h"
 #include "quotes/readers.h"
 #include "quotes/record_routines.h"
 #include "quotes/stock_check.h"
@@ -149,6 +150,54 @@ TEST_F(EntreesHostiles, ImageEnMemoireEndommagee) {
     } else {
         EXPECT_FALSE(lue.erreur().texte.empty());
     }
+}
+
+// An index that no longer matches its table: SQLite opens the file, and a row
+// written through it would be hidden from reads by date. Nothing is written
+// and no figure read; the message names the file.
+TEST_F(EntreesHostiles, IndexEndommageRefuse) {
+    {
+        SQLite::Database base(fichier_stock, SQLite::OPEN_READWRITE);
+        base.exec("PRAGMA writable_schema = ON");
+        base.exec(
+            "UPDATE sqlite_master SET sql = 'CREATE INDEX \"cotations_DateAMJ\" ON \"cotations\"(\"Volume\")' "
+            "WHERE name = 'cotations_DateAMJ'");
+    }
+    std::ifstream entree(fichier_stock, std::ios::binary);
+    const std::string avant((std::istreambuf_iterator<char>(entree)), {});
+    const auto refus = [&](const ErreurBase& e) {
+        EXPECT_NE(e.texte.find(fichier_stock.string() + " endommagée"), std::string::npos) << e.texte;
+    };
+
+    const std::vector<Cotation> jour{cotation(20030310, 1, 1, 1, 1, 1)};
+    const auto ecrit = ecrit_cotations(fichier_stock, jour);
+    ASSERT_FALSE(ecrit.ok());
+    refus(ecrit.erreur());
+    EXPECT_FALSE(Enregistre_fiche(app(), "ctns", "12007", "cotations", valeurs_fiche, colonnes_fiche, messages));
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_NE(messages.boxes[0].text.find("endommagée"), std::string::npos) << messages.boxes[0].text;
+    auto base = BaseCgd::ouvre(fichier_stock, ModeOuverture::LectureEcriture);
+    ASSERT_TRUE(base.ok());
+    const std::vector<Champ> champs = {{"DateAMJ", Valeur(std::int64_t{20030311})}};
+    const auto ajout = base->ajoute("cotations", champs);
+    ASSERT_FALSE(ajout.ok());
+    refus(ajout.erreur());
+    const auto suppression = base->supprime("cotations", "DateAMJ", Valeur(std::int64_t{20030303}));
+    ASSERT_FALSE(suppression.ok());
+    refus(suppression.erreur());
+
+    const auto lu = lit_toutes_cotations(app(), "12007");
+    ASSERT_FALSE(lu.ok());
+    refus(lu.erreur());
+    const auto periode = lit_cotations_periode(app(), "12007", 0, 99999999);
+    ASSERT_FALSE(periode.ok());
+    refus(periode.erreur());
+    const auto controle = verifie_base_cotations(fichier_stock);
+    ASSERT_FALSE(controle.ok());
+    refus(controle.erreur());
+
+    std::ifstream apres_entree(fichier_stock, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(apres_entree)), {}), avant);
 }
 
 TEST_F(EntreesHostiles, TableAbsente) {
