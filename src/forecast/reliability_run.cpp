@@ -214,7 +214,7 @@ private:
 
 std::string refus(const ReglagesFiabilite& r) {
     if (!quotes::code_action_valide(r.code)) return "\"" + r.code + "\" n'est pas un code d'action";
-    if (r.horizon != 1 && r.horizon != 5 && r.horizon != 15 && r.horizon != 30) {
+    if (!horizon_teste(r.horizon)) {
         return "l'horizon est de 1, 5, 15 ou 30 jours";
     }
     if (r.essais < 1) return "il faut au moins un essai";
@@ -223,6 +223,10 @@ std::string refus(const ReglagesFiabilite& r) {
 }
 
 }  // namespace
+
+int essais_de_taille(TailleFiabilite taille) { return taille == TailleFiabilite::Rapide ? 20 : kTousLesJours; }
+
+bool horizon_teste(int horizon) { return horizon == 1 || horizon == 5 || horizon == 15 || horizon == 30; }
 
 ReglagesFiabilite reglages_de_fiche(const Fiche_IA& fiche) {
     ReglagesFiabilite r;
@@ -236,7 +240,10 @@ ReglagesFiabilite reglages_de_fiche(const Fiche_IA& fiche) {
     r.neurones = fiche.txtNbrNeurones.texte();
     r.taux_resultat_min = fiche.txtTauxresultatMin.texte();
     r.tolerance = fiche.txtToleranceErr.texte();
-    r.horizon = base::valeur_entiere(fiche.txtNbrejourPeriode.texte()) > 1 ? 5 : 1;
+    const long jours = base::valeur_entiere(fiche.txtNbrejourPeriode.texte());
+    r.horizon = 1;
+    for (int h : {5, 15, 30})
+        if (jours >= h) r.horizon = h;
     r.iterations = fiche.contexte().lNbIterations;
     return r;
 }
@@ -451,9 +458,12 @@ ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& r, SuiviFiabilite* su
     return resultat;
 }
 
+std::string prevision_naive(int horizon) {
+    return horizon <= 1 ? "« demain = aujourd'hui »" : "« dans " + std::to_string(horizon) + " jours = aujourd'hui »";
+}
+
 std::string phrase_fiabilite(const BilanFiabilite& b, int horizon) {
-    const std::string naive =
-        horizon <= 1 ? "« demain = aujourd'hui »" : "« dans " + std::to_string(horizon) + " jours = aujourd'hui »";
+    const std::string naive = prevision_naive(horizon);
     if (b.n == 0) return "Aucun essai n'a donné de prévision.";
     std::string phrase = "Sur " + std::to_string(b.n) + (b.n > 1 ? " essais" : " essai") + ", ";
     if (b.rapport) {
