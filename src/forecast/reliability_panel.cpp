@@ -51,7 +51,9 @@ PanneauFiabilite::PanneauFiabilite(Fiche_IA& fiche)
       }) {}
 
 std::optional<double> PanneauFiabilite::secondes_restantes() const {
-    if (!en_cours_ || faits_ <= 0 || total_ <= faits_) return std::nullopt;
+    // Test days end in waves (each worker trains several side by side): the
+    // pace means something once a tenth of them is done.
+    if (!en_cours_ || faits_ <= 0 || faits_ * 10 < total_ || total_ <= faits_) return std::nullopt;
     // The pace up to the last day done; the time since counts against it.
     const double par_essai = (dernier_fait_ - debut_) / faits_;
     const double depuis = horloge_() - dernier_fait_;

@@ -50,10 +50,10 @@ public:
     int faits() const { return faits_; }
     int total() const { return total_; }
     // While a run goes on, the seconds it should still take, from the pace of
-    // the test days done so far; none before the first is done.
+    // the test days done so far; none before a tenth of them is done.
     std::optional<double> secondes_restantes() const;
     // "Préparation du test...", then "Essai 12 sur 250..." and, once the
-    // first days are done, "environ 1 min 20 s restantes".
+    // first days are done, ", environ 1 min 20 s restantes".
     std::string avancement() const;
     // The sentence of the last run, or what stopped it.
     const std::string& phrase() const { return phrase_; }
