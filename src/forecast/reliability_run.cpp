@@ -432,7 +432,21 @@ ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& r, SuiviFiabilite* su
             termine(it->second, issue);
             en_cours.erase(it);
         };
-        engine::EntrainementGroupe().Executer(suivant, fini, s.arret);
+        // Memory running out beside the lanes fails the days in them; the
+        // others go on.
+        for (bool encore = true; encore;) {
+            encore = false;
+            try {
+                engine::EntrainementGroupe().Executer(suivant, fini, s.arret);
+            } catch (const std::exception& ex) {
+                encore = !en_cours.empty();
+                for (auto& [reseau, c] : en_cours) {
+                    c.resultat->echec = ex.what();
+                    ++s.faits;
+                }
+                en_cours.clear();
+            }
+        }
     });
     for (std::size_t j = 0; j < jours.size(); ++j) {
         if (!commences[j]) resultat.essais[j].echec = "interrompu";
