@@ -4,6 +4,10 @@
 // should take little more than half the time of one (goal: 1.8 times faster).
 // Compare the wall times on a machine with nothing else to do; "split_speedup"
 // gives the same answer from processor times on a busy one.
+//
+// The full year: 250 test days at 1 day ahead on the delivered CAC 40 sample
+// (stock 350000, about 1,859 learning days), as `kestrane-cli backtest
+// --stock 350000 --days 250` runs it. Goal: at most 10 s wall on 2 cores.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "forecast/reliability_run.h"
+#include "setup/provisioning.h"
 #include "support/generated_stock.h"
 
 namespace {
@@ -79,6 +84,50 @@ BENCHMARK(BM_Fiabilite20Jours)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
+
+// An application folder provisioned from the build's distribution folder,
+// which holds the delivered sample stocks.
+class DossierLivre {
+public:
+    DossierLivre() : chemin_(std::filesystem::temp_directory_path() / "kestrane-bench-reliability-cac40") {
+        std::error_code ignore;
+        std::filesystem::remove_all(chemin_, ignore);
+        const auto bilan = setup::provisionne(chemin_, KESTRANE_BENCH_DIST);
+        benchmark::DoNotOptimize(bilan);
+    }
+    ~DossierLivre() {
+        std::error_code ignore;
+        std::filesystem::remove_all(chemin_, ignore);
+    }
+    DossierLivre(const DossierLivre&) = delete;
+    DossierLivre& operator=(const DossierLivre&) = delete;
+    const std::filesystem::path& chemin() const { return chemin_; }
+
+private:
+    std::filesystem::path chemin_;
+};
+
+void BM_FiabiliteAnneeCAC40(benchmark::State& state) {
+    static const DossierLivre dossier;
+    forecast::ReglagesFiabilite r;
+    r.dossier_application = dossier.chemin();
+    r.code = "350000";
+    r.debut_amj = 19000101;  // the whole series
+    r.fin_amj = 20991231;
+    r.essais = 250;
+    r.travailleurs = static_cast<unsigned>(state.range(0));
+    for (auto _ : state) {
+        const auto debut = std::chrono::steady_clock::now();
+        const auto resultat = forecast::lance_fiabilite(r);
+        const std::chrono::duration<double> duree = std::chrono::steady_clock::now() - debut;
+        if (resultat.essais.size() != 250) state.SkipWithError("the run did not test 250 days");
+        state.counters["wall_s"] = duree.count();
+        benchmark::DoNotOptimize(resultat.bilan.erreur_programme);
+    }
+    state.counters["workers"] = static_cast<double>(state.range(0));
+}
+// One run lasts seconds: a single one per measure.
+BENCHMARK(BM_FiabiliteAnneeCAC40)->Arg(2)->Arg(1)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -22,6 +22,13 @@ VuePanneauFiabilite::VuePanneauFiabilite(VelmoraWindow& fenetre, forecast::Fiche
     Arreter->setObjectName(QStringLiteral("Arreter"));
     Arreter->setEnabled(false);
     fenetre.placer(Arreter, 3000, 30, 1000, 330);
+    Taille = new QComboBox(this);
+    Taille->setObjectName(QStringLiteral("Taille"));
+    Taille->addItem(QStringLiteral("rapide"));
+    Taille->addItem(QStringLiteral("complet"));
+    Taille->setItemData(0, QStringLiteral("20 jours de test"), Qt::ToolTipRole);
+    Taille->setItemData(1, QStringLiteral("Chaque jour de bourse de la dernière année de la période"), Qt::ToolTipRole);
+    fenetre.placer(Taille, 4100, 30, 1000, 330);
     Progression = new QProgressBar(this);
     Progression->setObjectName(QStringLiteral("Progression"));
     Progression->setRange(0, 1);
@@ -34,7 +41,8 @@ VuePanneauFiabilite::VuePanneauFiabilite(VelmoraWindow& fenetre, forecast::Fiche
     Phrase->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Phrase->setText(
         QStringLiteral("Comment la prévision se serait-elle trompée sur les jours passés ? "
-                       "Le test refait la prévision à 20 dates de la dernière année de la période."));
+                       "Le test refait la prévision, à l'horizon affiché, à 20 dates (rapide) ou à chaque "
+                       "jour de bourse (complet) de la dernière année de la période."));
     fenetre.placer(Phrase, 100, 620, 2700, 1200);
     Image = new PictureBox(this);
     Image->setObjectName(QStringLiteral("Image"));
@@ -45,20 +53,20 @@ VuePanneauFiabilite::VuePanneauFiabilite(VelmoraWindow& fenetre, forecast::Fiche
     modele_.set_observateur(this);
     connect(Tester, &QPushButton::clicked, this, [this] { modele_.lance(); });
     connect(Arreter, &QPushButton::clicked, this, [this] { modele_.arrete(); });
+    connect(Taille, &QComboBox::currentIndexChanged, this, [this](int index) {
+        modele_.set_taille(index == 1 ? forecast::TailleFiabilite::Complet : forecast::TailleFiabilite::Rapide);
+    });
 }
 
 void VuePanneauFiabilite::fiabilite_modifiee() {
     const bool en_cours = modele_.en_cours();
     Tester->setEnabled(!en_cours);
     Arreter->setEnabled(en_cours);
+    Taille->setEnabled(!en_cours);
     Progression->setRange(0, std::max(1, modele_.total()));
     Progression->setValue(modele_.faits());
     if (en_cours) {
-        Phrase->setText(modele_.total() == 0
-                            ? QStringLiteral("Préparation du test...")
-                            : QStringLiteral("Essai %1 sur %2...")
-                                  .arg(modele_.faits() + 1 > modele_.total() ? modele_.total() : modele_.faits() + 1)
-                                  .arg(modele_.total()));
+        Phrase->setText(QString::fromStdString(modele_.avancement()));
         return;
     }
     QString texte = QString::fromStdString(modele_.phrase());

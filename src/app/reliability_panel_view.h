@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QComboBox>
 
 #include "app/picture_box.h"
 #include "forecast/reliability_panel.h"
@@ -13,7 +14,8 @@ namespace kestrane::app {
 class VelmoraWindow;
 
 // The "Fiabilité" panel of the "Prévisions" tab: a thin view over its model.
-// "Tester la fiabilité" runs the test with a progress bar, "Arrêter" stops
+// "Tester la fiabilité" runs the test, "rapide" or "complet", at the
+// window's horizon, with a progress bar and the time left; "Arrêter" stops
 // it; the sentence and the picture of forecasts against what happened follow.
 class VuePanneauFiabilite : public QFrame, public forecast::ObservateurFiabilite {
     Q_OBJECT
@@ -27,6 +29,7 @@ private:
     // Widgets: tests find them by object name.
     QPushButton* Tester;
     QPushButton* Arreter;
+    QComboBox* Taille;  // "rapide", "complet"
     QProgressBar* Progression;
     QLabel* Phrase;
     PictureBox* Image;

@@ -1,8 +1,9 @@
-// kestrane-cli backtest --stock CODE [--days K] [--horizon 1|5] [--from D] [--to D] [--csv FILE] [--jobs N]
+// kestrane-cli backtest --stock CODE [--days K|all] [--horizon 1|5|15|30] [--from D] [--to D] [--csv FILE] [--jobs N]
 //                       [--hidden N] [--rate R] [--tolerance T] [--inputs K] [--currency NAME]
 //
 // How the forecast would have done: the forecast re-run as of K earlier
-// trading days, compared with what followed and with the naive forecast.
+// trading days (all: every trading day of the last year of the period),
+// compared with what followed and with the naive forecast.
 // Prints the figures and the test days as a table; --csv writes the test
 // days. The stock's own files are never written. Ctrl-C stops the run.
 
@@ -36,7 +37,7 @@ std::string pour_cent(double v) { return base::Format(v * 100.0, "0") + " %"; }
 void imprime_chiffres(const forecast::BilanFiabilite& b, int horizon, std::ostream& out) {
     using prevision::colonne;
     const std::size_t largeur = 42;
-    const std::string naive = horizon == 1 ? "« demain = aujourd'hui »" : "« dans 5 jours = aujourd'hui »";
+    const std::string naive = forecast::prevision_naive(horizon);
     out << colonne("Erreur moyenne de la prévision", largeur, false) << " : " << nombre(b.erreur_programme) << '\n';
     out << colonne("Erreur moyenne de " + naive, largeur, false) << " : " << nombre(b.erreur_naive) << '\n';
     out << colonne("Rapport des erreurs", largeur, false) << " : "
@@ -85,7 +86,8 @@ Command CommandeBacktest() {
     commande.name = "backtest";
     commande.summary = "how the forecast would have done on earlier days, against \"tomorrow = today\"";
     commande.usage =
-        "--stock CODE [--days K] [--horizon 1|5] [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--csv FILE] [--jobs N] "
+        "--stock CODE [--days K|all] [--horizon 1|5|15|30] [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--csv FILE] [--jobs "
+        "N] "
         "[--hidden N] [--rate R] [--tolerance T] [--inputs K] [--currency NAME]";
     commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
         std::vector<std::string> noms = options_reseau();
@@ -96,11 +98,12 @@ Command CommandeBacktest() {
         if (const auto statut = lecteur.lit(commande, args, context)) return *statut;
         if (const std::string p = verifie_options_commande(a); !p.empty()) return usage_error(context, commande, p);
         auto& v = a.valeurs;
-        if (v.count("horizon") && v["horizon"] != "1" && v["horizon"] != "5") {
-            return usage_error(context, commande, "--horizon is 1 or 5");
+        if (v.count("horizon") && !(prevision::entier_dans(v["horizon"], 1, 30) &&
+                                    forecast::horizon_teste(static_cast<int>(base::valeur_entiere(v["horizon"]))))) {
+            return usage_error(context, commande, "--horizon is 1, 5, 15 or 30");
         }
-        if (v.count("days") && !prevision::entier_dans(v["days"], 1, 1000)) {
-            return usage_error(context, commande, "--days needs a whole number from 1 to 1000");
+        if (v.count("days") && v["days"] != "all" && !prevision::entier_dans(v["days"], 1, 1000)) {
+            return usage_error(context, commande, "--days needs a whole number from 1 to 1000, or all");
         }
         if (v.count("jobs") && !prevision::entier_dans(v["jobs"], 1, 256)) {
             return usage_error(context, commande, "--jobs needs a whole number from 1 to 256");
@@ -114,8 +117,11 @@ Command CommandeBacktest() {
         forecast::Fiche_IA fiche(prevision::contexte_fiche(context, messages, pompe));
         prepare_fiche(fiche, a, v["stock"]);
         forecast::ReglagesFiabilite reglages = forecast::reglages_de_fiche(fiche);
-        if (v.count("horizon")) reglages.horizon = v["horizon"] == "5" ? 5 : 1;
-        if (v.count("days")) reglages.essais = static_cast<int>(base::valeur_entiere(v["days"]));
+        if (v.count("horizon")) reglages.horizon = static_cast<int>(base::valeur_entiere(v["horizon"]));
+        if (v.count("days")) {
+            reglages.essais =
+                v["days"] == "all" ? forecast::kTousLesJours : static_cast<int>(base::valeur_entiere(v["days"]));
+        }
         if (v.count("jobs")) reglages.travailleurs = static_cast<unsigned>(base::valeur_entiere(v["jobs"]));
 
         forecast::SuiviFiabilite suivi;

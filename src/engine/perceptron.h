@@ -315,6 +315,7 @@ private:
     friend class TrainingRun;
     friend class RunReport;
     friend class PerceptronTestAccess;
+    friend class EntrainementGroupe;
 
     void InitialiserPoids();
     void SauverPoids();

@@ -14,9 +14,11 @@ constexpr int kVoies = 8;
 }  // namespace kestrane::engine
 
 #include "engine/step_kernels.inc"
+#include "engine/group_kernels.inc"
 
 namespace kestrane::engine {
 
 const NoyauxPas kNoyauxAvx2 = noyaux();
+const NoyauGroupe kGroupeAvx2{kVoies, &pas_groupe};
 
 }  // namespace kestrane::engine

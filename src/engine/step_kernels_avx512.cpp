@@ -14,9 +14,11 @@ constexpr int kVoies = 16;
 }  // namespace kestrane::engine
 
 #include "engine/step_kernels.inc"
+#include "engine/group_kernels.inc"
 
 namespace kestrane::engine {
 
 const NoyauxPas kNoyauxAvx512 = noyaux();
+const NoyauGroupe kGroupeAvx512{kVoies, &pas_groupe};
 
 }  // namespace kestrane::engine

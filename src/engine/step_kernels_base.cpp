@@ -11,9 +11,11 @@ constexpr int kVoies = 4;
 }  // namespace kestrane::engine
 
 #include "engine/step_kernels.inc"
+#include "engine/group_kernels.inc"
 
 namespace kestrane::engine {
 
 const NoyauxPas kNoyauxBase = noyaux();
+const NoyauGroupe kGroupeBase{kVoies, &pas_groupe};
 
 }  // namespace kestrane::engine

@@ -13,6 +13,15 @@ const NoyauxPas& Noyaux(VarianteCalcul variante) {
     return kNoyauxBase;
 }
 
+const NoyauGroupe& NoyauGroupeDe(VarianteCalcul variante) {
+    switch (variante) {
+        case VarianteCalcul::Avx2: return kGroupeAvx2;
+        case VarianteCalcul::Avx512: return kGroupeAvx512;
+        case VarianteCalcul::Base: break;
+    }
+    return kGroupeBase;
+}
+
 std::vector<VarianteCalcul> VariantesDisponibles() {
     std::vector<VarianteCalcul> variantes{VarianteCalcul::Base};
     // The checks include the system's support for the wider registers.
@@ -34,6 +43,11 @@ VarianteCalcul MeilleureVariante() {
                    : VarianteCalcul::Base;
     }();
     return meilleure;
+}
+
+VarianteCalcul VarianteGroupe() {
+    static const VarianteCalcul plus_large = VariantesDisponibles().back();
+    return plus_large;
 }
 
 const char* NomVariante(VarianteCalcul variante) {

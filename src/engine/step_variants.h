@@ -40,15 +40,47 @@ struct NoyauxPas {
 };
 
 const NoyauxPas& Noyaux(VarianteCalcul variante);
+
+// Networks of one shape (K inputs, H hidden neurons, one output, the
+// logistic) stepped side by side, one per lane: every array holds `voies`
+// values per weight or neuron, lane t for network t.
+struct VueGroupe {
+    int iNbEntrees;  // K
+    int iNbCaches;   // H
+    float* poids1;   // input k of hidden neuron h at (k * H + h) * voies + t
+    float* deltas1;
+    float* poids2;  // hidden neuron h into the output at h * voies + t
+    float* deltas2;
+    float* caches;   // the step's hidden signals, h * voies + t
+    float* erreurs;  // the step's hidden error sums, h * voies + t
+};
+
+struct NoyauGroupe {
+    int voies;  // networks stepped at once
+    // One learning step of every network: x holds input k of lane t at
+    // k * voies + t, cible the targets; the lanes whose `actif` is 0 keep
+    // their weights. sortie gets each output as the plain step hands it to
+    // its caller, erreur its mean absolute output error.
+    void (*pas)(const VueGroupe& vue, const float* x, const float* cible, const std::int32_t* actif, float g, float eta,
+                float alpha, float* sortie, float* erreur);
+};
+
+const NoyauGroupe& NoyauGroupeDe(VarianteCalcul variante);
 // The builds this processor can run, the plain one first.
 std::vector<VarianteCalcul> VariantesDisponibles();
 // The build the program uses on this processor.
 VarianteCalcul MeilleureVariante();
+// The build for networks stepped side by side: the widest, since more lanes
+// step more networks at once.
+VarianteCalcul VarianteGroupe();
 const char* NomVariante(VarianteCalcul variante);
 
 // One per build, each defined in its own file compiled for its processor.
 extern const NoyauxPas kNoyauxBase;
 extern const NoyauxPas kNoyauxAvx2;
 extern const NoyauxPas kNoyauxAvx512;
+extern const NoyauGroupe kGroupeBase;
+extern const NoyauGroupe kGroupeAvx2;
+extern const NoyauGroupe kGroupeAvx512;
 
 }  // namespace kestrane::engine

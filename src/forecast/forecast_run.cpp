@@ -96,13 +96,7 @@ private:
 
 }  // namespace
 
-bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t i) {
-    // A second training while one runs only stops the first; the running
-    // network must not be reconfigured under its own feet.
-    if (fiche.bCalculEnCours()) {
-        if (fiche.a_un_perceptron()) fiche.perceptron().bStop(true);
-        return false;
-    }
+bool Configure_reseau(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t i) {
     const auto fichiers = fiche.fichiers();
     if (!fichiers) return false;
 
@@ -136,7 +130,18 @@ bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t
     reseau.iNbTentativesMax(3);
     reseau.sFormatSignal("0000");
     reseau.rFreqAffichagePourcent(10);
+    return true;
+}
 
+bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t i) {
+    // A second training while one runs only stops the first; the running
+    // network must not be reconfigured under its own feet.
+    if (fiche.bCalculEnCours()) {
+        if (fiche.a_un_perceptron()) fiche.perceptron().bStop(true);
+        return false;
+    }
+    if (!Configure_reseau(fiche, k, n, i)) return false;
+    engine::ClsPerceptronMC& reseau = fiche.perceptron();
     reseau.bStop(false);
     // The forecast of this step only: a run that ends without drawing one
     // must not leave the previous step's value to be appended again.

@@ -29,6 +29,11 @@ IssuePrevision Command1_Click(Fiche_IA& fiche);
 // that could not be dimensioned).
 bool Apprentissage(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t i);
 
+// The network of that step set up as Apprentissage sets it up before it
+// trains (layers, files, settings, the window's report controls). False
+// when the stock has no files or the network could not be dimensioned.
+bool Configure_reseau(Fiche_IA& fiche, std::int16_t k, std::int16_t n, std::int16_t i);
+
 // How "Nouveau" ended. Echec: a file could not be deleted (an error box said
 // which); when it is the weights file nothing else changed. Occupee: another
 // run holds the stock, nothing changed.

@@ -45,7 +45,38 @@ private:
 
 }  // namespace
 
-PanneauFiabilite::PanneauFiabilite(Fiche_IA& fiche) : fiche_(fiche) {}
+PanneauFiabilite::PanneauFiabilite(Fiche_IA& fiche)
+    : fiche_(fiche), horloge_([] {
+          return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      }) {}
+
+std::optional<double> PanneauFiabilite::secondes_restantes() const {
+    // Test days end in waves (each worker trains several side by side): the
+    // pace means something once a tenth of them is done.
+    if (!en_cours_ || faits_ <= 0 || faits_ * 10 < total_ || total_ <= faits_) return std::nullopt;
+    // The pace up to the last day done; the time since counts against it.
+    const double par_essai = (dernier_fait_ - debut_) / faits_;
+    const double depuis = horloge_() - dernier_fait_;
+    return std::max(0.0, par_essai * (total_ - faits_) - depuis);
+}
+
+std::string PanneauFiabilite::avancement() const {
+    if (!en_cours_) return {};
+    if (total_ == 0) return "Préparation du test...";
+    std::string texte = "Essai " + std::to_string(std::min(faits_ + 1, total_)) + " sur " + std::to_string(total_);
+    const auto reste = secondes_restantes();
+    if (!reste) return texte + "...";
+    return texte + ", " + texte_temps_restant(*reste);
+}
+
+std::string texte_temps_restant(double secondes) {
+    const auto arrondi = std::max(5L, static_cast<long>(std::ceil(std::max(0.0, secondes) / 5.0) * 5.0));
+    std::string texte = "environ ";
+    if (arrondi < 60) return texte + std::to_string(arrondi) + " s restantes";
+    texte += std::to_string(arrondi / 60) + " min";
+    if (arrondi % 60 != 0) texte += " " + std::to_string(arrondi % 60) + " s";
+    return texte + " restantes";
+}
 
 void PanneauFiabilite::notifie() {
     if (observateur_) observateur_->fiabilite_modifiee();
@@ -67,6 +98,7 @@ bool PanneauFiabilite::lance() {
     }
     ReglagesFiabilite reglages = reglages_de_fiche(fiche_);
     reglages.travailleurs = travailleurs_;
+    reglages.essais = essais_de_taille(taille_);
     horizon_ = reglages.horizon;
     execute(reglages);
     notifie();
@@ -78,6 +110,8 @@ void PanneauFiabilite::execute(const ReglagesFiabilite& reglages) {
     EnCours garde(en_cours_, suivi_, suivi);
     faits_ = 0;
     total_ = 0;
+    debut_ = horloge_();
+    dernier_fait_ = debut_;
     objet_.clear();
     phrase_.clear();
     remarque_.clear();
@@ -104,10 +138,18 @@ void PanneauFiabilite::execute(const ReglagesFiabilite& reglages) {
     }
     // The interface keeps answering (the stop button among it) while the
     // workers run.
+    double derniere_notification = debut_;
     while (!fini.load()) {
         if (auto* pompe = fiche_.contexte().pompe) pompe->yield();
-        if (suivi.faits.load() != faits_ || suivi.total.load() != total_) {
-            faits_ = suivi.faits.load();
+        // The time left counts down between the days done.
+        if (faits_ > 0 && horloge_() - derniere_notification >= 1.0) {
+            derniere_notification = horloge_();
+            notifie();
+        }
+        const int faits = suivi.faits.load();
+        if (faits != faits_ || suivi.total.load() != total_) {
+            if (faits != faits_) dernier_fait_ = horloge_();
+            faits_ = faits;
             total_ = suivi.total.load();
             notifie();
         }

@@ -5,6 +5,7 @@
 // threads while the window's event pump keeps the interface answering, and
 // keeps the progress, the sentence and the test days for the view.
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,6 +33,12 @@ public:
     void set_observateur(ObservateurFiabilite* observateur) { observateur_ = observateur; }
     // Worker threads of the next runs; 0 = one per core.
     void set_travailleurs(unsigned travailleurs) { travailleurs_ = travailleurs; }
+    // "rapide" (20 test days, the default) or "complet" (every trading day
+    // of the last year of the period), for the next runs.
+    TailleFiabilite taille() const { return taille_; }
+    void set_taille(TailleFiabilite taille) { taille_ = taille; }
+    // The clock the time left is measured by, in seconds (tests set their own).
+    void set_horloge(std::function<double()> horloge) { horloge_ = std::move(horloge); }
 
     // "Tester la fiabilité": returns when the run has ended. False when it was
     // refused (a run or a training in progress, no stock).
@@ -42,6 +49,12 @@ public:
     bool en_cours() const { return en_cours_; }
     int faits() const { return faits_; }
     int total() const { return total_; }
+    // While a run goes on, the seconds it should still take, from the pace of
+    // the test days done so far; none before a tenth of them is done.
+    std::optional<double> secondes_restantes() const;
+    // "Préparation du test...", then "Essai 12 sur 250..." and, once the
+    // first days are done, ", environ 1 min 20 s restantes".
+    std::string avancement() const;
     // The sentence of the last run, or what stopped it.
     const std::string& phrase() const { return phrase_; }
     // The test days that failed or the stop; empty when all gave a forecast.
@@ -60,6 +73,10 @@ private:
     Fiche_IA& fiche_;
     ObservateurFiabilite* observateur_ = nullptr;
     unsigned travailleurs_ = 0;
+    TailleFiabilite taille_ = TailleFiabilite::Rapide;
+    std::function<double()> horloge_;
+    double debut_ = 0.0;         // when the running test started, by horloge_
+    double dernier_fait_ = 0.0;  // when its last test day was done
     bool en_cours_ = false;
     int faits_ = 0;
     int total_ = 0;
@@ -70,6 +87,9 @@ private:
     std::optional<ResultatFiabilite> resultat_;
     SuiviFiabilite* suivi_ = nullptr;
 };
+
+// "environ 1 min 20 s restantes": the seconds left rounded up to 5.
+std::string texte_temps_restant(double secondes);
 
 // The picture of a run: for each test day, the change the close made by the
 // day forecast (a bar) and the change the forecast announced (a dot), in

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <memory>
 #include <system_error>
 #include <tuple>
 
 #include "base/text_trim.h"
+#include "engine/group_training.h"
 #include "engine/perceptron.h"
 #include "forecast/text_lines.h"
 #include "base/atomic_write.h"
@@ -76,87 +78,143 @@ struct Historique {
     std::size_t jours_periode = 0;  // trading days from the start to the end of the period
 };
 
-// One test day in a worker's scratch folder: the learning file of the days
-// up to it, then the forecast run's steps, as "Prévision" runs them.
-void lance_essai(const ReglagesFiabilite& r, const Historique& h, std::size_t jour, const DossierTravail& dossier,
-                 const std::atomic<bool>& arret, EssaiFiabilite& essai) {
-    // Everything this test day writes is in its scratch folder, thrown away after.
-    const base::SansSynchronisation brouillon;
-    const auto fichiers = fichiers_action(dossier.chemin(), r.code);
-    if (!fichiers) {
-        essai.echec = "code d'action refusé";
-        return;
-    }
-    for (const auto* chemin : {&fichiers->apprentissage, &fichiers->dates, &fichiers->parametres, &fichiers->poids}) {
-        std::error_code ignore;
-        std::filesystem::remove(*chemin, ignore);
-    }
+// The learning file of a test day: the closes of the days it learns, one
+// per line, oldest first, and their dates. The forecasts come back as lines
+// appended to it (previsions_du_fichier).
+struct FichierEssai {
     std::string apprentissage;
     std::string dates;
-    for (std::size_t p = jour + 1 - essai.jours_appris; p <= jour; ++p) {
-        apprentissage += base::texte_nombre(h.clotures[p]) + "\r\n";
-        dates += base::texte_nombre(static_cast<std::int32_t>(h.dates[p])) + "\r\n";
-    }
-    if (!base::remplace_fichier(fichiers->apprentissage, apprentissage) ||
-        !base::remplace_fichier(fichiers->dates, dates)) {
-        essai.echec = "impossible d'écrire dans " + dossier.chemin().string();
-        return;
-    }
+};
 
-    MessagesEssai messages;
-    PompeEssai pompe(arret);
-    ContexteFiche contexte;
-    contexte.dossier_application = dossier.chemin();
-    contexte.messages = &messages;
-    contexte.pompe = &pompe;
-    contexte.lNbIterations = r.iterations;
-    contexte.graine_aleatoire = static_cast<std::uint64_t>(essai.date);
-    Fiche_IA fiche(contexte);
-    pompe.surveille(fiche);
-    fiche.txtCodeSicovam.set_texte(r.code);
-    fiche.txtNbrNeurones.set_texte(r.neurones);
-    fiche.txtTauxresultatMin.set_texte(r.taux_resultat_min);
-    fiche.txtToleranceErr.set_texte(r.tolerance);
-    fiche.txtNbrNeuronesEntree.set_texte(r.neurones_entree);
-    fiche.txtNbrNeuronesEntree_LostFocus();
+FichierEssai fichier_essai(const Historique& h, std::size_t jour, std::size_t jours_appris) {
+    FichierEssai f;
+    for (std::size_t p = jour + 1 - jours_appris; p <= jour; ++p) {
+        f.apprentissage += base::texte_nombre(h.clotures[p]) + "\r\n";
+        f.dates += base::texte_nombre(static_cast<std::int32_t>(h.dates[p])) + "\r\n";
+    }
+    return f;
+}
 
-    const auto k =
-        static_cast<std::int16_t>(std::clamp<long>(base::valeur_entiere(fiche.txtNbrNeuronesEntree.texte()), 0, 32767));
-    const auto n = static_cast<std::int16_t>(essai.jours_appris);
-    for (int i = 1; i <= r.horizon; ++i) {
-        const bool lance = Apprentissage(fiche, k, n, static_cast<std::int16_t>(i));
-        if (arret.load()) {
-            essai.echec = "interrompu";
-            return;
-        }
-        if (!lance) {
-            essai.echec = messages.dernier.empty() ? "le réseau n'a pas pu être dimensionné" : messages.dernier;
-            return;
-        }
-        if (!quotes::Fichier_present(fichiers->poids)) {
-            essai.echec = "La phase d'apprentissage a échoué";
-            return;
-        }
-        if (!Rajoute_cours_dans_fichier_dat(fiche)) {
-            essai.echec = messages.dernier.empty() ? "pas de prévision" : messages.dernier;
-            return;
-        }
-    }
-    const auto lignes = lit_lignes(fichiers->apprentissage);
-    if (lignes.size() != essai.jours_appris + static_cast<std::size_t>(r.horizon)) {
-        essai.echec = "fichier d'apprentissage incomplet";
-        return;
-    }
+// The forecast of each day ahead: the lines the steps appended to the
+// learning file.
+bool previsions_du_fichier(const FichiersAction& fichiers, int horizon, EssaiFiabilite& essai) {
+    const auto lignes = lit_lignes(fichiers.apprentissage);
+    if (lignes.size() != essai.jours_appris + static_cast<std::size_t>(horizon)) return false;
     essai.previsions_jours.clear();
     for (std::size_t i = essai.jours_appris; i < lignes.size(); ++i) {
         essai.previsions_jours.push_back(base::valeur_nombre(lignes[i]));
     }
     essai.prevision = essai.previsions_jours.back();
+    return true;
 }
+
+// One test day in a scratch folder, in two halves: `prepare` writes its
+// learning file and sets up its window and network for the first step's
+// training; `termine` runs the forecast run's steps as "Prévision" runs
+// them. In between, the first step's training may be done side by side with
+// other test days' (EntrainementGroupe); the step then finds its weights.
+class EssaiEnCours {
+public:
+    EssaiEnCours(const ReglagesFiabilite& r, const DossierTravail& dossier, const std::atomic<bool>& arret,
+                 EssaiFiabilite& essai)
+        : r_(r), dossier_(dossier), arret_(arret), essai_(essai), pompe_(arret) {}
+
+    // True when the first step's network is ready to be trained side by
+    // side. Otherwise `termine` runs every step (a failure to set up then
+    // fails again and says why), unless the day already failed.
+    bool prepare(const Historique& h, std::size_t jour) {
+        fichiers_ = fichiers_action(dossier_.chemin(), r_.code);
+        if (!fichiers_) {
+            essai_.echec = "code d'action refusé";
+            return false;
+        }
+        for (const auto* chemin :
+             {&fichiers_->apprentissage, &fichiers_->dates, &fichiers_->parametres, &fichiers_->poids}) {
+            std::error_code ignore;
+            std::filesystem::remove(*chemin, ignore);
+        }
+        const FichierEssai fichier = fichier_essai(h, jour, essai_.jours_appris);
+        if (!base::remplace_fichier(fichiers_->apprentissage, fichier.apprentissage) ||
+            !base::remplace_fichier(fichiers_->dates, fichier.dates)) {
+            essai_.echec = "impossible d'écrire dans " + dossier_.chemin().string();
+            return false;
+        }
+
+        ContexteFiche contexte;
+        contexte.dossier_application = dossier_.chemin();
+        contexte.messages = &messages_;
+        contexte.pompe = &pompe_;
+        contexte.lNbIterations = r_.iterations;
+        contexte.graine_aleatoire = static_cast<std::uint64_t>(essai_.date);
+        fiche_ = std::make_unique<Fiche_IA>(contexte);
+        pompe_.surveille(*fiche_);
+        fiche_->txtCodeSicovam.set_texte(r_.code);
+        fiche_->txtNbrNeurones.set_texte(r_.neurones);
+        fiche_->txtTauxresultatMin.set_texte(r_.taux_resultat_min);
+        fiche_->txtToleranceErr.set_texte(r_.tolerance);
+        fiche_->txtNbrNeuronesEntree.set_texte(r_.neurones_entree);
+        fiche_->txtNbrNeuronesEntree_LostFocus();
+        k_ = static_cast<std::int16_t>(
+            std::clamp<long>(base::valeur_entiere(fiche_->txtNbrNeuronesEntree.texte()), 0, 32767));
+        n_ = static_cast<std::int16_t>(essai_.jours_appris);
+        pret_ = true;
+        return Configure_reseau(*fiche_, k_, n_, 1) && fiche_->perceptron().bLireApprentissage(false) &&
+               engine::EntrainementGroupe::Accepte(fiche_->perceptron());
+    }
+
+    engine::ClsPerceptronMC& reseau() { return fiche_->perceptron(); }
+
+    // The steps, once the first one's training ended as `issue` says
+    // (NonPris: not trained yet, the first step trains it).
+    void termine(engine::IssueGroupe issue) {
+        if (!pret_) return;
+        if (issue == engine::IssueGroupe::Interrompu || arret_.load()) {
+            essai_.echec = "interrompu";
+            return;
+        }
+        if (issue == engine::IssueGroupe::Echec) {
+            essai_.echec = "La phase d'apprentissage a échoué";
+            return;
+        }
+        for (int i = 1; i <= r_.horizon; ++i) {
+            const bool lance = Apprentissage(*fiche_, k_, n_, static_cast<std::int16_t>(i));
+            if (arret_.load()) {
+                essai_.echec = "interrompu";
+                return;
+            }
+            if (!lance) {
+                essai_.echec = messages_.dernier.empty() ? "le réseau n'a pas pu être dimensionné" : messages_.dernier;
+                return;
+            }
+            if (!quotes::Fichier_present(fichiers_->poids)) {
+                essai_.echec = "La phase d'apprentissage a échoué";
+                return;
+            }
+            if (!Rajoute_cours_dans_fichier_dat(*fiche_)) {
+                essai_.echec = messages_.dernier.empty() ? "pas de prévision" : messages_.dernier;
+                return;
+            }
+        }
+        if (!previsions_du_fichier(*fichiers_, r_.horizon, essai_)) essai_.echec = "fichier d'apprentissage incomplet";
+    }
+
+private:
+    const ReglagesFiabilite& r_;
+    const DossierTravail& dossier_;
+    const std::atomic<bool>& arret_;
+    EssaiFiabilite& essai_;
+    MessagesEssai messages_;
+    PompeEssai pompe_;
+    std::optional<FichiersAction> fichiers_;
+    std::unique_ptr<Fiche_IA> fiche_;
+    std::int16_t k_ = 0;
+    std::int16_t n_ = 0;
+    bool pret_ = false;  // the window is set up
+};
 
 std::string refus(const ReglagesFiabilite& r) {
     if (!quotes::code_action_valide(r.code)) return "\"" + r.code + "\" n'est pas un code d'action";
-    if (r.horizon != 1 && r.horizon != 5 && r.horizon != 15 && r.horizon != 30) {
+    if (!horizon_teste(r.horizon)) {
         return "l'horizon est de 1, 5, 15 ou 30 jours";
     }
     if (r.essais < 1) return "il faut au moins un essai";
@@ -165,6 +223,10 @@ std::string refus(const ReglagesFiabilite& r) {
 }
 
 }  // namespace
+
+int essais_de_taille(TailleFiabilite taille) { return taille == TailleFiabilite::Rapide ? 20 : kTousLesJours; }
+
+bool horizon_teste(int horizon) { return horizon == 1 || horizon == 5 || horizon == 15 || horizon == 30; }
 
 ReglagesFiabilite reglages_de_fiche(const Fiche_IA& fiche) {
     ReglagesFiabilite r;
@@ -178,7 +240,10 @@ ReglagesFiabilite reglages_de_fiche(const Fiche_IA& fiche) {
     r.neurones = fiche.txtNbrNeurones.texte();
     r.taux_resultat_min = fiche.txtTauxresultatMin.texte();
     r.tolerance = fiche.txtToleranceErr.texte();
-    r.horizon = base::valeur_entiere(fiche.txtNbrejourPeriode.texte()) > 1 ? 5 : 1;
+    const long jours = base::valeur_entiere(fiche.txtNbrejourPeriode.texte());
+    r.horizon = 1;
+    for (int h : {5, 15, 30})
+        if (jours >= h) r.horizon = h;
     r.iterations = fiche.contexte().lNbIterations;
     return r;
 }
@@ -295,30 +360,97 @@ ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& r, SuiviFiabilite* su
     SuiviFiabilite suivi_local;
     SuiviFiabilite& s = suivi ? *suivi : suivi_local;
     s.total = static_cast<int>(jours.size());
-    // Folders of runs that were killed go first; each worker then has its
-    // own scratch folder, made before any starts.
+    // Folders of runs that were killed go first; each test day in progress
+    // then has a scratch folder of its own.
     supprime_dossiers_travail_abandonnes();
     const unsigned travailleurs = nombre_de_fils(r.travailleurs, jours.size());
-    std::vector<std::unique_ptr<DossierTravail>> dossiers;
-    for (unsigned t = 0; t < travailleurs; ++t) dossiers.push_back(std::make_unique<DossierTravail>());
-    resultat.travailleurs = repartit_taches(jours.size(), travailleurs, [&](std::size_t j, unsigned fil) {
-        EssaiFiabilite& e = resultat.essais[j];
-        const DossierTravail& dossier = *dossiers[fil];
-        if (s.arret.load()) {
-            e.echec = "interrompu";
-            return;
-        }
-        if (!dossier.pret()) {
-            e.echec = "impossible de créer un dossier de travail dans le dossier temporaire";
-        } else {
+    std::atomic<std::size_t> prochain{0};
+    std::vector<char> commences(jours.size(), 0);
+    // Each worker trains its test days side by side, taking the next one as
+    // soon as one of its lanes is free: every day's figures are its own,
+    // whatever the days beside it and the number of workers.
+    resultat.travailleurs = repartit_taches(travailleurs, travailleurs, [&](std::size_t, unsigned) {
+        const base::SansSynchronisation brouillon;
+        struct EnCours {
+            std::unique_ptr<DossierTravail> dossier;
+            std::unique_ptr<EssaiEnCours> essai;
+            EssaiFiabilite* resultat = nullptr;
+        };
+        std::vector<std::unique_ptr<DossierTravail>> libres;
+        std::map<const engine::ClsPerceptronMC*, EnCours> en_cours;
+        // A day that throws fails alone; its folder, in an unknown state, is dropped.
+        const auto termine = [&](EnCours& c, engine::IssueGroupe issue) {
             try {
-                lance_essai(r, h, jours[j], dossier, s.arret, e);
+                c.essai->termine(issue);
+                libres.push_back(std::move(c.dossier));
             } catch (const std::exception& ex) {
-                e.echec = ex.what();
+                c.resultat->echec = ex.what();
+            }
+            c.essai.reset();
+            ++s.faits;
+        };
+        const auto suivant = [&]() -> engine::ClsPerceptronMC* {
+            while (!s.arret.load()) {
+                const std::size_t j = prochain.fetch_add(1);
+                if (j >= jours.size()) return nullptr;
+                commences[j] = 1;
+                EnCours c;
+                c.resultat = &resultat.essais[j];
+                if (libres.empty()) {
+                    c.dossier = std::make_unique<DossierTravail>();
+                } else {
+                    c.dossier = std::move(libres.back());
+                    libres.pop_back();
+                }
+                if (!c.dossier->pret()) {
+                    c.resultat->echec = "impossible de créer un dossier de travail dans le dossier temporaire";
+                    ++s.faits;
+                    continue;
+                }
+                c.essai = std::make_unique<EssaiEnCours>(r, *c.dossier, s.arret, *c.resultat);
+                bool groupe = false;
+                try {
+                    groupe = c.essai->prepare(h, jours[j]);
+                } catch (const std::exception& ex) {
+                    c.resultat->echec = ex.what();
+                    ++s.faits;
+                    continue;
+                }
+                if (!groupe) {
+                    termine(c, engine::IssueGroupe::NonPris);
+                    continue;
+                }
+                engine::ClsPerceptronMC* reseau = &c.essai->reseau();
+                en_cours.emplace(reseau, std::move(c));
+                return reseau;
+            }
+            return nullptr;
+        };
+        const auto fini = [&](engine::ClsPerceptronMC& reseau, engine::IssueGroupe issue) {
+            const auto it = en_cours.find(&reseau);
+            if (it == en_cours.end()) return;
+            termine(it->second, issue);
+            en_cours.erase(it);
+        };
+        // Memory running out beside the lanes fails the days in them; the
+        // others go on.
+        for (bool encore = true; encore;) {
+            encore = false;
+            try {
+                engine::EntrainementGroupe().Executer(suivant, fini, s.arret);
+            } catch (const std::exception& ex) {
+                encore = !en_cours.empty();
+                for (auto& [reseau, c] : en_cours) {
+                    c.resultat->echec = ex.what();
+                    ++s.faits;
+                }
+                en_cours.clear();
             }
         }
-        ++s.faits;
     });
+    for (std::size_t j = 0; j < jours.size(); ++j) {
+        if (!commences[j]) resultat.essais[j].echec = "interrompu";
+    }
 
     resultat.bilan = bilan_fiabilite(resultat.essais);
     if (s.arret.load()) {
@@ -340,9 +472,12 @@ ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& r, SuiviFiabilite* su
     return resultat;
 }
 
+std::string prevision_naive(int horizon) {
+    return horizon <= 1 ? "« demain = aujourd'hui »" : "« dans " + std::to_string(horizon) + " jours = aujourd'hui »";
+}
+
 std::string phrase_fiabilite(const BilanFiabilite& b, int horizon) {
-    const std::string naive =
-        horizon <= 1 ? "« demain = aujourd'hui »" : "« dans " + std::to_string(horizon) + " jours = aujourd'hui »";
+    const std::string naive = prevision_naive(horizon);
     if (b.n == 0) return "Aucun essai n'a donné de prévision.";
     std::string phrase = "Sur " + std::to_string(b.n) + (b.n > 1 ? " essais" : " essai") + ", ";
     if (b.rapport) {

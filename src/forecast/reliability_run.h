@@ -34,13 +34,25 @@ struct ReglagesFiabilite {
     std::string tolerance = "15";
     int horizon = 1;  // 1, 5, 15 or 30 trading days
     MethodePrevision methode = MethodePrevision::Niveaux;
-    int essais = 20;  // test days wanted
+    int essais = 20;  // test days wanted; kTousLesJours: every one the last year allows
     std::int32_t iterations = 2000;
     unsigned travailleurs = 0;  // worker threads; 0 = one per core
 };
 
-// The settings of a forecasting window: its stock, period and boxes; the
-// horizon is 1 day, or 5 when the window's is longer.
+// As many test days as the last year of the period has trading days for.
+inline constexpr int kTousLesJours = 1 << 30;
+
+// The two sizes of the window's test: "rapide", 20 test days, and
+// "complet", every trading day of the last year of the period.
+enum class TailleFiabilite { Rapide, Complet };
+int essais_de_taille(TailleFiabilite taille);
+
+// The horizons the test runs at.
+bool horizon_teste(int horizon);
+
+// The settings of a forecasting window: its stock, period and boxes, at the
+// horizon the window shows (1, 5, 15 or 30 days; another count of days is
+// taken down to the nearest of them, at least 1).
 ReglagesFiabilite reglages_de_fiche(const Fiche_IA& fiche);
 
 // One test day.
@@ -116,6 +128,10 @@ struct ResultatFiabilite {
 // and scratch folder; each test day is seeded from its date, so the figures
 // are the same whatever the number of workers.
 ResultatFiabilite lance_fiabilite(const ReglagesFiabilite& reglages, SuiviFiabilite* suivi = nullptr);
+
+// The naive forecast at that horizon: "« demain = aujourd'hui »", "« dans 5
+// jours = aujourd'hui »".
+std::string prevision_naive(int horizon);
 
 // The one-sentence summary, numbers with the screen's decimal separator:
 // "Sur 20 essais, l'erreur moyenne est 1,7 fois celle de la prévision

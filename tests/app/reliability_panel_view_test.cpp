@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QImage>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -81,6 +82,29 @@ TEST_F(FiabiliteTest, RunsOnRequestWhileTheWindowAnswersThenSaysItAndDrawsIt) {
     testing::garde_capture(*fenetre, "fiabilite");
     // The stock's own files were not written.
     EXPECT_FALSE(std::filesystem::exists(dossier / "ia" / "13000.dat"));
+}
+
+// "complet": every trading day of the last year, at the horizon the window shows.
+TEST_F(FiabiliteTest, CompleteSizeAtTheWindowsHorizon) {
+    VuePanneauFiabilite& panneau = *testing::enfant<VuePanneauFiabilite>(fenetre, "Fiabilite");
+    auto* taille = testing::enfant<QComboBox>(panneau, "Taille");
+    ASSERT_EQ(taille->count(), 2);
+    EXPECT_EQ(taille->itemText(0), QStringLiteral("rapide"));
+    EXPECT_EQ(taille->itemText(1), QStringLiteral("complet"));
+    EXPECT_EQ(panneau.modele().taille(), forecast::TailleFiabilite::Rapide);
+    taille->setCurrentIndex(1);
+    EXPECT_EQ(panneau.modele().taille(), forecast::TailleFiabilite::Complet);
+    fenetre->modele().txtNbrejourPeriode.set_texte("5");
+    bool choix_fige = false;
+    QTimer::singleShot(0, fenetre.get(), [&] { choix_fige = !taille->isEnabled(); });
+    testing::enfant<QPushButton>(panneau, "Tester")->click();
+    EXPECT_TRUE(choix_fige);
+    EXPECT_TRUE(taille->isEnabled());
+    ASSERT_TRUE(panneau.modele().resultat());
+    const auto& r = *panneau.modele().resultat();
+    EXPECT_GT(r.essais.size(), 100u) << r.message;
+    EXPECT_EQ(panneau.modele().horizon(), 5);
+    EXPECT_TRUE(testing::enfant<QLabel>(panneau, "Phrase")->text().contains(QStringLiteral(", à 5 jours.")));
 }
 
 TEST_F(FiabiliteTest, StopButtonAndClosingDuringARun) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 
 #include "forecast/forecast_fixture.h"
@@ -63,12 +64,43 @@ TEST_F(BacktestCommand, FiguresTableAndCsvTheSameWithOneOrTwoJobs) {
     EXPECT_FALSE(std::filesystem::exists(ia(".app")));
 }
 
+// --days all: every trading day of the last year of the period (70 days:
+// from the 35th, half the period, to the 69th, the last with a day after it).
+TEST_F(BacktestCommand, EveryDayOfTheLastYearAtEveryHorizon) {
+    const std::vector<std::string> base = {"--stock", "13000", "--from",   "01/01/2001", "--to",  "31/12/2001",
+                                           "--rate",  "0",     "--hidden", "4",          "--days"};
+    auto avec = [&](std::vector<std::string> plus) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), plus.begin(), plus.end());
+        return args;
+    };
+    const std::string csv = (app() / "essais.csv").string();
+    ASSERT_EQ(lance(avec({"all", "--csv", csv})), kExitOk) << err_.str();
+    EXPECT_NE(out_.str().find(": 35 essais du "), std::string::npos) << out_.str();
+    EXPECT_EQ(forecast::lit_lignes(csv).size(), 36u);
+    for (const auto& [horizon, naive] : std::vector<std::pair<std::string, std::string>>{
+             {"15", "Erreur moyenne de « dans 15 jours = aujourd'hui »"},
+             {"30", "Erreur moyenne de « dans 30 jours = aujourd'hui »"}}) {
+        ASSERT_EQ(lance(avec({"2", "--horizon", horizon})), kExitOk) << err_.str();
+        const std::string table = out_.str();
+        EXPECT_NE(table.find("horizon " + horizon + " jours"), std::string::npos) << table;
+        EXPECT_NE(table.find(naive), std::string::npos) << table;
+        EXPECT_NE(table.find("« dans " + horizon + " jours = aujourd'hui » ; sens juste"), std::string::npos) << table;
+    }
+}
+
 TEST_F(BacktestCommand, RefusedOptionsAndFailedDays) {
-    for (const auto& args : std::vector<std::vector<std::string>>{{"--stock", "13000", "--horizon", "15"},
-                                                                  {"--stock", "13000", "--days", "0"},
-                                                                  {"--stock", "13000", "--jobs", "x"},
-                                                                  {"--stock", "13000", "--rate", "1,5"}}) {
-        EXPECT_EQ(lance(args), kExitUsage) << args[2];
+    for (const auto& [option, valeur, message] : std::vector<std::array<std::string, 3>>{
+             {"--horizon", "10", "--horizon is 1, 5, 15 or 30"},
+             {"--horizon", "15.0", "--horizon is 1, 5, 15 or 30"},
+             {"--horizon", "x", "--horizon is 1, 5, 15 or 30"},
+             {"--days", "0", "--days needs a whole number from 1 to 1000, or all"},
+             {"--days", "ALL", "--days needs a whole number from 1 to 1000, or all"},
+             {"--days", "1001", "--days needs a whole number from 1 to 1000, or all"},
+             {"--jobs", "x", "--jobs needs a whole number from 1 to 256"},
+             {"--rate", "1,5", ""}}) {
+        EXPECT_EQ(lance({"--stock", "13000", option, valeur}), kExitUsage) << option << " " << valeur;
+        EXPECT_NE(err_.str().find(message), std::string::npos) << err_.str();
     }
     // Trainings that never reach their goal: the days are named, the exit is a failure.
     EXPECT_EQ(lance({"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--days", "2", "--rate", "100",

@@ -117,6 +117,78 @@ TEST_F(ReliabilityPanel, StopAndRefusals) {
     EXPECT_EQ(panneau.remarque(), "Test de fiabilité interrompu");
 }
 
+// "complet" tests every trading day of the last year, at the horizon the
+// window shows, and tells the time left once the first days are done.
+TEST_F(ReliabilityPanel, CompleteSizeAtTheWindowsHorizonWithTheTimeLeft) {
+    PompeAction pompe;
+    forecast::ContexteFiche contexte;
+    contexte.dossier_application = app();
+    contexte.messages = &messages_;
+    contexte.pompe = &pompe;
+    contexte.lNbIterations = 100;
+    Fiche_IA f(contexte);
+    regle(f);
+    f.txtCodeSicovam.set_texte(code_);
+    f.txtdate1.set_texte("01/01/2001");
+    f.txtDate2.set_texte("31/12/2001");
+    f.txtNbrejourPeriode.set_texte("15");
+    PanneauFiabilite panneau(f);
+    panneau.set_travailleurs(2);
+    panneau.set_taille(TailleFiabilite::Complet);
+    // A clock that moves a second at each turn of the interface.
+    double maintenant = 0.0;
+    panneau.set_horloge([&] { return maintenant; });
+    pompe.action = [] {};
+    struct Textes : ObservateurFiabilite {
+        const PanneauFiabilite* panneau = nullptr;
+        double* maintenant = nullptr;
+        std::vector<std::string> vus;
+        void fiabilite_modifiee() override {
+            *maintenant += 1.0;
+            if (panneau->en_cours()) vus.push_back(panneau->avancement());
+        }
+    } textes;
+    textes.panneau = &panneau;
+    textes.maintenant = &maintenant;
+    panneau.set_observateur(&textes);
+    ASSERT_TRUE(panneau.lance());
+    ASSERT_TRUE(panneau.resultat());
+    const ResultatFiabilite& r = *panneau.resultat();
+    // A short training may miss its goal on a day: that day is named, the others count.
+    ASSERT_TRUE(r.issue == IssueFiabilite::Reussie || r.issue == IssueFiabilite::Incomplete) << r.message;
+    EXPECT_GT(r.bilan.n, 15u);
+    EXPECT_EQ(panneau.horizon(), 15);
+    // 70 days: from the 35th (half the period) to the 55th, the last with 15 days after it.
+    EXPECT_EQ(r.essais.size(), 21u);
+    EXPECT_EQ(r.essais.back().reels_jours.size(), 15u);
+    EXPECT_NE(panneau.objet().find(", à 15 jours."), std::string::npos) << panneau.objet();
+    EXPECT_NE(panneau.phrase().find("« dans 15 jours = aujourd'hui »"), std::string::npos) << panneau.phrase();
+    ASSERT_FALSE(textes.vus.empty());
+    EXPECT_EQ(textes.vus.front(), "Préparation du test...");
+    bool estime = false;
+    for (const std::string& t : textes.vus) {
+        if (t.find("environ") == std::string::npos) continue;
+        estime = true;
+        EXPECT_EQ(t.rfind("Essai ", 0), 0u) << t;
+        EXPECT_NE(t.find(" sur 21, environ "), std::string::npos) << t;
+    }
+    EXPECT_TRUE(estime);
+    EXPECT_FALSE(panneau.secondes_restantes());
+    EXPECT_TRUE(panneau.avancement().empty());
+}
+
+TEST(ReliabilityTimeLeft, RoundedUpToFiveSeconds) {
+    for (const auto& [secondes, texte] :
+         std::vector<std::pair<double, std::string>>{{0.0, "environ 5 s restantes"},
+                                                     {12.1, "environ 15 s restantes"},
+                                                     {59.0, "environ 1 min restantes"},
+                                                     {61.0, "environ 1 min 5 s restantes"},
+                                                     {125.0, "environ 2 min 5 s restantes"},
+                                                     {-3.0, "environ 5 s restantes"}}) {
+        EXPECT_EQ(texte_temps_restant(secondes), texte) << secondes;
+    }
+}
+
 TEST(ReliabilityPicture, ABarAndADotPerTestDay) {
     std::vector<EssaiFiabilite> essais(3);
     essais[0] = {20010102, 20010103, 50, 100, 102, 101, {}, {}, {}};

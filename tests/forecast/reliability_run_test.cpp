@@ -81,6 +81,8 @@ TEST(ReliabilityFigures, SentenceUsesTheScreenSeparator) {
               "Sur 20 essais, l'erreur moyenne est 1,7 fois celle de la prévision « demain = aujourd'hui » ; "
               "sens juste 11 fois sur 20.");
     EXPECT_NE(phrase_fiabilite(b, 5).find("« dans 5 jours = aujourd'hui »"), std::string::npos);
+    EXPECT_NE(phrase_fiabilite(b, 15).find("« dans 15 jours = aujourd'hui »"), std::string::npos);
+    EXPECT_NE(phrase_fiabilite(b, 30).find("« dans 30 jours = aujourd'hui »"), std::string::npos);
     base::set_separateur_decimal('.');
     EXPECT_NE(phrase_fiabilite(b, 1).find("est 1.7 fois"), std::string::npos);
     b.rapport.reset();
@@ -105,7 +107,9 @@ TEST(ReliabilityTestDays, SpreadOverTheLastYear) {
     // The last year starts after 13/07/2000: day 140 is its first.
     for (const Cas& c : {Cas{400, 1, 20, 20, 200, 399},  // half the period comes after the year's start
                          Cas{200, 1, 20, 20, 140, 399}, Cas{200, 5, 20, 20, 140, 395}, Cas{200, 1, 1, 1, 399, 399},
-                         Cas{780, 1, 20, 10, 390, 399}, Cas{800, 1, 20, 0, 0, 0}}) {
+                         Cas{780, 1, 20, 10, 390, 399}, Cas{800, 1, 20, 0, 0, 0},
+                         // Every trading day of the last year, as the "complet" size asks.
+                         Cas{200, 1, kTousLesJours, 260, 140, 399}, Cas{200, 30, kTousLesJours, 231, 140, 370}}) {
         const auto jours = jours_essai(dates, c.periode, c.horizon, c.essais);
         ASSERT_EQ(jours.size(), c.nombre) << c.periode << " " << c.horizon;
         if (jours.empty()) continue;
@@ -151,11 +155,14 @@ TEST_F(ReliabilityRun, KnownNaiveErrorAndTheStockFilesUntouched) {
     ecrit(".vlm", {"3"});
     const auto avant = std::filesystem::last_write_time(ia(".app"));
 
-    for (int horizon : {1, 5}) {
-        const ResultatFiabilite r = lance_fiabilite(reglages(horizon));
+    for (int horizon : {1, 5, 15, 30}) {
+        ReglagesFiabilite reglages_horizon = reglages(horizon);
+        // Two test days at the longest horizons keep the run short.
+        if (horizon > 5) reglages_horizon.essais = 2;
+        const ResultatFiabilite r = lance_fiabilite(reglages_horizon);
         ASSERT_EQ(r.issue, IssueFiabilite::Reussie) << r.message;
-        ASSERT_EQ(r.essais.size(), 4u);
-        EXPECT_EQ(r.bilan.n, 4u);
+        ASSERT_EQ(r.essais.size(), static_cast<std::size_t>(reglages_horizon.essais));
+        EXPECT_EQ(r.bilan.n, r.essais.size());
         EXPECT_DOUBLE_EQ(r.bilan.erreur_naive, 0.5 * horizon);
         ASSERT_TRUE(r.bilan.rapport);
         EXPECT_DOUBLE_EQ(*r.bilan.rapport, r.bilan.erreur_programme / (0.5 * horizon));
@@ -270,14 +277,30 @@ TEST_F(ReliabilityRun, AStockInUseIsNotRead) {
 TEST_F(ReliabilityRun, SettingsOfTheWindow) {
     Fiche_IA& f = fiche("02/01/2001", "30/04/2001");
     f.txtNbrNeurones.set_texte("8");
-    f.txtNbrejourPeriode.set_texte("15");
     const ReglagesFiabilite r = reglages_de_fiche(f);
     EXPECT_EQ(r.code, "13000");
     EXPECT_EQ(r.debut_amj, 20010102);
     EXPECT_EQ(r.fin_amj, 20010430);
     EXPECT_EQ(r.neurones, "8");
-    EXPECT_EQ(r.horizon, 5);
     EXPECT_EQ(r.iterations, 200);
+    EXPECT_EQ(r.essais, 20);
+    // The test runs at the horizon the window shows; another count of days
+    // goes down to the nearest horizon tested.
+    for (const auto& [texte, horizon] : std::vector<std::pair<std::string, int>>{{"1", 1},
+                                                                                 {"5", 5},
+                                                                                 {"15", 15},
+                                                                                 {"30", 30},
+                                                                                 {"", 1},
+                                                                                 {"0", 1},
+                                                                                 {"3", 1},
+                                                                                 {"7", 5},
+                                                                                 {"20", 15},
+                                                                                 {"90", 30}}) {
+        f.txtNbrejourPeriode.set_texte(texte);
+        EXPECT_EQ(reglages_de_fiche(f).horizon, horizon) << texte;
+    }
+    EXPECT_EQ(essais_de_taille(TailleFiabilite::Rapide), 20);
+    EXPECT_EQ(essais_de_taille(TailleFiabilite::Complet), kTousLesJours);
 }
 
 }  // namespace
