@@ -12,6 +12,7 @@
 #include "engine/perceptron.h"
 #include "forecast/text_lines.h"
 #include "base/atomic_write.h"
+#include "forecast/change_method.h"
 #include "forecast/fiche_ia.h"
 #include "forecast/forecast_run.h"
 #include "forecast/learning_data_builder.h"
@@ -119,6 +120,12 @@ void lance_essai(const ReglagesFiabilite& r, const Historique& h, std::size_t jo
     fiche.txtToleranceErr.set_texte(r.tolerance);
     fiche.txtNbrNeuronesEntree.set_texte(r.neurones_entree);
     fiche.txtNbrNeuronesEntree_LostFocus();
+    if (r.methode == MethodePrevision::Variations) {
+        const auto clotures =
+            std::span<const double>(h.clotures).subspan(jour + 1 - essai.jours_appris, essai.jours_appris);
+        lance_essai_variations(fiche, clotures, r.horizon, dossier.chemin() / "ia", arret, messages.dernier, essai);
+        return;
+    }
 
     const auto k =
         static_cast<std::int16_t>(std::clamp<long>(base::valeur_entiere(fiche.txtNbrNeuronesEntree.texte()), 0, 32767));
@@ -179,6 +186,7 @@ ReglagesFiabilite reglages_de_fiche(const Fiche_IA& fiche) {
     r.taux_resultat_min = fiche.txtTauxresultatMin.texte();
     r.tolerance = fiche.txtToleranceErr.texte();
     r.horizon = base::valeur_entiere(fiche.txtNbrejourPeriode.texte()) > 1 ? 5 : 1;
+    r.methode = fiche.methode();
     r.iterations = fiche.contexte().lNbIterations;
     return r;
 }

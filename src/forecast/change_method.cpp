@@ -1,0 +1,270 @@
+#include "forecast/change_method.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "base/atomic_write.h"
+#include "base/number_text.h"
+#include "base/rounding.h"
+#include "base/text_trim.h"
+#include "engine/perceptron.h"
+#include "forecast/fiche_ia.h"
+#include "forecast/learning_data_builder.h"
+#include "forecast/parameter_file.h"
+#include "forecast/reliability_run.h"
+#include "forecast/scratch_folder.h"
+#include "forecast/text_lines.h"
+#include "quotes/file_probe.h"
+
+namespace kestrane::forecast {
+
+namespace {
+
+// Fewer learning windows than this leave nothing to learn from once some are
+// kept aside.
+constexpr std::size_t kFenetresMin = 10;
+
+std::int16_t en_16_bits(std::size_t v) { return static_cast<std::int16_t>(std::min<std::size_t>(v, 32767)); }
+
+// The network's change for the window of changes `fenetre` (oldest first).
+double variation_prevue(engine::ClsPerceptronMC& reseau, std::span<const double> fenetre) {
+    static const std::string aucune_cible;
+    std::vector<float> entree(fenetre.size() + 1, 0.0F);
+    for (std::size_t j = 0; j < fenetre.size(); ++j) {
+        entree[j] = reseau.rNormaliserEntree(static_cast<float>(fenetre[j]), 0);
+    }
+    std::vector<float> sortie(2, 0.0F);
+    const std::vector<float> cible(2, 0.0F);
+    std::int16_t succes = 0;
+    reseau.rSimuler(entree, sortie, cible, aucune_cible, 0, succes, true, false, false, false, false);
+    return static_cast<double>(reseau.rDeNormaliserSortie(sortie[0], 0));
+}
+
+// Restores the window's working files once the changes' training is done.
+class FichiersRemis {
+public:
+    FichiersRemis(Fiche_IA& fiche, std::optional<FichiersAction> avant) : fiche_(fiche), avant_(std::move(avant)) {}
+    ~FichiersRemis() { fiche_.travaille_sur(avant_); }
+    FichiersRemis(const FichiersRemis&) = delete;
+    FichiersRemis& operator=(const FichiersRemis&) = delete;
+
+private:
+    Fiche_IA& fiche_;
+    std::optional<FichiersAction> avant_;
+};
+
+void message(Fiche_IA& fiche, const std::string& ligne1, const std::string& ligne2) {
+    if (auto* messages = fiche.contexte().messages) messages->affiche_message(ligne1, ligne2);
+}
+
+}  // namespace
+
+std::vector<double> variations_de_clotures(std::span<const double> clotures) {
+    std::vector<double> variations;
+    for (std::size_t i = 1; i < clotures.size(); ++i) {
+        variations.push_back(base::Arrondi_deux_decimales(clotures[i] - clotures[i - 1]));
+    }
+    return variations;
+}
+
+std::size_t fenetres_reservees(std::size_t fenetres) {
+    if (fenetres <= kFenetresMin) return 0;
+    const std::size_t quart = fenetres / 4;
+    return std::min(std::max(quart, kFenetresMin), fenetres - kFenetresMin);
+}
+
+double amortissement_variations(std::span<const double> prevues, std::span<const double> reelles) {
+    const std::size_t n = std::min(prevues.size(), reelles.size());
+    double meilleur = 0.0;
+    double erreur_min = 0.0;
+    for (int pas = 0; pas <= 20; ++pas) {
+        const double c = pas / 20.0;
+        double erreur = 0.0;
+        for (std::size_t j = 0; j < n; ++j) erreur += std::abs(reelles[j] - c * prevues[j]);
+        if (pas == 0 || erreur < erreur_min) {
+            erreur_min = erreur;
+            meilleur = c;
+        }
+    }
+    return meilleur;
+}
+
+std::vector<double> cumule_variations(double dernier, std::span<const double> variations, double amortissement) {
+    std::vector<double> clotures;
+    const double depart = base::Arrondi_deux_decimales(dernier);
+    double somme = 0.0;
+    double somme_amortie = 0.0;
+    for (const double v : variations) {
+        somme += v;
+        somme_amortie += amortissement * v;
+        double cloture = base::Arrondi_deux_decimales(depart + somme_amortie);
+        if (cloture == depart && somme != 0.0)
+            cloture = base::Arrondi_deux_decimales(depart + (somme > 0.0 ? 0.01 : -0.01));
+        clotures.push_back(cloture);
+    }
+    return clotures;
+}
+
+std::optional<PrevisionVariations> prevoit_variations(Fiche_IA& fiche, std::span<const double> clotures, int horizon,
+                                                      const std::filesystem::path& chemin_variations,
+                                                      std::string& echec, bool& stoppe) {
+    stoppe = false;
+    const std::vector<double> variations = variations_de_clotures(clotures);
+    const long k = base::valeur_entiere(fiche.txtNbrNeuronesEntree.texte());
+    if (k < 1 || k > kNbNeuronesEntreeMax) {
+        echec = "nombre d'entrées incorrect : " + fiche.txtNbrNeuronesEntree.texte();
+        return std::nullopt;
+    }
+    const auto entrees = static_cast<std::size_t>(k);
+    if (variations.size() < entrees + kFenetresMin + 1) {
+        echec = "trop peu de jours pour apprendre les variations (" + std::to_string(clotures.size()) + ")";
+        return std::nullopt;
+    }
+    const std::size_t fenetres = variations.size() - entrees;
+    const std::size_t reservees = fenetres_reservees(fenetres);
+    const std::size_t apprises = fenetres - reservees;
+
+    std::string texte;
+    for (const double v : variations) texte += base::texte_nombre(v) + "\r\n";
+    if (!base::remplace_fichier(chemin_variations, texte)) {
+        echec = "impossible d'écrire le fichier " + chemin_variations.string();
+        return std::nullopt;
+    }
+    const auto fichiers = fiche.fichiers();
+    if (!fichiers) {
+        echec = "code d'action refusé";
+        return std::nullopt;
+    }
+    bool lance = false;
+    {
+        // The network reads the changes; its weights are the stock's.
+        const FichiersRemis remis(fiche, fichiers);
+        FichiersAction sur_variations = *fichiers;
+        sur_variations.apprentissage = chemin_variations;
+        fiche.travaille_sur(sur_variations);
+        lance = Apprentissage(fiche, static_cast<std::int16_t>(k), en_16_bits(apprises + 1), 1);
+    }
+    if (fiche.a_un_perceptron() && fiche.perceptron().bStop()) {
+        stoppe = true;
+        echec = "interrompu";
+        return std::nullopt;
+    }
+    if (!lance) {
+        echec = "le réseau n'a pas pu être dimensionné";
+        return std::nullopt;
+    }
+    if (!quotes::Fichier_present(fichiers->poids)) {
+        echec = "La phase d'apprentissage a échoué";
+        return std::nullopt;
+    }
+    engine::ClsPerceptronMC& reseau = fiche.perceptron();
+    // A stored network may have another width than the box (it wins, as it
+    // does for the levels).
+    const auto largeur = static_cast<std::size_t>(std::max<std::int16_t>(reseau.EtatPerceptron().iNbEntrees, 0));
+    if (largeur < 1 || largeur > variations.size() - reservees) {
+        echec = "le réseau enregistré ne convient pas à ces données";
+        return std::nullopt;
+    }
+
+    PrevisionVariations p;
+    p.fenetres_reservees = reservees;
+    std::vector<double> prevues;
+    std::vector<double> reelles;
+    const std::span<const double> toutes(variations);
+    for (std::size_t w = variations.size() - reservees; w < variations.size(); ++w) {
+        prevues.push_back(variation_prevue(reseau, toutes.subspan(w - largeur, largeur)));
+        reelles.push_back(variations[w]);
+    }
+    p.amortissement = amortissement_variations(prevues, reelles);
+
+    // Day after day: each forecast change is the newest input of the next.
+    std::vector<double> fenetre(variations.end() - static_cast<std::ptrdiff_t>(largeur), variations.end());
+    for (int h = 0; h < horizon; ++h) {
+        const double v = variation_prevue(reseau, fenetre);
+        p.variations.push_back(v);
+        fenetre.erase(fenetre.begin());
+        fenetre.push_back(v);
+    }
+    p.clotures = cumule_variations(clotures.back(), p.variations, p.amortissement);
+    return p;
+}
+
+void lance_essai_variations(Fiche_IA& fiche, std::span<const double> clotures, int horizon,
+                            const std::filesystem::path& dossier, const std::atomic<bool>& arret,
+                            const std::string& dernier_message, EssaiFiabilite& essai) {
+    std::string echec;
+    bool stoppe = false;
+    const auto p = prevoit_variations(fiche, clotures, horizon, dossier / "variations.dat", echec, stoppe);
+    if (arret.load() || stoppe) {
+        essai.echec = "interrompu";
+        return;
+    }
+    if (!p) {
+        essai.echec = dernier_message.empty() ? echec : echec + " : " + dernier_message;
+        return;
+    }
+    essai.previsions_jours = p->clotures;
+    essai.prevision = p->clotures.back();
+}
+
+IssuePrevision prevision_variations(Fiche_IA& fiche, const FichiersAction& fichiers, long n, long horizon) {
+    if (horizon < 1) return IssuePrevision::Reussie;
+    const auto lignes = lit_lignes_existantes(fichiers.apprentissage, fiche.contexte().messages);
+    if (!lignes || lignes->size() < static_cast<std::size_t>(n)) {
+        if (auto* messages = fiche.contexte().messages) {
+            messages->affiche_boite_message("Impossible de lire le fichier " + fichiers.apprentissage.string(),
+                                            "Fonction : Command1_Click", ui::IconeBoite::Erreur);
+        }
+        return IssuePrevision::EchecFichier;
+    }
+    std::vector<double> clotures;
+    for (long i = 0; i < n; ++i) clotures.push_back(base::valeur_nombre((*lignes)[static_cast<std::size_t>(i)]));
+
+    fiche.set_Gauge1(1);
+    Affiche_dernier_cour(fiche);
+    // The changes' learning file is derived data: it lives in a private
+    // scratch folder, never among the stock's files.
+    const DossierTravail brouillon;
+    if (!brouillon.pret()) {
+        if (auto* messages = fiche.contexte().messages) {
+            messages->affiche_boite_message("Impossible de créer un dossier de travail dans le dossier temporaire",
+                                            "Fonction : Command1_Click", ui::IconeBoite::Erreur);
+        }
+        return IssuePrevision::EchecFichier;
+    }
+    std::string echec;
+    bool stoppe = false;
+    const auto p = prevoit_variations(fiche, clotures, static_cast<int>(horizon),
+                                      brouillon.chemin() / "ia" / "variations.dat", echec, stoppe);
+    fiche.set_Gauge1(800);
+    if (stoppe || fiche.arret_demande()) return IssuePrevision::Interrompue;
+    if (!p) {
+        fiche.pnon.set_visible(true);
+        fiche.poui.set_visible(false);
+        message(fiche, "La phase d'apprentissage a échoué", "Changez vos paramêtres");
+        return IssuePrevision::EchecApprentissage;
+    }
+    if (!Enregistre_parametre(fiche)) {
+        fiche.pnon.set_visible(true);
+        fiche.poui.set_visible(false);
+        message(fiche, "La phase d'apprentissage a échoué", "Changez vos paramêtres");
+        return IssuePrevision::EchecApprentissage;
+    }
+    for (const double cloture : p->clotures) {
+        fiche.set_txtCoursPrev(base::texte_nombre(cloture));
+        if (!Rajoute_cours_dans_fichier_dat(fiche)) return IssuePrevision::EchecFichier;
+    }
+    // The network's own rise or fall figure is about the changes: the
+    // window shows the one of the forecast closes.
+    const double depart = clotures.back();
+    const double arrivee = p->clotures.back();
+    if (depart != 0.0) {
+        const double taux = (arrivee / depart - 1.0) * 100.0;
+        fiche.set_txtTauxpredit(base::Tronque_texte(base::texte_nombre(taux)));
+        fiche.set_ImVariation2(fiche.contexte().dossier_application / "mod" / (taux >= 0.0 ? "haut.bmp" : "bas.bmp"));
+    }
+    return IssuePrevision::Reussie;
+}
+
+}  // namespace kestrane::forecast
