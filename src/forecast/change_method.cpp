@@ -25,6 +25,15 @@ namespace {
 // kept aside.
 constexpr std::size_t kFenetresMin = 10;
 
+// The bound of the network's range in mean absolute deviations of the changes.
+constexpr double kEcartsParBorne = 10.0;
+// The largest change stays inside the range, not on its edge, where the
+// network's output cannot quite reach.
+constexpr double kMargeBorne = 1.5;
+
+// The two bounding lines at the head of the changes' learning file.
+constexpr std::size_t kLignesBornes = 2;
+
 std::int16_t en_16_bits(std::size_t v) { return static_cast<std::int16_t>(std::min<std::size_t>(v, 32767)); }
 
 // The network's change for the window of changes `fenetre` (oldest first).
@@ -66,6 +75,22 @@ std::vector<double> variations_de_clotures(std::span<const double> clotures) {
         variations.push_back(base::Arrondi_deux_decimales(clotures[i] - clotures[i - 1]));
     }
     return variations;
+}
+
+double borne_variations(std::span<const double> variations) {
+    if (variations.empty()) return 1.0;
+    double moyenne = 0.0;
+    double plus_grande = 0.0;
+    for (const double v : variations) {
+        moyenne += v;
+        plus_grande = std::max(plus_grande, std::abs(v));
+    }
+    moyenne /= static_cast<double>(variations.size());
+    double ecart = 0.0;
+    for (const double v : variations) ecart += std::abs(v - moyenne);
+    ecart /= static_cast<double>(variations.size());
+    const double borne = base::Arrondi_deux_decimales(std::max(kMargeBorne * plus_grande, kEcartsParBorne * ecart));
+    return borne > 0.0 ? borne : 1.0;
 }
 
 std::size_t fenetres_reservees(std::size_t fenetres) {
@@ -125,7 +150,12 @@ std::optional<PrevisionVariations> prevoit_variations(Fiche_IA& fiche, std::span
     const std::size_t reservees = fenetres_reservees(fenetres);
     const std::size_t apprises = fenetres - reservees;
 
-    std::string texte;
+    // The network's range is set by two bounding lines first, -B and +B:
+    // typical changes sit in the middle of it, as closes do in theirs, and the
+    // training's fixed error goal stays within reach of changes that are
+    // mostly noise.
+    const double borne = borne_variations(std::span<const double>(variations).first(entrees + apprises));
+    std::string texte = base::texte_nombre(-borne) + "\r\n" + base::texte_nombre(borne) + "\r\n";
     for (const double v : variations) texte += base::texte_nombre(v) + "\r\n";
     if (!base::remplace_fichier(chemin_variations, texte)) {
         echec = "impossible d'écrire le fichier " + chemin_variations.string();
@@ -143,7 +173,10 @@ std::optional<PrevisionVariations> prevoit_variations(Fiche_IA& fiche, std::span
         FichiersAction sur_variations = *fichiers;
         sur_variations.apprentissage = chemin_variations;
         fiche.travaille_sur(sur_variations);
-        lance = Apprentissage(fiche, static_cast<std::int16_t>(k), en_16_bits(apprises + 1), 1);
+        // The bounding lines, then the windows learnt: the held-out changes
+        // are not even read.
+        lance =
+            Apprentissage(fiche, static_cast<std::int16_t>(k), en_16_bits(kLignesBornes + entrees + apprises + 1), 1);
     }
     if (fiche.a_un_perceptron() && fiche.perceptron().bStop()) {
         stoppe = true;

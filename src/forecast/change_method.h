@@ -33,6 +33,11 @@ struct EssaiFiabilite;
 // as the closes are: one fewer than the closes.
 std::vector<double> variations_de_clotures(std::span<const double> clotures);
 
+// The bound B of the network's range for these changes: 1.5 times the
+// largest change, or 10 mean absolute deviations when that is more, to the
+// cent (1 when all are 0). The learning file opens with -B and +B.
+double borne_variations(std::span<const double> variations);
+
 // Of `fenetres` learning windows, how many the network keeps aside to
 // measure its skill: a quarter, at least 10 while that leaves 10 to learn.
 std::size_t fenetres_reservees(std::size_t fenetres);

@@ -130,8 +130,8 @@ TEST_F(ChangeMethodStock, ADivisionLeavesNoJumpInTheChanges) {
 }
 
 TEST_F(ChangeMethodStock, ReliabilityOfASteadyRiseIsExact) {
-    // Every change is 0.5: the network gives 0.5 for it, the held-out days
-    // show it right, and the closes ahead are exact at every horizon.
+    // Every change is 0.5: the network learns it, the held-out days show it
+    // right, and the closes ahead are within a cent a day at every horizon.
     for (int horizon : {1, 5}) {
         ReglagesFiabilite r;
         r.dossier_application = app();
@@ -149,12 +149,13 @@ TEST_F(ChangeMethodStock, ReliabilityOfASteadyRiseIsExact) {
         for (const EssaiFiabilite& e : resultat.essais) {
             ASSERT_EQ(e.previsions_jours.size(), static_cast<std::size_t>(horizon));
             for (std::size_t i = 0; i < e.previsions_jours.size(); ++i) {
-                EXPECT_NEAR(e.previsions_jours[i], e.reels_jours[i], 1e-9) << horizon << " " << i;
+                EXPECT_NEAR(e.previsions_jours[i], e.reels_jours[i], 0.01 * static_cast<double>(i + 1) + 1e-9)
+                    << horizon << " " << i;
             }
         }
         EXPECT_EQ(resultat.bilan.sens_justes, resultat.bilan.n);
         ASSERT_TRUE(resultat.bilan.rapport);
-        EXPECT_LT(*resultat.bilan.rapport, 0.01);
+        EXPECT_LT(*resultat.bilan.rapport, 0.05);
     }
     // The test never writes the stock's files.
     EXPECT_FALSE(std::filesystem::exists(ia(".mth")));
@@ -194,7 +195,9 @@ TEST_F(ChangeMethodStock, AForecastByChangesAndAModelKeptToItsMethod) {
     ASSERT_EQ(dat.size(), kJours + 5);
     EXPECT_EQ(dat[kJours - 1], "84.5");
     for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_NEAR(base::valeur_nombre(dat[kJours + i]), 84.5 + 0.5 * static_cast<double>(i + 1), 1e-9) << i;
+        EXPECT_NEAR(base::valeur_nombre(dat[kJours + i]), 84.5 + 0.5 * static_cast<double>(i + 1),
+                    0.01 * static_cast<double>(i + 1) + 1e-9)
+            << i;
     }
     EXPECT_EQ(lignes(".tim").size(), kJours);
     EXPECT_EQ(lignes(".vlm").front(), std::to_string(kJours));
