@@ -31,6 +31,9 @@ constexpr double kEcartsParBorne = 10.0;
 // network's output cannot quite reach.
 constexpr double kMargeBorne = 1.5;
 
+// One-sided 95 % quantile of the normal law: the held-out gain's threshold.
+constexpr double kSeuilGain = 1.6448536269514722;
+
 // The two bounding lines at the head of the changes' learning file.
 constexpr std::size_t kLignesBornes = 2;
 
@@ -48,6 +51,20 @@ double variation_prevue(engine::ClsPerceptronMC& reseau, std::span<const double>
     std::int16_t succes = 0;
     reseau.rSimuler(entree, sortie, cible, aucune_cible, 0, succes, true, false, false, false, false);
     return static_cast<double>(reseau.rDeNormaliserSortie(sortie[0], 0));
+}
+
+// The network's changes for the `jours` days after the window of real
+// changes `fenetre`, day after day: each forecast is the newest input of the next.
+std::vector<double> prevoit_suite(engine::ClsPerceptronMC& reseau, std::span<const double> fenetre, std::size_t jours) {
+    std::vector<double> entrees(fenetre.begin(), fenetre.end());
+    std::vector<double> suite;
+    for (std::size_t h = 0; h < jours; ++h) {
+        const double v = variation_prevue(reseau, entrees);
+        suite.push_back(v);
+        entrees.erase(entrees.begin());
+        entrees.push_back(v);
+    }
+    return suite;
 }
 
 // Restores the window's working files once the changes' training is done.
@@ -99,7 +116,7 @@ std::size_t fenetres_reservees(std::size_t fenetres) {
     return std::min(std::max(quart, kFenetresMin), fenetres - kFenetresMin);
 }
 
-double amortissement_variations(std::span<const double> prevues, std::span<const double> reelles) {
+double amortissement_variations(std::span<const double> prevues, std::span<const double> reelles, int jours) {
     const std::size_t n = std::min(prevues.size(), reelles.size());
     double meilleur = 0.0;
     double erreur_min = 0.0;
@@ -112,20 +129,36 @@ double amortissement_variations(std::span<const double> prevues, std::span<const
             meilleur = c;
         }
     }
-    return meilleur;
+    if (meilleur == 0.0 || n < 2) return meilleur;
+    // The gain over "no change" must stand out of its own day-to-day noise
+    // (one-sided, 95 %): a gain that chance alone would often give is no skill.
+    double somme = 0.0;
+    double carres = 0.0;
+    for (std::size_t j = 0; j < n; ++j) {
+        const double gain = std::abs(reelles[j]) - std::abs(reelles[j] - meilleur * prevues[j]);
+        somme += gain;
+        carres += gain * gain;
+    }
+    const double nn = static_cast<double>(n);
+    const double moyenne = somme / nn;
+    const double variance = std::max(0.0, (carres - nn * moyenne * moyenne) / (nn - 1.0));
+    // Sums over `jours` days that overlap are worth about n / jours separate ones.
+    const double independants = std::max(1.0, nn / std::max(jours, 1));
+    return moyenne > kSeuilGain * std::sqrt(variance / independants) ? meilleur : 0.0;
 }
 
-std::vector<double> cumule_variations(double dernier, std::span<const double> variations, double amortissement) {
+std::vector<double> cumule_variations(double dernier, std::span<const double> variations,
+                                      std::span<const double> amortissements) {
     std::vector<double> clotures;
     const double depart = base::Arrondi_deux_decimales(dernier);
     double somme = 0.0;
-    double somme_amortie = 0.0;
-    for (const double v : variations) {
-        somme += v;
-        somme_amortie += amortissement * v;
-        double cloture = base::Arrondi_deux_decimales(depart + somme_amortie);
-        if (cloture == depart && somme != 0.0)
+    for (std::size_t h = 0; h < variations.size(); ++h) {
+        somme += variations[h];
+        const double c = h < amortissements.size() ? amortissements[h] : 0.0;
+        double cloture = base::Arrondi_deux_decimales(depart + c * somme);
+        if (cloture == depart && somme != 0.0) {
             cloture = base::Arrondi_deux_decimales(depart + (somme > 0.0 ? 0.01 : -0.01));
+        }
         clotures.push_back(cloture);
     }
     return clotures;
@@ -202,24 +235,31 @@ std::optional<PrevisionVariations> prevoit_variations(Fiche_IA& fiche, std::span
 
     PrevisionVariations p;
     p.fenetres_reservees = reservees;
-    std::vector<double> prevues;
-    std::vector<double> reelles;
+    // Each held-out day is forecast as the days ahead will be, from the real
+    // changes before it: day after day up to the horizon, each forecast
+    // change the newest input of the next. Day h of the horizon gets its own
+    // damping, from the sums of h forecast changes against the real sums.
+    const auto jours = static_cast<std::size_t>(std::max(horizon, 0));
+    std::vector<std::vector<double>> prevues(jours);
+    std::vector<std::vector<double>> reelles(jours);
     const std::span<const double> toutes(variations);
     for (std::size_t w = variations.size() - reservees; w < variations.size(); ++w) {
-        prevues.push_back(variation_prevue(reseau, toutes.subspan(w - largeur, largeur)));
-        reelles.push_back(variations[w]);
+        const auto suite =
+            prevoit_suite(reseau, toutes.subspan(w - largeur, largeur), std::min(jours, variations.size() - w));
+        double prevue = 0.0;
+        double reelle = 0.0;
+        for (std::size_t h = 0; h < suite.size(); ++h) {
+            prevue += suite[h];
+            reelle += variations[w + h];
+            prevues[h].push_back(prevue);
+            reelles[h].push_back(reelle);
+        }
     }
-    p.amortissement = amortissement_variations(prevues, reelles);
-
-    // Day after day: each forecast change is the newest input of the next.
-    std::vector<double> fenetre(variations.end() - static_cast<std::ptrdiff_t>(largeur), variations.end());
-    for (int h = 0; h < horizon; ++h) {
-        const double v = variation_prevue(reseau, fenetre);
-        p.variations.push_back(v);
-        fenetre.erase(fenetre.begin());
-        fenetre.push_back(v);
+    for (std::size_t h = 0; h < jours; ++h) {
+        p.amortissements.push_back(amortissement_variations(prevues[h], reelles[h], static_cast<int>(h + 1)));
     }
-    p.clotures = cumule_variations(clotures.back(), p.variations, p.amortissement);
+    p.variations = prevoit_suite(reseau, toutes.last(largeur), jours);
+    p.clotures = cumule_variations(clotures.back(), p.variations, p.amortissements);
     return p;
 }
 

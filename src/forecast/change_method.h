@@ -8,10 +8,10 @@
 //
 // Where the network's changes showed no skill, following them would do worse
 // than "the close stays where it is". The network therefore learns every day
-// of the period but the last quarter; its one-day forecasts of that held-out
-// quarter, made from the real changes before each day, choose a damping
-// factor from 0 to 1 for the forecast changes. Only days up to the last day
-// learnt are used: nothing after it is seen.
+// of the period but the last quarter; its forecasts of that held-out quarter,
+// made from the real changes before each day, choose a damping factor from 0
+// to 1 for each day ahead. Only days of the learning period are used: nothing
+// after its last day is seen.
 
 #include <atomic>
 #include <cstddef>
@@ -44,21 +44,25 @@ std::size_t fenetres_reservees(std::size_t fenetres);
 
 // The damping factor, from 0 to 1 in steps of 0.05, that gives the smallest
 // sum of absolute errors of the damped forecast changes against the real
-// ones (ties go to the smaller factor); 0 without any pair.
-double amortissement_variations(std::span<const double> prevues, std::span<const double> reelles);
+// ones (ties go to the smaller factor); 0 without any pair, and 0 when its
+// mean gain over "no change" is not above 1.645 standard errors of that mean
+// (a gain that chance would often give). The pairs are sums over `jours`
+// days, overlapping from one pair to the next: they count as n / jours.
+double amortissement_variations(std::span<const double> prevues, std::span<const double> reelles, int jours = 1);
 
-// The forecast closes of the days ahead: day h is `dernier` plus the damped
-// sum of the forecast changes of days 1..h, rounded to the cent. A day whose
-// close would round to `dernier` while the changes do not sum to 0 moves by
-// one cent in their direction: damping shrinks the change, it never turns a
-// rise or a fall into "no change".
-std::vector<double> cumule_variations(double dernier, std::span<const double> variations, double amortissement);
+// The forecast closes of the days ahead: day h is `dernier` plus the sum of
+// the forecast changes of days 1..h damped by day h's factor, rounded to the
+// cent. A day whose close would round to `dernier` while the changes do not
+// sum to 0 moves by one cent in their direction: damping shrinks the change,
+// it never turns a rise or a fall into "no change".
+std::vector<double> cumule_variations(double dernier, std::span<const double> variations,
+                                      std::span<const double> amortissements);
 
 // One forecast by changes.
 struct PrevisionVariations {
-    std::vector<double> clotures;    // the closes of days 1..horizon
-    std::vector<double> variations;  // the network's changes, before damping
-    double amortissement = 0.0;
+    std::vector<double> clotures;        // the closes of days 1..horizon
+    std::vector<double> variations;      // the network's changes, before damping
+    std::vector<double> amortissements;  // the damping factor of each day ahead
     std::size_t fenetres_reservees = 0;
 };
 

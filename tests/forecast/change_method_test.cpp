@@ -60,10 +60,14 @@ TEST(ChangeMethod, ForecastChangesAddUpToCloses) {
         {"no change", 7.5, {0, 0}, 1.0, {7.5, 7.5}},
     };
     for (const Cas& c : cas) {
-        const auto clotures = cumule_variations(c.dernier, c.variations, c.amortissement);
+        const std::vector<double> amortissements(c.variations.size(), c.amortissement);
+        const auto clotures = cumule_variations(c.dernier, c.variations, amortissements);
         ASSERT_EQ(clotures.size(), c.clotures.size()) << c.nom;
         for (std::size_t i = 0; i < clotures.size(); ++i) EXPECT_DOUBLE_EQ(clotures[i], c.clotures[i]) << c.nom << i;
     }
+    // Each day ahead has its own damping of the sum so far.
+    EXPECT_EQ(cumule_variations(100, std::vector<double>{1, 2, 2}, std::vector<double>{1, 0.5, 0}),
+              (std::vector<double>{101, 101.5, 100.01}));
 }
 
 TEST(ChangeMethod, DampingFollowsTheSkillOnHeldOutDays) {
@@ -81,6 +85,17 @@ TEST(ChangeMethod, DampingFollowsTheSkillOnHeldOutDays) {
     EXPECT_DOUBLE_EQ(amortissement_variations(std::vector<double>{1, -1, 1, -1}, std::vector<double>{1, 1, -1, -1}),
                      0.0);
     EXPECT_DOUBLE_EQ(amortissement_variations({}, {}), 0.0);
+    // Following helps on two days of three, but a gain that chance would
+    // often give is no skill.
+    const std::vector<double> trois = {1, 1, -0.2};
+    const std::vector<double> uns = {1, 1, 1};
+    EXPECT_DOUBLE_EQ(amortissement_variations(uns, trois), 0.0);
+    // Thirty such days make it stand out; overlapping sums of 4 days count as 7.5.
+    std::vector<double> trente;
+    for (int i = 0; i < 10; ++i) trente.insert(trente.end(), trois.begin(), trois.end());
+    const std::vector<double> uns_trente(30, 1.0);
+    EXPECT_DOUBLE_EQ(amortissement_variations(uns_trente, trente), 1.0);
+    EXPECT_DOUBLE_EQ(amortissement_variations(uns_trente, trente, 4), 0.0);
 
     // A quarter of the windows kept aside, never leaving fewer than 10 to learn.
     EXPECT_EQ(fenetres_reservees(10), 0u);
