@@ -26,7 +26,7 @@ namespace {
 constexpr std::size_t kFenetresMin = 10;
 
 // The bound of the network's range in mean absolute deviations of the changes.
-constexpr double kEcartsParBorne = 10.0;
+constexpr double kEcartsParBorne = 5.0;
 // The largest change stays inside the range, not on its edge, where the
 // network's output cannot quite reach.
 constexpr double kMargeBorne = 1.5;

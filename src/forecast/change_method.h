@@ -34,7 +34,7 @@ struct EssaiFiabilite;
 std::vector<double> variations_de_clotures(std::span<const double> clotures);
 
 // The bound B of the network's range for these changes: 1.5 times the
-// largest change, or 10 mean absolute deviations when that is more, to the
+// largest change, or 5 mean absolute deviations when that is more, to the
 // cent (1 when all are 0). The learning file opens with -B and +B.
 double borne_variations(std::span<const double> variations);
 
