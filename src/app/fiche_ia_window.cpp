@@ -263,12 +263,12 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
         gauche += 1125;
     }
 
-    placer(etiquette(PanneauA, QStringLiteral("Méthode :")), 6800, 3650, 1050, 300);
+    placer(etiquette(PanneauA, QStringLiteral("Méthode :")), 6650, 3650, 1050, 300);
     cboMethode = new QComboBox(PanneauA);
     cboMethode->setObjectName(QStringLiteral("cboMethode"));
     for (const auto methode : {forecast::MethodePrevision::Niveaux, forecast::MethodePrevision::Variations})
         cboMethode->addItem(QString::fromStdString(forecast::nom_methode(methode)));
-    placer(cboMethode, xv, 3620, 1100, 330);
+    placer(cboMethode, xv - 150, 3620, 1050, 330);
 
     Command1 = new QPushButton(QStringLiteral("Prévision"), PanneauA);
     Command1->setObjectName(QStringLiteral("Command1"));
