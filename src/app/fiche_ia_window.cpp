@@ -17,6 +17,7 @@
 #include "app/picture_loader.h"
 #include "app/window_parts.h"
 #include "forecast/forecast_run.h"
+#include "forecast/method_setting.h"
 #include "forecast/forecasts_view.h"
 #include "forecast/parameter_file.h"
 #include "forecast/stock_choice.h"
@@ -262,6 +263,13 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
         gauche += 1125;
     }
 
+    placer(etiquette(PanneauA, QStringLiteral("Méthode :")), 6650, 3650, 1050, 300);
+    cboMethode = new QComboBox(PanneauA);
+    cboMethode->setObjectName(QStringLiteral("cboMethode"));
+    for (const auto methode : {forecast::MethodePrevision::Niveaux, forecast::MethodePrevision::Variations})
+        cboMethode->addItem(QString::fromStdString(forecast::nom_methode(methode)));
+    placer(cboMethode, xv - 150, 3620, 1050, 330);
+
     Command1 = new QPushButton(QStringLiteral("Prévision"), PanneauA);
     Command1->setObjectName(QStringLiteral("Command1"));
     placer(Command1, x, 4450, 1900, 420);
@@ -370,6 +378,7 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     lie(modele_->txtNbrNeurones, txtNbrNeurones);
     lie(modele_->txtTauxresultatMin, txtTauxresultatMin);
     lie(modele_->txtToleranceErr, txtToleranceErr);
+    lie(modele_->cboMethode, cboMethode);
     lie(modele_->poui, poui);
     lie(modele_->pnon, pnon);
     lie(modele_->txtResultat, txtResultat);
@@ -395,6 +404,14 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     connect(J5, &QRadioButton::clicked, this, [this] { modele_->clic_horizon(forecast::OptionHorizon::J5); });
     connect(J15, &QRadioButton::clicked, this, [this] { modele_->clic_horizon(forecast::OptionHorizon::J15); });
     connect(J30, &QRadioButton::clicked, this, [this] { modele_->clic_horizon(forecast::OptionHorizon::J30); });
+    connect(cboMethode, &QComboBox::activated, this, [this](int index) {
+        if (mise_a_jour_ || index < 0) return;
+        const auto methode = forecast::methode_de_nom(cboMethode->itemText(index).toStdString());
+        if (methode) forecast::choisit_methode(*modele_, *methode);
+        // A refused choice shows the stock's method again.
+        for (const Lien& lien : liens_)
+            if (lien.controle == &modele_->cboMethode) montre(lien);
+    });
     connect(Command1, &QPushButton::clicked, this, [this] { forecast::Command1_Click(*modele_); });
     connect(Command3, &QPushButton::clicked, this, [this] { forecast::Command3_Click(*modele_); });
     connect(LabelongletA, &QPushButton::clicked, this, [this] { forecast::LabelongletA_Click(*modele_); });
@@ -455,6 +472,9 @@ void FicheIAWindow::montre(const Lien& lien) {
         if (!texte.isEmpty()) bouton->setText(texte);
     } else if (auto* label = qobject_cast<QLabel*>(lien.widget)) {
         label->setText(texte);
+    } else if (auto* liste = qobject_cast<QComboBox*>(lien.widget)) {
+        const int index = liste->findText(texte);
+        if (index >= 0 && liste->currentIndex() != index) liste->setCurrentIndex(index);
     }
     lien.widget->setEnabled(lien.controle->actif());
     lien.widget->setVisible(lien.controle->visible());

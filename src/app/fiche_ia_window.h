@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +126,7 @@ private:
     QRadioButton* J5;
     QRadioButton* J15;
     QRadioButton* J30;
+    QComboBox* cboMethode;
     QPushButton* Command1;
     QPushButton* Command3;
     QFrame* poui;

@@ -1,4 +1,5 @@
-// kestrane-cli backtest --stock CODE [--days K|all] [--horizon 1|5|15|30] [--from D] [--to D] [--csv FILE] [--jobs N]
+// kestrane-cli backtest --stock CODE [--days K|all] [--horizon 1|5|15|30] [--method niveaux|variations]
+//                       [--from D] [--to D] [--csv FILE] [--jobs N]
 //                       [--hidden N] [--rate R] [--tolerance T] [--inputs K] [--currency NAME]
 //
 // How the forecast would have done: the forecast re-run as of K earlier
@@ -86,12 +87,12 @@ Command CommandeBacktest() {
     commande.name = "backtest";
     commande.summary = "how the forecast would have done on earlier days, against \"tomorrow = today\"";
     commande.usage =
-        "--stock CODE [--days K|all] [--horizon 1|5|15|30] [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--csv FILE] [--jobs "
-        "N] "
+        "--stock CODE [--days K|all] [--horizon 1|5|15|30] [--method niveaux|variations] [--from dd/mm/yyyy] "
+        "[--to dd/mm/yyyy] [--csv FILE] [--jobs N] "
         "[--hidden N] [--rate R] [--tolerance T] [--inputs K] [--currency NAME]";
     commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
         std::vector<std::string> noms = options_reseau();
-        noms.insert(noms.end(), {"stock", "days", "horizon", "csv", "jobs"});
+        noms.insert(noms.end(), {"stock", "days", "horizon", "method", "csv", "jobs"});
         OptionsCommande a;
         LecteurArguments lecteur;
         ajoute_options_commande(lecteur, a, noms);
@@ -122,6 +123,7 @@ Command CommandeBacktest() {
             reglages.essais =
                 v["days"] == "all" ? forecast::kTousLesJours : static_cast<int>(base::valeur_entiere(v["days"]));
         }
+        if (v.count("method")) reglages.methode = *forecast::methode_de_nom(v["method"]);
         if (v.count("jobs")) reglages.travailleurs = static_cast<unsigned>(base::valeur_entiere(v["jobs"]));
 
         forecast::SuiviFiabilite suivi;

@@ -1,6 +1,7 @@
 #include "cli/command_options.h"
 
 #include "cli/command_arguments.h"
+#include "forecast/forecast_method.h"
 #include "quotes/stock_code.h"
 #include "base/date_text.h"
 
@@ -29,6 +30,10 @@ std::string verifie_options_commande(const OptionsCommande& options) {
             valeur != options.valeurs.end() && !base::Date_valide(valeur->second)) {
             return "--" + std::string(date) + " needs a date dd/mm/yyyy";
         }
+    }
+    if (const auto methode = options.valeurs.find("method");
+        methode != options.valeurs.end() && !forecast::methode_de_nom(methode->second)) {
+        return "--method is niveaux or variations";
     }
     return {};
 }

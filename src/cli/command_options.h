@@ -22,7 +22,7 @@ struct OptionsCommande {
 void ajoute_options_commande(LecteurArguments& lecteur, OptionsCommande& options, const std::vector<std::string>& noms);
 
 // The problem with the values read: --stock must be a stock code, --from and
-// --to dates. Empty when they are usable.
+// --to dates, --method a method's name. Empty when they are usable.
 std::string verifie_options_commande(const OptionsCommande& options);
 
 }  // namespace kestrane::cli

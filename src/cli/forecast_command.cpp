@@ -1,5 +1,6 @@
 // kestrane-cli forecast --stock CODE[,CODE...] | --all [--from dd/mm/yyyy] [--to dd/mm/yyyy]
-//                       [--horizon 1|5|15|30] [--hidden N] [--rate R] [--tolerance T] [--inputs K]
+//                       [--horizon 1|5|15|30] [--method niveaux|variations] [--hidden N] [--rate R] [--tolerance T]
+//                       [--inputs K]
 //                       [--currency NAME] [--report FILE] [--jobs N] [--seed N]
 //
 // The forecasting window's "Prévision" without a screen: the window model is
@@ -113,6 +114,10 @@ PrevisionAction prevoit(const OptionsCommande& options, std::optional<std::uint6
     forecast::Fiche_IA fiche(contexte);
     if (rapport) fiche.remplace_ListResultats(rapport);
     prepare_fiche(fiche, options, code);
+    // Without --method the stock's own method is used.
+    if (const auto methode = options.valeurs.find("method"); methode != options.valeurs.end()) {
+        fiche.set_methode(*forecast::methode_de_nom(methode->second));
+    }
 
     const forecast::IssuePrevision issue = forecast::Command1_Click(fiche);
     switch (issue) {
@@ -139,6 +144,10 @@ PrevisionAction prevoit(const OptionsCommande& options, std::optional<std::uint6
             err << "kestrane-cli forecast: the stored model of stock " << code
                 << " is damaged and kept as it is; \"new --stock " << code << " --yes\" discards it\n";
             break;
+        case forecast::IssuePrevision::AutreMethode:
+            err << "kestrane-cli forecast: stock " << code << ": its model was learnt by the method \""
+                << forecast::nom_methode(fiche.methode()) << "\"; \"new --stock " << code << " --yes\" discards it\n";
+            break;
         case forecast::IssuePrevision::EchecApprentissage:
             forecast::LabelongletB_Click(fiche);
             prevision::imprime_vue(fiche, out);
@@ -162,7 +171,8 @@ Command CommandeForecast() {
     commande.name = "forecast";
     commande.summary = "train and forecast stocks' closes, as the \"Prévision\" button (several side by side)";
     commande.usage =
-        "--stock CODE[,CODE...] | --all [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--horizon 1|5|15|30] [--hidden N] "
+        "--stock CODE[,CODE...] | --all [--from dd/mm/yyyy] [--to dd/mm/yyyy] [--horizon 1|5|15|30] "
+        "[--method niveaux|variations] [--hidden N] "
         "[--rate R] [--tolerance T] [--inputs K] [--currency NAME] [--report FILE] [--jobs N] [--seed N]";
     commande.run = [commande](const std::vector<std::string>& args, CommandContext& context) {
         std::optional<std::string> liste;
@@ -173,7 +183,7 @@ Command CommandeForecast() {
         lecteur.add_option_function<std::string>("--stock", [&liste](const std::string& codes) { liste = codes; });
         lecteur.add_flag("--all", toutes);
         std::vector<std::string> noms = options_reseau();
-        noms.insert(noms.end(), {"horizon", "report", "jobs"});
+        noms.insert(noms.end(), {"horizon", "method", "report", "jobs"});
         ajoute_options_commande(lecteur, a, noms);
         lecteur.ajoute_graine(graine);
         if (const auto statut = lecteur.lit(commande, args, context)) return *statut;

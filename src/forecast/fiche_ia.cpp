@@ -136,6 +136,7 @@ Fiche_IA::Fiche_IA(ContexteFiche contexte)
                      Controle(*this, ControleFiche::CoursPrevision, 6, "Aucune"),
                      Controle(*this, ControleFiche::CoursPrevision, 7, "Aucune"),
                      Controle(*this, ControleFiche::CoursPrevision, 8, "Aucune")},
+      cboMethode(*this, ControleFiche::cboMethode, 0, nom_methode(MethodePrevision::Niveaux)),
       contexte_(std::move(contexte)),
       liste_cachee_(std::make_unique<ListeCachee>()),
       pompe_surveillee_(std::make_unique<PompeSurveillee>(*this)),
@@ -192,9 +193,16 @@ void Fiche_IA::passe_etat_modele(EtatModele etat) {
     txtNbrNeurones.set_actif(!oui);
     txtTauxresultatMin.set_actif(!oui);
     txtToleranceErr.set_actif(!oui);
+    cboMethode.set_actif(!oui);
     // "non" leaves the input width as it is: it stays disabled by design.
     if (oui) txtNbrNeuronesEntree.set_actif(false);
 }
+
+MethodePrevision Fiche_IA::methode() const {
+    return methode_de_nom(cboMethode.texte()).value_or(MethodePrevision::Niveaux);
+}
+
+void Fiche_IA::set_methode(MethodePrevision methode) { cboMethode.set_texte(nom_methode(methode)); }
 
 void Fiche_IA::set_Prevision_de_courbe(bool valeur) {
     if (prevision_de_courbe_ == valeur) return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/forecast_window_fields.h"
+#include "forecast/forecast_method.h"
 #include "forecast/stock_files.h"
 #include "forecast/trading_days.h"
 #include "ui/canvas.h"
@@ -33,7 +34,7 @@ enum class ControleFiche {
     LblAvancement, txtResultat, txtErreur,
     txtNbrejourPeriode, txtNbrNeurones, txtTauxresultatMin, txtToleranceErr, txtNbrNeuronesEntree,
     poui, pnon, PanneauA, PanneauB, PanneauC, ImVariation2, ImVariation3, txtNomAction,
-    CoursPrevision,
+    CoursPrevision, cboMethode,
     // Controls that are not text boxes or labels.
     Gauge1, Horizon, EtatModele, Prevision_de_courbe, Grid1, Focus, CalculEnCours,
 };
@@ -162,6 +163,11 @@ public:
     Controle ImVariation3;
     Controle txtNomAction;  // the chart title
     std::array<Controle, 9> CoursPrevision;
+    // "Méthode": the name of the forecasting method of the stock (nom_methode);
+    // locked, like the network settings, while the stock has a model.
+    Controle cboMethode;
+    MethodePrevision methode() const;
+    void set_methode(MethodePrevision methode);
 
     int Gauge1() const { return gauge_; }
     void set_Gauge1(int valeur);

@@ -10,7 +10,9 @@
 #include "engine/perceptron.h"
 #include "engine/system_error_text.h"
 #include "engine/weights_file.h"
+#include "forecast/change_method.h"
 #include "forecast/learning_data_builder.h"
+#include "forecast/method_setting.h"
 #include "forecast/model_check.h"
 #include "forecast/model_unit.h"
 #include "forecast/parameter_file.h"
@@ -194,6 +196,7 @@ IssuePrevision prevision(Fiche_IA& fiche, const FichiersAction& fichiers) {
     }
 
     const long h = std::clamp<long>(base::valeur_entiere(fiche.txtNbrejourPeriode.texte()), 0, 32767);
+    if (fiche.methode() == MethodePrevision::Variations) return prevision_variations(fiche, fichiers, n, h);
     bool modele = true;
     for (long i = 1; i <= h; ++i) {
         if (fiche.arret_demande()) return IssuePrevision::Interrompue;
@@ -271,11 +274,13 @@ IssuePrevision prevision_unite(Fiche_IA& fiche, const std::string& code, const F
     // boxes is learnt from the quotes. Otherwise the window follows the
     // stock's files as they are now: another run may have changed them since
     // the stock was chosen.
+    const MethodePrevision voulue = fiche.methode();
     if (refait) {
         fiche.passe_etat_modele(EtatModele::Non);
     } else {
         affiche_parametre(fiche);
     }
+    if (const auto refus = accorde_methode(fiche, fichiers, voulue, refait)) return *refus;
 
     // A file of the unit that is no plain file (a pipe, a folder) is no
     // model: said so, and left out of the new unit.

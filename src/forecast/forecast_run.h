@@ -15,6 +15,7 @@ enum class IssuePrevision {
     EchecFichier,        // a file could not be written, or memory ran out: an error box said which
     Interrompue,         // the user stopped the run: the stock's files are as they were
     ModeleEndommage,     // the stock's weights file is damaged and the user kept it
+    AutreMethode,        // the stock's model was learnt by the other method: nothing changed
     Reussie,             // every step appended its forecast
 };
 

@@ -7,6 +7,7 @@
 #include "engine/weights_file.h"
 #include "forecast/text_lines.h"
 #include "base/atomic_write.h"
+#include "forecast/method_setting.h"
 #include "forecast/stock_files.h"
 #include "quotes/file_probe.h"
 
@@ -85,6 +86,7 @@ bool Enregistre_parametre(Fiche_IA& fiche) {
 }
 
 void affiche_parametre(Fiche_IA& fiche) {
+    affiche_methode(fiche);
     const auto fichiers = fichiers_action(fiche.contexte().dossier_application, fiche.txtCodeSicovam.texte());
     if (!fichiers || !modele_enregistre(*fichiers)) {
         passe_sans_modele(fiche);

@@ -14,6 +14,7 @@
 #include "engine/perceptron.h"
 #include "forecast/text_lines.h"
 #include "base/atomic_write.h"
+#include "forecast/change_method.h"
 #include "forecast/fiche_ia.h"
 #include "forecast/forecast_run.h"
 #include "forecast/learning_data_builder.h"
@@ -154,6 +155,14 @@ public:
         fiche_->txtToleranceErr.set_texte(r_.tolerance);
         fiche_->txtNbrNeuronesEntree.set_texte(r_.neurones_entree);
         fiche_->txtNbrNeuronesEntree_LostFocus();
+        if (r_.methode == MethodePrevision::Variations) {
+            // The changes method trains and forecasts on its own; nothing is left for the steps.
+            const auto clotures =
+                std::span<const double>(h.clotures).subspan(jour + 1 - essai_.jours_appris, essai_.jours_appris);
+            lance_essai_variations(*fiche_, clotures, r_.horizon, dossier_.chemin() / "ia", arret_, messages_.dernier,
+                                   essai_);
+            return false;
+        }
         k_ = static_cast<std::int16_t>(
             std::clamp<long>(base::valeur_entiere(fiche_->txtNbrNeuronesEntree.texte()), 0, 32767));
         n_ = static_cast<std::int16_t>(essai_.jours_appris);
@@ -244,6 +253,7 @@ ReglagesFiabilite reglages_de_fiche(const Fiche_IA& fiche) {
     r.horizon = 1;
     for (int h : {5, 15, 30})
         if (jours >= h) r.horizon = h;
+    r.methode = fiche.methode();
     r.iterations = fiche.contexte().lNbIterations;
     return r;
 }

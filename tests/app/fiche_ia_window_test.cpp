@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QHeaderView>
 #include <algorithm>
 #include <QTest>
 #include <gtest/gtest.h>
+
 #include <memory>
 
 #include "app/fiche_ia_window.h"
@@ -363,6 +365,30 @@ TEST_F(FicheIATest, AStockWithoutModelAfterALockedOneIsEditable) {
                        static_cast<QWidget*>(testing::enfant<QPushButton>(f, "Command1"))}) {
         EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
     }
+}
+
+// "Méthode" shows the chosen stock's method, keeps a choice with the stock's
+// files, and rests while the stock has a model.
+TEST_F(FicheIATest, MethodFollowsTheStockAndIsKeptWithItsFiles) {
+    ecrit_texte("ia/12007.app", "poids");
+    ecrit_texte("ia/12007.vlm", "120\r\n02/01/2001\r\n28/06/2001\r\n15\r\n70\r\n15\r\n0\r\n0\r\n1\r\n");
+    auto f = ouvre();
+    auto* grille = testing::enfant<QTableWidget>(f, "DBGrid1");
+    auto* methode = testing::enfant<QComboBox>(f, "cboMethode");
+    f->choisit_ligne(grille, ligne_de(grille, QStringLiteral("13000")));
+    EXPECT_EQ(methode->currentText(), QStringLiteral("niveaux"));
+    ASSERT_TRUE(methode->isEnabled());
+    methode->setCurrentIndex(1);
+    emit methode->activated(1);
+    EXPECT_EQ(forecast::lit_lignes(dossier / "ia" / "13000.mth"), std::vector<std::string>{"variations"});
+
+    // A stock with a model (an old one: no method file) shows "niveaux", locked.
+    f->choisit_ligne(grille, ligne_de(grille, QStringLiteral("12007")));
+    EXPECT_EQ(methode->currentText(), QStringLiteral("niveaux"));
+    EXPECT_FALSE(methode->isEnabled());
+    f->choisit_ligne(grille, ligne_de(grille, QStringLiteral("13000")));
+    EXPECT_EQ(methode->currentText(), QStringLiteral("variations"));
+    EXPECT_TRUE(methode->isEnabled());
 }
 
 // The picker panels' skin and the column widths of the grids.

@@ -111,5 +111,27 @@ TEST_F(BacktestCommand, RefusedOptionsAndFailedDays) {
     EXPECT_NE(err_.str().find("Pas assez de cours"), std::string::npos) << err_.str();
 }
 
+TEST_F(BacktestCommand, MethodOption) {
+    const std::vector<std::string> base = {"--stock", "13000", "--from", "01/01/2001", "--to",     "31/12/2001",
+                                           "--days",  "2",     "--rate", "0",          "--hidden", "4"};
+    auto avec = [&](std::vector<std::string> plus) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), plus.begin(), plus.end());
+        return args;
+    };
+    // The levels stay the default: naming them changes nothing.
+    ASSERT_EQ(lance(base), kExitOk) << err_.str();
+    const std::string niveaux = out_.str();
+    ASSERT_EQ(lance(avec({"--method", "niveaux"})), kExitOk) << err_.str();
+    EXPECT_EQ(out_.str(), niveaux);
+    ASSERT_EQ(lance(avec({"--method=variations"})), kExitOk) << err_.str();
+    EXPECT_NE(out_.str(), niveaux);
+    EXPECT_NE(out_.str().find("Sur 2 essais"), std::string::npos) << out_.str();
+    for (const char* mauvaise : {"Variations", "levels", ""}) {
+        EXPECT_EQ(lance(avec({"--method", mauvaise})), kExitUsage) << mauvaise;
+        EXPECT_NE(err_.str().find("--method is niveaux or variations"), std::string::npos) << err_.str();
+    }
+}
+
 }  // namespace
 }  // namespace kestrane::cli

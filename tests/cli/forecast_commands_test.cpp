@@ -217,5 +217,28 @@ TEST_F(ForecastCommands, AStockInUseIsNamedAndLeftAsItIs) {
     EXPECT_EQ(out_.str(), table);
 }
 
+TEST_F(ForecastCommands, MethodOptionAndAModelKeptToItsMethod) {
+    const std::vector<std::string> base = {"--stock",    "13000",     "--from", "01/01/2001", "--to",
+                                           "31/12/2001", "--horizon", "5",      "--rate",     "0"};
+    auto avec = [&](std::vector<std::string> plus) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), plus.begin(), plus.end());
+        return args;
+    };
+    EXPECT_EQ(lance(CommandeForecast(), avec({"--method", "level"})), kExitUsage);
+    EXPECT_NE(err_.str().find("--method is niveaux or variations"), std::string::npos) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
+
+    ASSERT_EQ(lance(CommandeForecast(), avec({"--method", "variations"})), kExitOk) << err_.str();
+    EXPECT_EQ(lignes(".dat").size(), 65u);
+    EXPECT_EQ(lignes(".mth"), std::vector<std::string>{"variations"});
+    // Without --method the stock's own method goes on.
+    ASSERT_EQ(lance(CommandeForecast(), base), kExitOk) << err_.str();
+    const auto dat = lignes(".dat");
+    EXPECT_NE(lance(CommandeForecast(), avec({"--method", "niveaux"})), kExitOk);
+    EXPECT_NE(err_.str().find("its model was learnt by the method \"variations\""), std::string::npos) << err_.str();
+    EXPECT_EQ(lignes(".dat"), dat);
+}
+
 }  // namespace
 }  // namespace kestrane::cli
