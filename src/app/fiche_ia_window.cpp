@@ -18,6 +18,7 @@
 #include "app/window_parts.h"
 #include "forecast/forecast_run.h"
 #include "forecast/forecasts_view.h"
+#include "forecast/range_view.h"
 #include "forecast/parameter_file.h"
 #include "forecast/stock_choice.h"
 #include "quotes/app_paths.h"
@@ -351,6 +352,22 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     // How the forecast would have done, under the grid.
     Fiabilite = new VuePanneauFiabilite(*this, *modele_, PanneauB);
     placer(Fiabilite, 150, 3750, 5200, 1850);
+    // The range, under the trends: from the kept test, or the way to get one.
+    placer(etiquette(PanneauB, QStringLiteral("Fourchette à 80 %"), true), 5600, 4100, 3200, 300);
+    FourchettePrevision.resize(4);
+    for (int h = 0; h < 4; ++h) {
+        const double haut = 4450 + 330 * h;
+        placer(etiquette(PanneauB, libelles[h]), 5600, haut + 20, 1400, 300);
+        FourchettePrevision[static_cast<std::size_t>(h)] = valeur(PanneauB);
+        FourchettePrevision[static_cast<std::size_t>(h)]->setObjectName(QStringLiteral("Fourchette(%1)").arg(h));
+        placer(FourchettePrevision[static_cast<std::size_t>(h)], 7000, haut, 1900, 300);
+    }
+    Fourchette = new QLabel(PanneauB);
+    Fourchette->setObjectName(QStringLiteral("Fourchette"));
+    Fourchette->setWordWrap(true);
+    Fourchette->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placer(Fourchette, 5600, 5800, 3800, 800);
+    connect(Fiabilite, &VuePanneauFiabilite::termine, this, [this] { montre_fourchette(); });
 
     // "Graphique": the chart tab fills its panel.
     graphique = new GraphiqueTab(*modele_, messages_, PanneauC);
@@ -484,6 +501,32 @@ void FicheIAWindow::montre_grille_previsions() {
     }
     // The dates and changes do not fit every column at the program's font.
     elargit_au_contenu(Grid1);
+    montre_fourchette();
+}
+
+void FicheIAWindow::montre_fourchette() {
+    const forecast::VueFourchette vue = forecast::vue_fourchette(*modele_);
+    // Two more columns only while a kept range serves the forecasts.
+    Grid1->setColumnCount(vue.disponible() ? 7 : 5);
+    if (vue.disponible()) {
+        Grid1->setHorizontalHeaderItem(5, new QTableWidgetItem(QStringLiteral("Basse")));
+        Grid1->setHorizontalHeaderItem(6, new QTableWidgetItem(QStringLiteral("Haute")));
+        for (int r = 0; r < Grid1->rowCount() && static_cast<std::size_t>(r) < vue.grille.size(); ++r) {
+            for (int c = 0; c < 2; ++c) {
+                auto* item = new QTableWidgetItem(
+                    QString::fromStdString(vue.grille[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                Grid1->setItem(r, 5 + c, item);
+            }
+        }
+        elargit_au_contenu(Grid1);
+    }
+    for (std::size_t h = 0; h < FourchettePrevision.size(); ++h) {
+        const auto& bornes = vue.resume[h];
+        FourchettePrevision[h]->setText(bornes[0].empty() ? QStringLiteral("Aucune")
+                                                          : QString::fromStdString(bornes[0] + " à " + bornes[1]));
+    }
+    Fourchette->setText(QString::fromStdString(vue.phrase));
 }
 
 void FicheIAWindow::montre_horizon() {

@@ -71,6 +71,7 @@ void VuePanneauFiabilite::fiabilite_modifiee() {
         Image->clear();
     }
     Image->update();
+    emit termine();
 }
 
 }  // namespace kestrane::app

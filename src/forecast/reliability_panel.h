@@ -42,7 +42,8 @@ public:
     bool en_cours() const { return en_cours_; }
     int faits() const { return faits_; }
     int total() const { return total_; }
-    // The sentence of the last run, or what stopped it.
+    // The sentence of the last run, or what stopped it; on a second line, the
+    // coverage of the range the run measured and kept.
     const std::string& phrase() const { return phrase_; }
     // The test days that failed or the stop; empty when all gave a forecast.
     const std::string& remarque() const { return remarque_; }
