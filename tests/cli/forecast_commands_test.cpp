@@ -17,7 +17,6 @@
 #include "forecast/forecast_fixture.h"
 #include "base/date_text.h"
 #include "base/number_text.h"
-#include "base/rounding.h"
 #include "forecast/model_check.h"
 #include "forecast/range_file.h"
 #include "quotes/stock_lock.h"
@@ -121,11 +120,12 @@ TEST_F(ForecastCommands, TheViewShowsAKeptRangeBesideTheForecasts) {
     EXPECT_EQ(premiere.substr(premiere.size() - 22), "     Basse       Haute") << premiere;
     // The newest row is the fifth forecast: its range is half to twice it.
     const auto ligne = table.substr(premiere.size() + 1, table.find('\n', premiere.size() + 1) - premiere.size() - 1);
-    const double prevision = base::valeur_nombre(ligne.substr(32, 11));
-    EXPECT_NE(ligne.find(base::texte_nombre(base::Arrondi_deux_decimales(prevision * 0.5))), std::string::npos)
-        << ligne;
-    EXPECT_NE(ligne.find(base::texte_nombre(base::Arrondi_deux_decimales(prevision * 2.0))), std::string::npos)
-        << ligne;
+    std::istringstream cases(ligne);
+    std::string date, prevision, variation, basse, haute;
+    cases >> date >> prevision >> variation >> basse >> haute;
+    ASSERT_GT(base::valeur_nombre(prevision), 0.0) << ligne;
+    EXPECT_NEAR(base::valeur_nombre(basse), base::valeur_nombre(prevision) * 0.5, 0.01) << ligne;
+    EXPECT_NEAR(base::valeur_nombre(haute), base::valeur_nombre(prevision) * 2.0, 0.02) << ligne;
     EXPECT_NE(table.find("fourchette "), std::string::npos);
     EXPECT_NE(table.find("\nFourchette à 80 % d'après le test de fiabilité du 01/03/2001 au 20/03/2001 (20 essais) : "
                          "à 5 jours, réel dedans 16 fois sur 20.\n"),
