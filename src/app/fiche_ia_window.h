@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -144,6 +145,8 @@ private:
     VuePanneauFiabilite* Fiabilite;
     // The range of the forecasts: low and high for 1, 5, 15 and 30 days, and where it comes from.
     std::vector<QLabel*> FourchettePrevision;
+    std::array<QLabel*, 4> FourchetteLibelles{};
+    QLabel* FourchetteTitre;
     QLabel* Fourchette;
 
     // "Graphique": the chart, its settings and the cursor read-out.

@@ -56,6 +56,10 @@ void imprime_fourchette(const forecast::SuiteFourchette& f, int horizon, std::os
     }
     out << prevision::colonne("Fourchette à 80 %", 42, false) << " : "
         << forecast::texte_couverture(f.jours.back().couverture) << '\n';
+    if (f.jours.back().passe.n > 0) {
+        out << prevision::colonne("Fourchette à 80 %, essais passés seuls", 42, false) << " : "
+            << forecast::texte_couverture(f.jours.back().passe) << '\n';
+    }
 }
 
 void imprime_bilan(const forecast::ResultatFiabilite& r, const forecast::ReglagesFiabilite& reglages,

@@ -52,23 +52,49 @@ CouvertureFourchette couverture_hors_essai(std::span<const double> previsions, s
     return c;
 }
 
+CouvertureFourchette couverture_jours_passes(std::span<const double> previsions, std::span<const double> reels,
+                                             std::span<const std::int32_t> dates, std::span<const std::int32_t> connu) {
+    const std::size_t n = std::min({previsions.size(), reels.size(), dates.size(), connu.size()});
+    CouvertureFourchette c;
+    std::vector<double> passes;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!rapport(previsions[i], reels[i])) continue;
+        passes.clear();
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == i || connu[j] > dates[i]) continue;
+            if (const auto r = rapport(previsions[j], reels[j])) passes.push_back(*r);
+        }
+        const auto f = facteurs_fourchette(passes);
+        if (!f) continue;
+        ++c.n;
+        if (reels[i] >= previsions[i] * f->bas && reels[i] <= previsions[i] * f->haut) ++c.dedans;
+    }
+    return c;
+}
+
 std::vector<JourFourchette> fourchette_du_test(std::span<const EssaiFiabilite> essais, int horizon) {
     std::vector<JourFourchette> jours;
     for (int k = 1; k <= horizon; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
         std::vector<double> previsions;
         std::vector<double> reels;
+        std::vector<std::int32_t> dates;
+        std::vector<std::int32_t> connu;
         for (const EssaiFiabilite& e : essais) {
             if (!e.reussi() || e.previsions_jours.size() <= i || e.reels_jours.size() <= i) continue;
             previsions.push_back(e.previsions_jours[i]);
             reels.push_back(e.reels_jours[i]);
+            dates.push_back(e.date);
+            // The day forecast at this day ahead is at the latest the test's target day.
+            connu.push_back(e.date_cible);
         }
         std::vector<double> rapports;
         for (std::size_t j = 0; j < previsions.size(); ++j)
             if (const auto r = rapport(previsions[j], reels[j])) rapports.push_back(*r);
         const auto facteurs = facteurs_fourchette(rapports);
         if (!facteurs) break;
-        jours.push_back({k, rapports.size(), *facteurs, couverture_hors_essai(previsions, reels)});
+        jours.push_back({k, rapports.size(), *facteurs, couverture_hors_essai(previsions, reels),
+                         couverture_jours_passes(previsions, reels, dates, connu)});
     }
     return jours;
 }

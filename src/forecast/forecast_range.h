@@ -8,6 +8,7 @@
 // split-conformal interval takes them (10 % left out on each side).
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,13 +51,22 @@ struct CouvertureFourchette {
 // close on a bound is inside.
 CouvertureFourchette couverture_hors_essai(std::span<const double> previsions, std::span<const double> reels);
 
+// Forward in time: each day's range comes only from the days whose close
+// was known by then (`connu[j] <= dates[i]`), as a user meets it. The days
+// with fewer than kErreursMin such errors are not counted. Unlike the
+// leave-one-out count, which order statistics hold near 80 % whenever the
+// errors are exchangeable, this one shows a drift of the errors over time.
+CouvertureFourchette couverture_jours_passes(std::span<const double> previsions, std::span<const double> reels,
+                                             std::span<const std::int32_t> dates, std::span<const std::int32_t> connu);
+
 // The range at one day ahead: the factors from every test day's error, for
 // the forecasts to come, and the coverage the test measured for them.
 struct JourFourchette {
     int jour = 0;       // 1 = next trading day
     std::size_t n = 0;  // errors the factors come from
     FacteursFourchette facteurs;
-    CouvertureFourchette couverture;
+    CouvertureFourchette couverture;  // leave-one-out
+    CouvertureFourchette passe{};     // forward in time (not kept in the file)
 };
 
 // The range at every day ahead of a test of `horizon` days: one entry per

@@ -63,6 +63,36 @@ TEST(ForecastRange, LeaveOneOutCoverageOnAKnownTable) {
     EXPECT_EQ(couverture_hors_essai(previsions, reels), (CouvertureFourchette{0, 0}));
 }
 
+TEST(ForecastRange, ForwardCoverageUsesOnlyTheDaysKnownByThen) {
+    // Closes that drift upward: each day errs above every day before it, so
+    // a range from the past never holds it, while leave-one-out still counts
+    // most of them inside.
+    std::vector<double> previsions(12, 100.0);
+    std::vector<double> reels;
+    std::vector<std::int32_t> dates;
+    std::vector<std::int32_t> connu;
+    for (int i = 0; i < 12; ++i) {
+        reels.push_back(95.0 + i);
+        dates.push_back(20011001 + 2 * i);
+        connu.push_back(20011002 + 2 * i);
+    }
+    // Days 9, 10 and 11 have nine earlier errors or more.
+    EXPECT_EQ(couverture_jours_passes(previsions, reels, dates, connu), (CouvertureFourchette{0, 3}));
+    EXPECT_EQ(couverture_hors_essai(previsions, reels), (CouvertureFourchette{10, 12}));
+
+    // A close known only after the day tested stays out of its range: day 9
+    // keeps eight errors and is no longer counted.
+    connu[8] = dates[9] + 1;
+    EXPECT_EQ(couverture_jours_passes(previsions, reels, dates, connu), (CouvertureFourchette{0, 2}));
+
+    // Errors that do not drift: the forward range holds them.
+    std::vector<double> stables;
+    for (int i = 0; i < 12; ++i) stables.push_back(i % 2 ? 96.0 : 104.0);
+    stables[11] = 100.0;
+    connu[8] = dates[8] + 1;
+    EXPECT_EQ(couverture_jours_passes(previsions, stables, dates, connu), (CouvertureFourchette{3, 3}));
+}
+
 EssaiFiabilite essai(std::vector<double> previsions, std::vector<double> reels, std::string echec = {}) {
     EssaiFiabilite e;
     e.previsions_jours = std::move(previsions);
