@@ -105,15 +105,23 @@ std::string texte_couverture(const CouvertureFourchette& c) {
            " (intervalle à 95 % : " + pour_cent(bas) + " à " + pour_cent(haut) + ")";
 }
 
+std::string texte_fois(const JourFourchette& jour) {
+    const CouvertureFourchette& c = jour.couverture;
+    std::string texte = std::to_string(c.dedans) + " fois sur " + std::to_string(c.n);
+    if (jour.passe.n > 0) {
+        texte += " ; d'après les seuls essais passés, " + std::to_string(jour.passe.dedans) + " fois sur " +
+                 std::to_string(jour.passe.n);
+    }
+    return texte;
+}
+
 std::string phrase_fourchette(std::span<const JourFourchette> jours, int horizon) {
     const std::string a = horizon <= 1 ? "à 1 jour" : "à " + std::to_string(horizon) + " jours";
     if (jours.size() < static_cast<std::size_t>(horizon) || jours.back().couverture.n == 0) {
         return "Fourchette à 80 % " + a + " : il faut au moins " + std::to_string(kErreursMin + 1) +
                " essais qui donnent une prévision.";
     }
-    const CouvertureFourchette& c = jours.back().couverture;
-    return "Fourchette à 80 % " + a + " : réel dedans " + std::to_string(c.dedans) + " fois sur " +
-           std::to_string(c.n) + ".";
+    return "Fourchette à 80 % " + a + " : réel dedans " + texte_fois(jours.back()) + ".";
 }
 
 }  // namespace kestrane::forecast

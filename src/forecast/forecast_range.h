@@ -66,7 +66,7 @@ struct JourFourchette {
     std::size_t n = 0;  // errors the factors come from
     FacteursFourchette facteurs;
     CouvertureFourchette couverture;  // leave-one-out
-    CouvertureFourchette passe{};     // forward in time (not kept in the file)
+    CouvertureFourchette passe{};     // forward in time
 };
 
 // The range at every day ahead of a test of `horizon` days: one entry per
@@ -76,8 +76,14 @@ std::vector<JourFourchette> fourchette_du_test(std::span<const EssaiFiabilite> e
 // "réel dedans 16 / 20 (intervalle à 95 % : 58 % à 92 %)", percentages whole.
 std::string texte_couverture(const CouvertureFourchette& c);
 
+// "16 fois sur 20", followed by " ; d'après les seuls essais passés, 7 fois
+// sur 10" when the forward coverage counted days.
+std::string texte_fois(const JourFourchette& jour);
+
 // The sentence of the "Fiabilité" panel: "Fourchette à 80 % à 5 jours : réel
-// dedans 16 fois sur 20." or why no range could be measured.
+// dedans 16 fois sur 20 ; d'après les seuls essais passés, 7 fois sur 10."
+// (the second part when the forward coverage counted days), or why no range
+// could be measured.
 std::string phrase_fourchette(std::span<const JourFourchette> jours, int horizon);
 
 }  // namespace kestrane::forecast

@@ -70,7 +70,8 @@ std::string texte_gardee(const FourchetteGardee& g) {
     for (const JourFourchette& j : g.jours) {
         t += "jour " + std::to_string(j.jour) + " " + std::to_string(j.n) + " " + base::texte_nombre(j.facteurs.bas) +
              " " + base::texte_nombre(j.facteurs.haut) + " " + std::to_string(j.couverture.dedans) + " " +
-             std::to_string(j.couverture.n) + "\r\n";
+             std::to_string(j.couverture.n) + " " + std::to_string(j.passe.dedans) + " " + std::to_string(j.passe.n) +
+             "\r\n";
     }
     return t + "fin\r\n";
 }
@@ -122,7 +123,7 @@ std::optional<FourchetteGardee> lit_gardee(const std::vector<std::string>& ligne
     g.essais = *nombre_essais;
 
     while (i < lignes.size() && lignes[i] != "fin") {
-        const auto jour = ligne("jour", 6);
+        const auto jour = ligne("jour", 8);
         if (!jour) return std::nullopt;
         JourFourchette j;
         const auto k = nombre<int>((*jour)[0]);
@@ -131,15 +132,19 @@ std::optional<FourchetteGardee> lit_gardee(const std::vector<std::string>& ligne
         const auto haut = nombre<double>((*jour)[3]);
         const auto dedans = nombre<std::size_t>((*jour)[4]);
         const auto sur = nombre<std::size_t>((*jour)[5]);
+        const auto dedans_passe = nombre<std::size_t>((*jour)[6]);
+        const auto sur_passe = nombre<std::size_t>((*jour)[7]);
         // Days run 1, 2, ... up to the horizon; the figures agree with each other.
         if (!k || *k != static_cast<int>(g.jours.size()) + 1 || *k > g.horizon) return std::nullopt;
         if (!n || *n < kErreursMin || *n > g.essais) return std::nullopt;
         if (!bas || !haut || !(*bas > 0.0) || *haut < *bas) return std::nullopt;
         if (!dedans || !sur || *dedans > *sur || *sur > *n) return std::nullopt;
+        if (!dedans_passe || !sur_passe || *dedans_passe > *sur_passe || *sur_passe > *n) return std::nullopt;
         j.jour = *k;
         j.n = *n;
         j.facteurs = {*bas, *haut};
         j.couverture = {*dedans, *sur};
+        j.passe = {*dedans_passe, *sur_passe};
         g.jours.push_back(j);
     }
     if (i >= lignes.size() || g.jours.empty()) return std::nullopt;
@@ -170,7 +175,8 @@ bool operator==(const FourchetteGardee& a, const FourchetteGardee& b) {
     for (std::size_t i = 0; i < a.jours.size(); ++i) {
         const JourFourchette& x = a.jours[i];
         const JourFourchette& y = b.jours[i];
-        if (x.jour != y.jour || x.n != y.n || !(x.facteurs == y.facteurs) || !(x.couverture == y.couverture))
+        if (x.jour != y.jour || x.n != y.n || !(x.facteurs == y.facteurs) || !(x.couverture == y.couverture) ||
+            !(x.passe == y.passe))
             return false;
     }
     return true;

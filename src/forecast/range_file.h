@@ -13,8 +13,9 @@
 //   periode 20010102 20011231
 //   methode niveaux
 //   essais 20011001 20011224 20       first and last test day, test days
-//   jour 1 19 .9812 1.0213 15 19      day ahead, errors, low and high factors,
-//   ...                               closes inside / days of the leave-one-out coverage
+//   jour 1 19 .9812 1.0213 15 19 11 13   day ahead, errors, low and high factors, closes
+//   ...                                  inside / days of the leave-one-out coverage, then
+//                                        of the forward coverage
 //   fin
 // then the next horizon's result. A damaged or foreign file is ignored whole.
 

@@ -52,11 +52,9 @@ VueFourchette vue_fourchette(const Fiche_IA& fiche) {
     for (std::size_t h = 0; h < 4; ++h)
         if (horizons[h] <= f) vue.resume[h] = bornes(horizons[h]);
 
-    const CouvertureFourchette& c = g.jours.back().couverture;
     vue.phrase = "Fourchette à 80 % d'après le test de fiabilité du " + base::DateAMJ_vers_JMA(g.premier_essai) +
                  " au " + base::DateAMJ_vers_JMA(g.dernier_essai) + " (" + std::to_string(g.essais) + " essais) : à " +
-                 jours_texte(static_cast<long>(g.jours.size())) + ", réel dedans " + std::to_string(c.dedans) +
-                 " fois sur " + std::to_string(c.n) + ".";
+                 jours_texte(static_cast<long>(g.jours.size())) + ", réel dedans " + texte_fois(g.jours.back()) + ".";
     if (static_cast<long>(g.jours.size()) < f) {
         // The days beyond the test's horizon show no range rather than a borrowed one.
         vue.a_tester = true;

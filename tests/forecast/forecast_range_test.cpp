@@ -119,7 +119,11 @@ TEST(ForecastRange, EachDayAheadFromItsOwnErrorsFailedDaysLeftOut) {
     EXPECT_EQ(jours[0].couverture, (CouvertureFourchette{8, 10}));
     EXPECT_DOUBLE_EQ(jours[1].facteurs.bas, 0.92);
     EXPECT_DOUBLE_EQ(jours[1].facteurs.haut, 1.10);
-    EXPECT_EQ(phrase_fourchette(jours, 2), "Fourchette à 80 % à 2 jours : réel dedans 8 fois sur 10.");
+    // Every close known before every test day (no dates): forward counts as leave-one-out.
+    EXPECT_EQ(jours[1].passe, (CouvertureFourchette{8, 10}));
+    EXPECT_EQ(phrase_fourchette(jours, 2),
+              "Fourchette à 80 % à 2 jours : réel dedans 8 fois sur 10 ; d'après les "
+              "seuls essais passés, 8 fois sur 10.");
 
     // Too few forecasts at a day ahead: the range stops before it.
     essais.resize(8);

@@ -20,7 +20,7 @@ FourchetteGardee exemple(int horizon = 5) {
     g.premier_essai = 20010402;
     g.dernier_essai = 20011224;
     g.essais = 20;
-    g.jours.push_back({1, 19, {0.9712, 1.0313}, {15, 19}});
+    g.jours.push_back({1, 19, {0.9712, 1.0313}, {15, 19}, {11, 13}});
     if (horizon > 1) g.jours.push_back({2, 19, {0.95, 1.05}, {16, 19}});
     return g;
 }
@@ -29,7 +29,7 @@ TEST(RangeFileText, ReadsBackWhatItWrote) {
     const std::vector<FourchetteGardee> gardees = {exemple(1), exemple(5)};
     const std::string texte = texte_fourchettes(gardees);
     EXPECT_EQ(texte.substr(0, 23), "Fourchette Kestrane 1\r\n");
-    EXPECT_NE(texte.find("jour 1 19 .9712 1.0313 15 19\r\n"), std::string::npos) << texte;
+    EXPECT_NE(texte.find("jour 1 19 .9712 1.0313 15 19 11 13\r\n"), std::string::npos) << texte;
     const auto lues = lit_texte_fourchettes(texte);
     ASSERT_TRUE(lues);
     EXPECT_EQ(*lues, gardees);
@@ -60,7 +60,9 @@ TEST(RangeFileText, DamagedOrForeignTextsAreRefusedWhole) {
         remplace("jour 1 19 .9712", "jour 1 19 1.5"),    // low above high
         remplace("jour 1 19 .9712", "jour 1 19 ,9712"),  // a decimal comma
         remplace("jour 1 19 .9712", "jour 1 19 nan"),
-        remplace("15 19\r\n", "20 19\r\n"),  // more inside than counted
+        remplace("15 19 11 13", "20 19 11 13"),  // more inside than counted
+        remplace("15 19 11 13", "15 19 14 13"),
+        remplace("15 19 11 13", "15 19 11"),
         remplace("essais 20010402 20011224 20", "essais 20010402 20011224"),
         remplace("fin\r\n", "\r\nfin\r\n"),
         bon + "\r\n",

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             exige(j.jour == static_cast<int>(i) + 1);
             exige(j.n >= f::kErreursMin && j.facteurs.bas > 0.0 && j.facteurs.bas <= j.facteurs.haut);
             exige(j.couverture.dedans <= j.couverture.n && j.couverture.n <= j.n);
+            exige(j.passe.dedans <= j.passe.n && j.passe.n <= j.n);
         }
     }
     const std::string ecrit = f::texte_fourchettes(*lues);
