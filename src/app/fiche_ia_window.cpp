@@ -19,6 +19,7 @@
 #include "forecast/forecast_run.h"
 #include "forecast/method_setting.h"
 #include "forecast/forecasts_view.h"
+#include "forecast/range_view.h"
 #include "forecast/parameter_file.h"
 #include "forecast/stock_choice.h"
 #include "quotes/app_paths.h"
@@ -359,6 +360,25 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     // How the forecast would have done, under the grid.
     Fiabilite = new VuePanneauFiabilite(*this, *modele_, PanneauB);
     placer(Fiabilite, 150, 3750, 5200, 1850);
+    // The range, under the trends: from the kept test, or in its place the
+    // sentence that says there is none and how to get one.
+    FourchetteTitre = etiquette(PanneauB, QStringLiteral("Fourchette à 80 %"), true);
+    placer(FourchetteTitre, 5600, 4080, 3200, 300);
+    FourchettePrevision.resize(4);
+    for (int h = 0; h < 4; ++h) {
+        const double haut = 4400 + 300 * h;
+        FourchetteLibelles[static_cast<std::size_t>(h)] = etiquette(PanneauB, libelles[h]);
+        placer(FourchetteLibelles[static_cast<std::size_t>(h)], 5600, haut + 10, 1400, 280);
+        FourchettePrevision[static_cast<std::size_t>(h)] = valeur(PanneauB);
+        FourchettePrevision[static_cast<std::size_t>(h)]->setObjectName(QStringLiteral("Fourchette(%1)").arg(h));
+        placer(FourchettePrevision[static_cast<std::size_t>(h)], 7000, haut, 1900, 280);
+    }
+    Fourchette = new QLabel(PanneauB);
+    Fourchette->setObjectName(QStringLiteral("Fourchette"));
+    Fourchette->setWordWrap(true);
+    Fourchette->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placer(Fourchette, 5600, 4400, 3300, 1180);
+    connect(Fiabilite, &VuePanneauFiabilite::termine, this, [this] { montre_fourchette(); });
 
     // "Graphique": the chart tab fills its panel.
     graphique = new GraphiqueTab(*modele_, messages_, PanneauC);
@@ -504,6 +524,42 @@ void FicheIAWindow::montre_grille_previsions() {
     }
     // The dates and changes do not fit every column at the program's font.
     elargit_au_contenu(Grid1);
+    montre_fourchette();
+}
+
+void FicheIAWindow::montre_fourchette() {
+    const forecast::VueFourchette vue = forecast::vue_fourchette(*modele_);
+    // Two more columns only while a kept range serves the forecasts.
+    Grid1->setColumnCount(vue.disponible() ? 7 : 5);
+    if (vue.disponible()) {
+        Grid1->setHorizontalHeaderItem(5, new QTableWidgetItem(QStringLiteral("Basse")));
+        Grid1->setHorizontalHeaderItem(6, new QTableWidgetItem(QStringLiteral("Haute")));
+        const double ex = reglages().EchelleX == 0 ? 1.0 : reglages().EchelleX;
+        for (int c : {5, 6}) Grid1->setColumnWidth(c, twips_en_pixels(650 * ex, par_pixel()));
+        for (int r = 0; r < Grid1->rowCount() && static_cast<std::size_t>(r) < vue.grille.size(); ++r) {
+            for (int c = 0; c < 2; ++c) {
+                auto* item = new QTableWidgetItem(
+                    QString::fromStdString(vue.grille[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                Grid1->setItem(r, 5 + c, item);
+            }
+        }
+        elargit_au_contenu(Grid1);
+    }
+    for (std::size_t h = 0; h < FourchettePrevision.size(); ++h) {
+        const auto& bornes = vue.resume[h];
+        FourchettePrevision[h]->setText(bornes[0].empty() ? QStringLiteral("Aucune")
+                                                          : QString::fromStdString(bornes[0] + " à " + bornes[1]));
+        FourchettePrevision[h]->setVisible(vue.disponible());
+        FourchetteLibelles[h]->setVisible(vue.disponible());
+    }
+    // With a range the sentence (its source, its coverage) is the box's tip;
+    // without one it takes the rows' place.
+    const QString phrase = QString::fromStdString(vue.phrase);
+    Fourchette->setText(phrase);
+    Fourchette->setVisible(!vue.disponible());
+    FourchetteTitre->setToolTip(phrase);
+    for (QLabel* l : FourchettePrevision) l->setToolTip(phrase);
 }
 
 void FicheIAWindow::montre_horizon() {

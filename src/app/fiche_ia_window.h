@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -144,6 +145,11 @@ private:
     QLabel* ImVariation2;
     QLabel* ImVariation3;
     VuePanneauFiabilite* Fiabilite;
+    // The range of the forecasts: low and high for 1, 5, 15 and 30 days, and where it comes from.
+    std::vector<QLabel*> FourchettePrevision;
+    std::array<QLabel*, 4> FourchetteLibelles{};
+    QLabel* FourchetteTitre;
+    QLabel* Fourchette;
 
     // "Graphique": the chart, its settings and the cursor read-out.
     GraphiqueTab* graphique;
@@ -162,6 +168,8 @@ private:
     void montre_panneau_choix(int index);
     void montre_image(QLabel* image, const forecast::Controle& controle);
     void montre_grille_previsions();
+    // The range's columns of Grid1 and its box, from the kept test result.
+    void montre_fourchette();
     void montre_horizon();
     void edite(QLineEdit* boite, forecast::Controle& controle);
 

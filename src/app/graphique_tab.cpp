@@ -16,6 +16,7 @@
 #include "charts/chart_picture.h"
 #include "charts/cursor_readout.h"
 #include "drawing/chart_file.h"
+#include "forecast/range_file.h"
 #include "quotes/readers.h"
 #include "base/number_text.h"
 
@@ -345,6 +346,7 @@ bool GraphiqueTab::affiche(ui::MessageService& messages, bool a_l_ouverture) {
     e.txtdate1 = fiche_.txtdate1.texte();
     e.txtDate2 = fiche_.txtDate2.texte();
     e.txtNbrejourPeriode = fiche_.txtNbrejourPeriode.texte();
+    e.fourchette = forecast::fourchette_des_fichiers(fiche_);
     charts::SourceFichiers source(fiche_.contexte().dossier_application, messages);
     charts::AffichageResultat resultat;
     const auto cadre =

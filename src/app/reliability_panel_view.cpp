@@ -79,6 +79,7 @@ void VuePanneauFiabilite::fiabilite_modifiee() {
         Image->clear();
     }
     Image->update();
+    emit termine();
 }
 
 }  // namespace kestrane::app

@@ -25,6 +25,10 @@ public:
     forecast::PanneauFiabilite& modele() { return modele_; }
     void fiabilite_modifiee() override;
 
+signals:
+    // A run ended: what its result feeds (the forecasts' range) is shown again.
+    void termine();
+
 private:
     // Widgets: tests find them by object name.
     QPushButton* Tester;

@@ -221,6 +221,7 @@ AffichageResultat prepare_affichage(const AffichageEntrees& e, ChartSettings& re
     for (int n = 1; n <= l; ++n) {
         jours.Serie_dates[n] = static_cast<std::size_t>(n) <= dates.size() ? dates[n - 1] : 0;
     }
+    jours.bande = bande_prevision(jours.Serie_prevision, static_cast<int>(dates.size()), l, e.fourchette);
     // The volumes follow the closes day for day; forecast days have none.
     const auto volumes = source.volumes(code, dates);
     for (int n = 1; n <= r; ++n) {

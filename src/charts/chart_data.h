@@ -11,6 +11,7 @@
 #include "charts/chart_settings.h"
 #include "charts/day_series.h"
 #include "charts/price_chart.h"
+#include "forecast/range_file.h"
 #include "ui/message_service.h"
 
 namespace kestrane::charts {
@@ -62,6 +63,8 @@ struct AffichageEntrees {
     std::string txtdate1;              // dd/mm/yyyy
     std::string txtDate2;
     std::string txtNbrejourPeriode = "1";  // forecast horizon
+    // The kept range of the stock's forecasts; none draws no band.
+    std::optional<forecast::FourchetteGardee> fourchette;
 };
 
 // A date box the window empties (mask cleared, text emptied, mask put back) and focuses.

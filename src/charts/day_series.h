@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "charts/forecast_band.h"
 #include "forecast/trading_days.h"
 
 namespace kestrane::charts {
@@ -17,7 +18,7 @@ inline Serie serie_vide() { return Serie(static_cast<std::size_t>(kCapaciteJours
 
 // The day series of the chart tab: the trading days' prices and volume, sized
 // for kCapaciteJours days, then the forecast curve, the two extra curves, the
-// daily change and the two series of the second graph.
+// daily change and the two series of the second graph, and the forecasts' range.
 struct DaySeries : forecast::SeriesJours {
     DaySeries();
     Serie Serie_prevision = serie_vide();
@@ -26,6 +27,8 @@ struct DaySeries : forecast::SeriesJours {
     Serie Serie_variation = serie_vide();
     Serie Serie_graphe2_a = serie_vide();
     Serie Serie_graphe2_b = serie_vide();
+    // The range around the forecasts; empty when no kept range serves them.
+    BandePrevision bande;
 };
 
 }  // namespace kestrane::charts

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "charts/date_axis.h"
+#include "charts/forecast_band.h"
 #include "charts/point_figure_chart.h"
 #include "charts/scale_labels.h"
 #include "charts/graph_helpers.h"
@@ -119,6 +120,9 @@ void DessineGraphTablo(ChartSurfaces surfaces, const DaySeries& jours, const Cha
     const Serie& H = jours.Serie_haut;
     const Serie& L = jours.Serie_bas;
     const Serie& C = jours.Serie_dernier;
+
+    // Under the curves, so that the forecast stays in sight within its range.
+    if (nb_courbes > 1) dessine_bande(graph, jours.bande, n, haut, bas, couleurs.Fond, couleurs.ColCourbe2);
 
     switch (type) {
         case TypeGraphique::Courbe:

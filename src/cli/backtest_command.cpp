@@ -6,7 +6,8 @@
 // trading days (all: every trading day of the last year of the period),
 // compared with what followed and with the naive forecast.
 // Prints the figures and the test days as a table; --csv writes the test
-// days. The stock's own files are never written. Ctrl-C stops the run.
+// days. The stock's quotes and model are never written; the range the test
+// measured is kept beside them (ia/CODE.fch). Ctrl-C stops the run.
 
 #include <ostream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "cli/forecast_setup.h"
 #include "cli/forecast_view.h"
 #include "cli/interruption.h"
+#include "forecast/range_file.h"
 #include "forecast/reliability_run.h"
 #include "base/atomic_write.h"
 #include "base/date_text.h"
@@ -48,8 +50,22 @@ void imprime_chiffres(const forecast::BilanFiabilite& b, int horizon, std::ostre
     out << colonne("Erreur moyenne signée (biais)", largeur, false) << " : " << nombre(b.biais) << '\n';
 }
 
+// The coverage of the range at the test's last day ahead, measured leaving each test day out.
+void imprime_fourchette(const forecast::SuiteFourchette& f, int horizon, std::ostream& out) {
+    if (f.jours.size() < static_cast<std::size_t>(horizon) || f.jours.back().couverture.n == 0) {
+        out << forecast::phrase_fourchette(f.jours, horizon) << '\n';
+        return;
+    }
+    out << prevision::colonne("Fourchette à 80 %", 42, false) << " : "
+        << forecast::texte_couverture(f.jours.back().couverture) << '\n';
+    if (f.jours.back().passe.n > 0) {
+        out << prevision::colonne("Fourchette à 80 %, essais passés seuls", 42, false) << " : "
+            << forecast::texte_couverture(f.jours.back().passe) << '\n';
+    }
+}
+
 void imprime_bilan(const forecast::ResultatFiabilite& r, const forecast::ReglagesFiabilite& reglages,
-                   std::ostream& out) {
+                   const forecast::SuiteFourchette& fourchette, std::ostream& out) {
     using prevision::colonne;
     out << "Fiabilité de " << reglages.code << " : " << r.essais.size() << " essais du "
         << base::DateAMJ_vers_JMA(r.essais.front().date) << " au " << base::DateAMJ_vers_JMA(r.essais.back().date)
@@ -57,6 +73,7 @@ void imprime_bilan(const forecast::ResultatFiabilite& r, const forecast::Reglage
         << (r.travailleurs == 1 ? " fil" : " fils") << '\n';
     // Without a single forecast there is no figure to give.
     if (r.bilan.n > 0) imprime_chiffres(r.bilan, reglages.horizon, out);
+    if (r.bilan.n > 0) imprime_fourchette(fourchette, reglages.horizon, out);
     out << forecast::phrase_fiabilite(r.bilan, reglages.horizon) << "\n\n";
 
     static constexpr std::size_t kLargeurs[] = {10, 10, 6, 9, 10, 9, 8, 5};
@@ -126,6 +143,8 @@ Command CommandeBacktest() {
         if (v.count("method")) reglages.methode = *forecast::methode_de_nom(v["method"]);
         if (v.count("jobs")) reglages.travailleurs = static_cast<unsigned>(base::valeur_entiere(v["jobs"]));
 
+        // The range is kept for the model the test starts on.
+        const auto cle = forecast::cle_fourchette(reglages);
         forecast::SuiviFiabilite suivi;
         forecast::ResultatFiabilite r;
         {
@@ -145,7 +164,12 @@ Command CommandeBacktest() {
             case forecast::IssueFiabilite::Incomplete:
             case forecast::IssueFiabilite::Reussie: break;
         }
-        imprime_bilan(r, reglages, context.out);
+        const forecast::SuiteFourchette fourchette = forecast::garde_test(cle, reglages, r);
+        imprime_bilan(r, reglages, fourchette, context.out);
+        if (!fourchette.erreur.empty()) {
+            context.err << "kestrane-cli backtest: " << fourchette.erreur << '\n';
+            return kExitFailure;
+        }
         if (v.count("csv") && !base::remplace_fichier(v["csv"], forecast::csv_fiabilite(r.essais))) {
             context.err << "kestrane-cli backtest: cannot write \"" << v["csv"] << "\"\n";
             return kExitFailure;

@@ -26,6 +26,7 @@
 #include "cli/forecast_view.h"
 #include "forecast/fiche_ia.h"
 #include "forecast/parameter_file.h"
+#include "forecast/range_file.h"
 #include "quotes/app_paths.h"
 #include "base/ascii_case.h"
 #include "quotes/database.h"
@@ -168,6 +169,7 @@ int prepare(CommandContext& context, const std::string& nom_commande, const Opti
     e.txtdate1 = options.valeurs.count("from") ? options.valeurs.at("from") : fiche.txtdate1.texte();
     e.txtDate2 = options.valeurs.count("to") ? options.valeurs.at("to") : fiche.txtDate2.texte();
     e.txtNbrejourPeriode = fiche.txtNbrejourPeriode.texte();
+    e.fourchette = forecast::fourchette_des_fichiers(fiche);
     p.debut = e.txtdate1;
     p.fin = e.txtDate2;
     charts::SourceFichiers source(context.dossier_application, messages);

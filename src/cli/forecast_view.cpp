@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "forecast/forecasts_view.h"
+#include "forecast/range_view.h"
+#include "base/text_trim.h"
 #include "base/number_text.h"
 
 namespace kestrane::cli::prevision {
@@ -42,14 +44,24 @@ std::string colonne(const std::string& texte, std::size_t largeur, bool a_droite
 }
 
 void imprime_vue(const forecast::Fiche_IA& fiche, std::ostream& out) {
-    static constexpr std::size_t kLargeurs[] = {10, 10, 8, 11, 8};
+    static constexpr std::size_t kLargeurs[] = {10, 10, 8, 11, 8, 10, 10};
+    static constexpr const char* kEntetesFourchette[] = {"Basse", "Haute"};
+    const forecast::VueFourchette fourchette = forecast::vue_fourchette(fiche);
+    // The range's two columns only where a kept range serves the forecasts.
+    const std::size_t colonnes = fourchette.disponible() ? 7 : 5;
     std::string entete;
-    for (std::size_t c = 0; c < 5; ++c)
-        entete += colonne(forecast::kEntetesGrid1[c], kLargeurs[c], c > 0) + (c < 4 ? "  " : "");
+    for (std::size_t c = 0; c < colonnes; ++c) {
+        const char* titre = c < 5 ? forecast::kEntetesGrid1[c] : kEntetesFourchette[c - 5];
+        entete += colonne(titre, kLargeurs[c], c > 0) + (c + 1 < colonnes ? "  " : "");
+    }
     out << entete << '\n';
-    for (const auto& rangee : fiche.Grid1()) {
+    for (std::size_t r = 0; r < fiche.Grid1().size(); ++r) {
+        const auto& rangee = fiche.Grid1()[r];
         std::string ligne;
-        for (std::size_t c = 0; c < 5; ++c) ligne += colonne(rangee[c], kLargeurs[c], c > 0) + (c < 4 ? "  " : "");
+        for (std::size_t c = 0; c < colonnes; ++c) {
+            const std::string& cellule = c < 5 ? rangee[c] : fourchette.grille[r][c - 5];
+            ligne += colonne(cellule, kLargeurs[c], c > 0) + (c + 1 < colonnes ? "  " : "");
+        }
         ligne.erase(ligne.find_last_not_of(' ') + 1);
         out << ligne << '\n';
     }
@@ -57,8 +69,11 @@ void imprime_vue(const forecast::Fiche_IA& fiche, std::ostream& out) {
     out << colonne("Dernier cour", 16, false) << fiche.CoursPrevision[8].texte() << '\n';
     const char* libelles[] = {"Sur 1 jour :", "Sur 5 jours :", "Sur 15 jours :", "Sur 30 jours :"};
     for (std::size_t h = 0; h < 4; ++h) {
-        out << colonne(libelles[h], 16, false) << colonne(fiche.CoursPrevision[2 * h].texte(), 10, false) << "  "
-            << fiche.CoursPrevision[2 * h + 1].texte() << '\n';
+        std::string ligne = colonne(libelles[h], 16, false) + colonne(fiche.CoursPrevision[2 * h].texte(), 10, false) +
+                            "  " + fiche.CoursPrevision[2 * h + 1].texte();
+        const auto& bornes = fourchette.resume[h];
+        if (!bornes[0].empty()) ligne = colonne(ligne, 40, false) + "fourchette " + bornes[0] + " à " + bornes[1];
+        out << ligne << '\n';
     }
     auto tendance = [](const forecast::Controle& image) -> std::string {
         if (!image.visible()) return "Aucune";
@@ -67,6 +82,12 @@ void imprime_vue(const forecast::Fiche_IA& fiche, std::ostream& out) {
     out << '\n' << "Tendances\n";
     out << colonne("Tendance :", 16, false) << tendance(fiche.ImVariation2) << " (5 jours)\n";
     out << colonne("Tendance :", 16, false) << tendance(fiche.ImVariation3) << " (15 jours)\n";
+    if (fourchette.disponible()) {
+        out << '\n' << fourchette.phrase << '\n';
+    } else if (fourchette.a_tester) {
+        out << '\n'
+            << forecast::ligne_sans_fourchette(std::string(base::sans_blancs(fiche.txtCodeSicovam.texte()))) << '\n';
+    }
 }
 
 forecast::ContexteFiche contexte_fiche(CommandContext& context, ui::MessageService& messages, ui::EventPump& pompe) {

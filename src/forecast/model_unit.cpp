@@ -13,6 +13,7 @@
 #include "forecast/text_lines.h"
 #include "base/atomic_write.h"
 #include "base/file_read.h"
+#include "base/fingerprint.h"
 #include "base/number_text.h"
 
 namespace kestrane::forecast {
@@ -43,27 +44,11 @@ void point_arret(int etape) {
     ::kill(::getpid(), SIGKILL);
 }
 
-// 64-bit FNV-1a: enough to tell a file changed, not meant against a forger.
-std::string empreinte(std::string_view octets) {
-    std::uint64_t h = 14695981039346656037ULL;
-    for (unsigned char c : octets) {
-        h ^= c;
-        h *= 1099511628211ULL;
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string texte(16, '0');
-    for (int i = 15; i >= 0; --i) {
-        texte[static_cast<std::size_t>(i)] = kHex[h & 0xF];
-        h >>= 4;
-    }
-    return texte;
-}
-
 // "size checksum" of a file, "-" when absent; nothing when it cannot be read.
 std::optional<std::string> signature(const fs::path& fichier) {
     std::string contenu;
     switch (base::lit_fichier_entier(fichier, contenu)) {
-        case base::LectureEntiere::Lu: return std::to_string(contenu.size()) + " " + empreinte(contenu);
+        case base::LectureEntiere::Lu: return std::to_string(contenu.size()) + " " + base::empreinte(contenu);
         case base::LectureEntiere::Absent: return std::string(kAbsent);
         case base::LectureEntiere::Illisible:
         case base::LectureEntiere::TropGrand: return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include "base/text_trim.h"
 #include "forecast/fiche_ia.h"
+#include "forecast/range_file.h"
 #include "forecast/stock_files.h"
 #include "base/date_text.h"
 
@@ -118,6 +119,8 @@ void PanneauFiabilite::execute(const ReglagesFiabilite& reglages) {
     resultat_.reset();
     notifie();
 
+    // The range is kept for the model the test starts on.
+    const auto cle = cle_fourchette(reglages);
     ResultatFiabilite resultat;
     std::atomic<bool> fini{false};
     auto calcul = [&] {
@@ -169,6 +172,9 @@ void PanneauFiabilite::execute(const ReglagesFiabilite& reglages) {
             break;
         case IssueFiabilite::Reussie: phrase_ = phrase_fiabilite(resultat.bilan, horizon_); break;
     }
+    const SuiteFourchette fourchette = garde_test(cle, reglages, resultat);
+    if (resultat.bilan.n > 0) phrase_ += "\n" + phrase_fourchette(fourchette.jours, horizon_);
+    if (!fourchette.erreur.empty()) remarque_ += (remarque_.empty() ? "" : " ") + fourchette.erreur;
     if (!resultat.essais.empty()) {
         // Which stock and days the sentence speaks of, once the window shows another.
         objet_ = reglages.code + ", du " + base::DateAMJ_vers_JMA(resultat.essais.front().date) + " au " +

@@ -55,7 +55,8 @@ public:
     // "Préparation du test...", then "Essai 12 sur 250..." and, once the
     // first days are done, ", environ 1 min 20 s restantes".
     std::string avancement() const;
-    // The sentence of the last run, or what stopped it.
+    // The sentence of the last run, or what stopped it; on a second line, the
+    // coverage of the range the run measured and kept.
     const std::string& phrase() const { return phrase_; }
     // The test days that failed or the stop; empty when all gave a forecast.
     const std::string& remarque() const { return remarque_; }

@@ -10,6 +10,9 @@
 
 #include "app/fiche_ia_window.h"
 #include "app/period_check.h"
+#include "app/graphique_tab.h"
+#include "app/picture_box.h"
+#include "charts/forecast_band.h"
 #include "app_fixture.h"
 #include "engine/perceptron.h"
 #include "forecast/text_lines.h"
@@ -580,6 +583,54 @@ TEST_F(FicheIATest, ForecastFillsTheFilesAndThePrevisionsTabThenNouveauAsks) {
     int questions = 0;
     for (const auto& m : messages.shown) questions += m.question;
     EXPECT_EQ(questions, 2);
+}
+
+TEST_F(FicheIATest, TheRangeAppearsBesideTheForecastsAndOnTheChartOnceTheTestIsKept) {
+    auto f = ouvre();
+    const int ligne = ligne_de(testing::enfant<QTableWidget>(f, "DBGrid1"), QStringLiteral("13000"));
+    ASSERT_GE(ligne, 0);
+    f->choisit_ligne(testing::enfant<QTableWidget>(f, "DBGrid1"), ligne);
+    QTest::mouseClick(testing::enfant<QRadioButton>(f, "J5"), Qt::LeftButton);
+    f->modele().txtTauxresultatMin.set_texte("0");
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "LabelongletB"), Qt::LeftButton);
+    auto* grille = testing::enfant<QTableWidget>(f, "Grid1");
+    // No test kept yet: the window says so and points to the test.
+    EXPECT_EQ(grille->columnCount(), 5);
+    EXPECT_EQ(testing::enfant<QLabel>(f, "Fourchette(0)")->text(), QStringLiteral("Aucune"));
+    EXPECT_TRUE(testing::enfant<QLabel>(f, "Fourchette")->text().contains(QStringLiteral("Tester la fiabilité")));
+
+    auto* panneau = testing::enfant<QFrame>(f, "Fiabilite");
+    testing::enfant<QPushButton>(panneau, "Tester")->click();
+    ASSERT_TRUE(std::filesystem::is_regular_file(fichier_ia(".fch")));
+    EXPECT_EQ(grille->columnCount(), 7);
+    EXPECT_EQ(grille->horizontalHeaderItem(5)->text(), QStringLiteral("Basse"));
+    for (int r = 0; r < 5; ++r) {
+        const double prevision = grille->item(r, 3)->text().toDouble();
+        const double basse = grille->item(r, 5)->text().toDouble();
+        const double haute = grille->item(r, 6)->text().toDouble();
+        EXPECT_LE(basse, haute) << r;
+        EXPECT_LE(basse, prevision * 1.05) << r;
+        EXPECT_GE(haute, prevision * 0.95) << r;
+    }
+    EXPECT_TRUE(grille->item(6, 5) == nullptr || grille->item(6, 5)->text().isEmpty());
+    EXPECT_TRUE(testing::enfant<QLabel>(f, "Fourchette(1)")->text().contains(QStringLiteral(" à ")));
+    EXPECT_EQ(testing::enfant<QLabel>(f, "Fourchette(2)")->text(), QStringLiteral("Aucune"));
+    EXPECT_TRUE(
+        testing::enfant<QLabel>(f, "Fourchette")->text().startsWith(QStringLiteral("Fourchette à 80 % d'après")));
+    testing::garde_capture(*f, "fiche_ia_fourchette");
+
+    // The chart shades the range around the forecast curve.
+    QTest::mouseClick(testing::enfant<QPushButton>(f, "LabelongletC"), Qt::LeftButton);
+    auto* onglet = testing::enfant<GraphiqueTab>(f, "GraphiqueTab");
+    ASSERT_TRUE(onglet->Calcul_Click());
+    const QImage image = testing::enfant<PictureBox>(onglet, "GraphPicture")->surface().image();
+    const base::Colour c = charts::couleur_bande(onglet->couleurs().Fond, onglet->couleurs().ColCourbe2);
+    int ombre = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ombre += image.pixelColor(x, y) == QColor(c.r, c.g, c.b);
+    EXPECT_GT(ombre, 20);
+    testing::garde_capture(*f, "fiche_ia_graphique_fourchette");
 }
 
 TEST_F(FicheIATest, PickersCannotChangeTheStockOfARunningForecast) {

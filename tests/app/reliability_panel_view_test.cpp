@@ -79,6 +79,11 @@ TEST_F(FiabiliteTest, RunsOnRequestWhileTheWindowAnswersThenSaysItAndDrawsIt) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) bleus += image.pixelColor(x, y) == QColor(0, 0, 140);
     EXPECT_GT(bleus, 20);
+    // The range's coverage follows, and the range is kept beside the stock's files.
+    EXPECT_TRUE(
+        phrase.section(QLatin1Char('\n'), 1, 1).startsWith(QStringLiteral("Fourchette à 80 % à 1 jour : réel dedans ")))
+        << phrase.toStdString();
+    EXPECT_TRUE(std::filesystem::is_regular_file(dossier / "ia" / "13000.fch"));
     testing::garde_capture(*fenetre, "fiabilite");
     // The stock's own files were not written.
     EXPECT_FALSE(std::filesystem::exists(dossier / "ia" / "13000.dat"));

@@ -89,6 +89,28 @@ TEST_F(BacktestCommand, EveryDayOfTheLastYearAtEveryHorizon) {
     }
 }
 
+TEST_F(BacktestCommand, ReportsTheRangesCoverageAndKeepsItBesideTheStocksFiles) {
+    ASSERT_EQ(lance({"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--days", "12", "--rate", "0",
+                     "--hidden", "4", "--jobs", "2"}),
+              kExitOk)
+        << err_.str();
+    EXPECT_NE(out_.str().find("Fourchette à 80 %                          : réel dedans "), std::string::npos)
+        << out_.str();
+    EXPECT_TRUE(std::filesystem::is_regular_file(ia(".fch")));
+    // The stock's model and quotes stay as they were: none is made.
+    for (const char* ext : {".app", ".vlm", ".dat", ".tim"}) EXPECT_FALSE(std::filesystem::exists(ia(ext))) << ext;
+
+    // Too few test days for a range: said, and nothing kept.
+    std::filesystem::remove(ia(".fch"));
+    ASSERT_EQ(lance({"--stock", "13000", "--from", "01/01/2001", "--to", "31/12/2001", "--days", "3", "--rate", "0",
+                     "--hidden", "4"}),
+              kExitOk)
+        << err_.str();
+    EXPECT_NE(out_.str().find("Fourchette à 80 % à 1 jour : il faut au moins 10 essais"), std::string::npos)
+        << out_.str();
+    EXPECT_FALSE(std::filesystem::exists(ia(".fch")));
+}
+
 TEST_F(BacktestCommand, RefusedOptionsAndFailedDays) {
     for (const auto& [option, valeur, message] : std::vector<std::array<std::string, 3>>{
              {"--horizon", "10", "--horizon is 1, 5, 15 or 30"},

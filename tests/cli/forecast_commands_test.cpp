@@ -15,7 +15,10 @@
 #include <thread>
 
 #include "forecast/forecast_fixture.h"
+#include "base/date_text.h"
+#include "base/number_text.h"
 #include "forecast/model_check.h"
+#include "forecast/range_file.h"
 #include "quotes/stock_lock.h"
 
 namespace kestrane::cli {
@@ -65,6 +68,13 @@ TEST_F(ForecastCommands, ForecastViewAndNew) {
     const auto rapport_lignes = forecast::lit_lignes(rapport);
     EXPECT_NE(std::find(rapport_lignes.begin(), rapport_lignes.end(), "Fin."), rapport_lignes.end());
 
+    // No test kept: one line says so and how to get a range.
+    EXPECT_NE(table.find("\nFourchette à 80 % : aucune (pas de test de fiabilité gardé) ; « kestrane-cli backtest "
+                         "--stock 13000 » la mesure.\n"),
+              std::string::npos)
+        << table;
+    EXPECT_EQ(table.find("Basse"), std::string::npos);
+
     // The view prints the same table from the stored files.
     ASSERT_EQ(lance(CommandeView(), {"--stock", "13000"}), kExitOk);
     EXPECT_EQ(out_.str(), table);
@@ -79,6 +89,51 @@ TEST_F(ForecastCommands, ForecastViewAndNew) {
     EXPECT_EQ(lance(CommandeView(), {"--stock", "13000"}), kExitFailure);
     EXPECT_EQ(lance(CommandeNew(), {"--stock", "13000", "--yes"}), kExitFailure);
     EXPECT_NE(err_.str().find("Impossible, aucune prévision n'a été"), std::string::npos);
+}
+
+TEST_F(ForecastCommands, TheViewShowsAKeptRangeBesideTheForecasts) {
+    ASSERT_EQ(lance(CommandeForecast(),
+                    {"--stock", "13000", "--from", "01/01/2001", "--to=31/12/2001", "--horizon", "5", "--rate", "0"}),
+              kExitOk)
+        << err_.str();
+    // A test of the stored model and period, as backtest keeps it.
+    const auto vlm = lignes(".vlm");
+    forecast::ReglagesFiabilite r;
+    r.dossier_application = app();
+    r.code = "13000";
+    r.debut_amj = static_cast<std::int32_t>(base::valeur_entiere(base::DateJMA_vers_AMJ(vlm[1])));
+    r.fin_amj = static_cast<std::int32_t>(base::valeur_entiere(base::DateJMA_vers_AMJ(vlm[2])));
+    r.horizon = 5;
+    forecast::FourchetteGardee g;
+    g.cle = *forecast::cle_fourchette(r);
+    g.horizon = 5;
+    g.premier_essai = 20010301;
+    g.dernier_essai = 20010320;
+    g.essais = 20;
+    for (int k = 1; k <= 5; ++k) g.jours.push_back({k, 20, {0.5, 2.0}, {16, 20}});
+    std::string erreur;
+    ASSERT_TRUE(forecast::garde_fourchette(app(), "13000", g, erreur)) << erreur;
+
+    ASSERT_EQ(lance(CommandeView(), {"--stock", "13000"}), kExitOk);
+    const std::string table = out_.str();
+    const auto premiere = table.substr(0, table.find('\n'));
+    EXPECT_EQ(premiere.substr(premiere.size() - 22), "     Basse       Haute") << premiere;
+    // The newest row is the fifth forecast: its range is half to twice it.
+    const auto ligne = table.substr(premiere.size() + 1, table.find('\n', premiere.size() + 1) - premiere.size() - 1);
+    std::istringstream cases(ligne);
+    std::string date, prevision, variation, basse, haute;
+    cases >> date >> prevision >> variation >> basse >> haute;
+    ASSERT_GT(base::valeur_nombre(prevision), 0.0) << ligne;
+    EXPECT_NEAR(base::valeur_nombre(basse), base::valeur_nombre(prevision) * 0.5, 0.01) << ligne;
+    EXPECT_NEAR(base::valeur_nombre(haute), base::valeur_nombre(prevision) * 2.0, 0.02) << ligne;
+    EXPECT_NE(table.find("fourchette "), std::string::npos);
+    EXPECT_NE(table.find("\nFourchette à 80 % d'après le test de fiabilité du 01/03/2001 au 20/03/2001 (20 essais) : "
+                         "à 5 jours, réel dedans 16 fois sur 20.\n"),
+              std::string::npos)
+        << table;
+    // The forecast prints the same.
+    ASSERT_EQ(lance(CommandeForecast(), {"--stock", "13000", "--rate", "0"}), kExitOk) << err_.str();
+    EXPECT_NE(out_.str().find("     Basse       Haute"), std::string::npos) << out_.str();
 }
 
 TEST_F(ForecastCommands, AWeightsFileThatDoesNotLoadExitsWithFailure) {

@@ -70,7 +70,10 @@ TEST_F(ReliabilityPanel, RunsWhileTheInterfaceYieldsAndSaysItInOneSentence) {
     EXPECT_EQ(panneau.resultat()->issue, IssueFiabilite::Reussie) << panneau.resultat()->message;
     EXPECT_EQ(panneau.total(), 20);
     EXPECT_EQ(panneau.faits(), 20);
-    EXPECT_EQ(panneau.phrase(), phrase_fiabilite(panneau.resultat()->bilan, 1));
+    // The sentence, then the coverage of the range the run kept.
+    const std::string& phrase = panneau.phrase();
+    EXPECT_EQ(phrase.substr(0, phrase.find('\n')), phrase_fiabilite(panneau.resultat()->bilan, 1));
+    EXPECT_NE(phrase.find("\nFourchette à 80 % à 1 jour : réel dedans "), std::string::npos) << phrase;
     EXPECT_EQ(panneau.phrase().rfind("Sur 20 essais, l'erreur moyenne est ", 0), 0u) << panneau.phrase();
     EXPECT_TRUE(panneau.remarque().empty());
     EXPECT_EQ(panneau.objet().rfind("13000, du ", 0), 0u) << panneau.objet();
