@@ -85,8 +85,11 @@ void imprime_vue(const forecast::Fiche_IA& fiche, std::ostream& out) {
     if (fourchette.disponible()) {
         out << '\n' << fourchette.phrase << '\n';
     } else if (fourchette.a_tester) {
+        const std::string code(base::sans_blancs(fiche.txtCodeSicovam.texte()));
         out << '\n'
-            << forecast::ligne_sans_fourchette(std::string(base::sans_blancs(fiche.txtCodeSicovam.texte()))) << '\n';
+            << forecast::ligne_sans_fourchette(code,
+                                               forecast::defaut_fourchettes(fiche.contexte().dossier_application, code))
+            << '\n';
     }
 }
 

@@ -259,6 +259,19 @@ std::vector<FourchetteGardee> lit_fourchettes(const std::filesystem::path& dossi
     return lues ? std::move(*lues) : std::vector<FourchetteGardee>{};
 }
 
+std::string defaut_fourchettes(const std::filesystem::path& dossier_application, std::string_view code) {
+    const auto chemin = chemin_fourchettes(dossier_application, code);
+    if (!chemin) return {};
+    std::string contenu;
+    switch (base::lit_fichier_entier(*chemin, contenu, kTailleMax)) {
+        case base::LectureEntiere::Absent: return {};
+        case base::LectureEntiere::Illisible: return "le fichier " + chemin->string() + " ne peut pas être lu";
+        case base::LectureEntiere::TropGrand: return base::texte_fichier_trop_grand(*chemin, kTailleMax);
+        case base::LectureEntiere::Lu: break;
+    }
+    return lit_texte_fourchettes(contenu) ? std::string() : "le fichier " + chemin->string() + " est endommagé";
+}
+
 bool garde_fourchette(const std::filesystem::path& dossier_application, std::string_view code,
                       const FourchetteGardee& gardee, std::string& erreur) {
     const auto chemin = chemin_fourchettes(dossier_application, code);

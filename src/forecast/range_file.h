@@ -78,6 +78,11 @@ std::optional<std::filesystem::path> chemin_fourchettes(const std::filesystem::p
 // The results kept for the stock; empty when there is no file, or a damaged one.
 std::vector<FourchetteGardee> lit_fourchettes(const std::filesystem::path& dossier_application, std::string_view code);
 
+// Why the stock's range file, though present, gives nothing: "le fichier
+// <path> est endommagé" (or cannot be read, or is too large); empty when
+// there is no file or it reads whole. A test rewrites it.
+std::string defaut_fourchettes(const std::filesystem::path& dossier_application, std::string_view code);
+
 // Keeps a result under the stock's lock, atomically, in place of the one of
 // the same horizon; results of another model, period or method go. Refused
 // when the model changed since the key was taken (the test no longer speaks

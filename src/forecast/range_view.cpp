@@ -3,6 +3,8 @@
 #include "base/date_text.h"
 #include "base/number_text.h"
 #include "base/rounding.h"
+#include "base/text_trim.h"
+#include "forecast/range_file.h"
 #include "forecast/fiche_ia.h"
 
 namespace kestrane::forecast {
@@ -36,9 +38,12 @@ VueFourchette vue_fourchette(const Fiche_IA& fiche) {
     vue.gardee = fourchette_de_fiche(fiche, f);
     if (!vue.gardee) {
         vue.a_tester = true;
-        vue.phrase =
-            "Aucune fourchette : pas de test de fiabilité gardé pour cette action, cette période et cette méthode. "
-            "Appuyez sur « Tester la fiabilité ».";
+        const std::string defaut =
+            defaut_fourchettes(fiche.contexte().dossier_application, base::sans_blancs(fiche.txtCodeSicovam.texte()));
+        vue.phrase = defaut.empty() ? "Aucune fourchette : pas de test de fiabilité gardé pour cette action, cette "
+                                      "période et cette méthode. "
+                                    : "Aucune fourchette : " + defaut + ". ";
+        vue.phrase += "Appuyez sur « Tester la fiabilité ».";
         return vue;
     }
     const FourchetteGardee& g = *vue.gardee;
@@ -64,9 +69,9 @@ VueFourchette vue_fourchette(const Fiche_IA& fiche) {
     return vue;
 }
 
-std::string ligne_sans_fourchette(const std::string& code) {
-    return "Fourchette à 80 % : aucune (pas de test de fiabilité gardé) ; « kestrane-cli backtest --stock " + code +
-           " » la mesure.";
+std::string ligne_sans_fourchette(const std::string& code, const std::string& defaut) {
+    return "Fourchette à 80 % : aucune (" + (defaut.empty() ? std::string("pas de test de fiabilité gardé") : defaut) +
+           ") ; « kestrane-cli backtest --stock " + code + " » la mesure.";
 }
 
 }  // namespace kestrane::forecast

@@ -41,7 +41,8 @@ std::optional<std::array<double, 2>> bornes_fourchette(const FourchetteGardee& g
 // The range of the forecasts the tab shows (after LabelongletB_Click).
 VueFourchette vue_fourchette(const Fiche_IA& fiche);
 
-// The command line's line where no range is available, naming the command that measures one.
-std::string ligne_sans_fourchette(const std::string& code);
+// The command line's line where no range is available, naming the command
+// that measures one; `defaut` says why a kept file gave none (defaut_fourchettes).
+std::string ligne_sans_fourchette(const std::string& code, const std::string& defaut = {});
 
 }  // namespace kestrane::forecast

@@ -54,6 +54,16 @@ TEST_F(RangeView, WithoutAKeptTestTheViewSaysSoAndShowsNoFigure) {
     garde(MethodePrevision::Variations);
     EXPECT_FALSE(vue_fourchette(f).disponible());
 
+    // A damaged file gives none either, and the sentence names it.
+    const auto chemin = *chemin_fourchettes(app(), code_);
+    std::filesystem::resize_file(chemin, std::filesystem::file_size(chemin) / 2);
+    const VueFourchette abimee = vue_fourchette(f);
+    EXPECT_FALSE(abimee.disponible());
+    EXPECT_NE(abimee.phrase.find("le fichier " + chemin.string() + " est endommagé"), std::string::npos)
+        << abimee.phrase;
+    EXPECT_NE(ligne_sans_fourchette(code_, defaut_fourchettes(app(), code_)).find(chemin.string() + " est endommagé"),
+              std::string::npos);
+
     // No forecast: nothing to say.
     f.set_Grid1({});
     EXPECT_EQ(vue_fourchette(f).phrase, "");
