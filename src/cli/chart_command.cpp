@@ -101,6 +101,7 @@ Command CommandeChart(EcritImage ecrit) {
                         << " to " << p.fin << ", + haut " << base::texte_nombre(cadre.plus_haut) << ", + bas "
                         << base::texte_nombre(cadre.plus_bas) << '\n';
         }
+        if (!p.sans_fourchette.empty()) context.out << p.sans_fourchette << '\n';
         return kExitOk;
     };
     return commande;

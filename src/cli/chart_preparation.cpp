@@ -27,6 +27,7 @@
 #include "forecast/fiche_ia.h"
 #include "forecast/parameter_file.h"
 #include "forecast/range_file.h"
+#include "forecast/range_view.h"
 #include "quotes/app_paths.h"
 #include "base/ascii_case.h"
 #include "quotes/database.h"
@@ -170,6 +171,10 @@ int prepare(CommandContext& context, const std::string& nom_commande, const Opti
     e.txtDate2 = options.valeurs.count("to") ? options.valeurs.at("to") : fiche.txtDate2.texte();
     e.txtNbrejourPeriode = fiche.txtNbrejourPeriode.texte();
     e.fourchette = forecast::fourchette_des_fichiers(fiche);
+    if (!e.fourchette) {
+        p.sans_fourchette =
+            forecast::ligne_sans_fourchette(code, forecast::defaut_fourchettes(context.dossier_application, code));
+    }
     p.debut = e.txtdate1;
     p.fin = e.txtDate2;
     charts::SourceFichiers source(context.dossier_application, messages);

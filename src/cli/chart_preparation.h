@@ -83,6 +83,8 @@ struct Preparation {
     charts::AffichageResultat resultat;
     std::string debut;
     std::string fin;
+    // The line saying why the forecasts have no range; empty when they have one.
+    std::string sans_fourchette;
 };
 
 // Chooses the stock, shows its stored period and horizon (the options may

@@ -229,6 +229,11 @@ TEST_F(ChartCommand, DrawsTheClosesThenTheForecastsInTheSecondColour) {
     EXPECT_TRUE(montre(sortie_->dates, "2001") || montre(sortie_->dates, "févr. 2001")) << sortie_->dates.calls.size();
     EXPECT_TRUE(montre(sortie_->dates, "mars"));
     EXPECT_NE(out_.str().find("65 days (60 quoted)"), std::string::npos) << out_.str();
+    // No reliability test kept: no band, and a line saying how to get one.
+    EXPECT_NE(out_.str().find("Fourchette à 80 % : aucune (pas de test de fiabilité gardé) ; « kestrane-cli backtest "
+                              "--stock 13000 » la mesure."),
+              std::string::npos)
+        << out_.str();
 }
 
 TEST_F(ChartCommand, MacdPaneAndBothFiles) {
