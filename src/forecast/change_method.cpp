@@ -116,12 +116,13 @@ std::size_t fenetres_reservees(std::size_t fenetres) {
     return std::min(std::max(quart, kFenetresMin), fenetres - kFenetresMin);
 }
 
-double amortissement_variations(std::span<const double> prevues, std::span<const double> reelles, int jours) {
+Amortissement amortissement_variations(std::span<const double> prevues, std::span<const double> reelles, int jours) {
     const std::size_t n = std::min(prevues.size(), reelles.size());
     double meilleur = 0.0;
     double erreur_min = 0.0;
-    for (int pas = 0; pas <= 20; ++pas) {
-        const double c = pas / 20.0;
+    // From 0 outwards, so that of equal errors the smaller factor wins.
+    for (int pas = 0; pas <= 40; ++pas) {
+        const double c = (pas % 2 == 0 ? 1.0 : -1.0) * ((pas + 1) / 2) / 20.0;
         double erreur = 0.0;
         for (std::size_t j = 0; j < n; ++j) erreur += std::abs(reelles[j] - c * prevues[j]);
         if (pas == 0 || erreur < erreur_min) {
@@ -129,7 +130,9 @@ double amortissement_variations(std::span<const double> prevues, std::span<const
             meilleur = c;
         }
     }
-    if (meilleur == 0.0 || n < 2) return meilleur;
+    Amortissement a;
+    a.sens = meilleur < 0.0 ? -1 : 1;
+    if (meilleur == 0.0 || n < 2) return a;
     // The gain over "no change" must stand out of its own day-to-day noise
     // (one-sided, 95 %): a gain that chance alone would often give is no skill.
     double somme = 0.0;
@@ -144,20 +147,22 @@ double amortissement_variations(std::span<const double> prevues, std::span<const
     const double variance = std::max(0.0, (carres - nn * moyenne * moyenne) / (nn - 1.0));
     // Sums over `jours` days that overlap are worth about n / jours separate ones.
     const double independants = std::max(1.0, nn / std::max(jours, 1));
-    return moyenne > kSeuilGain * std::sqrt(variance / independants) ? meilleur : 0.0;
+    if (moyenne > kSeuilGain * std::sqrt(variance / independants)) a.facteur = meilleur;
+    return a;
 }
 
 std::vector<double> cumule_variations(double dernier, std::span<const double> variations,
-                                      std::span<const double> amortissements) {
+                                      std::span<const Amortissement> amortissements) {
     std::vector<double> clotures;
     const double depart = base::Arrondi_deux_decimales(dernier);
     double somme = 0.0;
     for (std::size_t h = 0; h < variations.size(); ++h) {
         somme += variations[h];
-        const double c = h < amortissements.size() ? amortissements[h] : 0.0;
-        double cloture = base::Arrondi_deux_decimales(depart + c * somme);
+        const Amortissement a = h < amortissements.size() ? amortissements[h] : Amortissement{};
+        double cloture = base::Arrondi_deux_decimales(depart + a.facteur * somme);
         if (cloture == depart && somme != 0.0) {
-            cloture = base::Arrondi_deux_decimales(depart + (somme > 0.0 ? 0.01 : -0.01));
+            const bool hausse = (somme > 0.0) == (a.sens > 0);
+            cloture = base::Arrondi_deux_decimales(depart + (hausse ? 0.01 : -0.01));
         }
         clotures.push_back(cloture);
     }

@@ -9,9 +9,10 @@
 // Where the network's changes showed no skill, following them would do worse
 // than "the close stays where it is". The network therefore learns every day
 // of the period but the last quarter; its forecasts of that held-out quarter,
-// made from the real changes before each day, choose a damping factor from 0
-// to 1 for each day ahead. Only days of the learning period are used: nothing
-// after its last day is seen.
+// made from the real changes before each day, choose a factor from -1 to 1
+// for each day ahead, and the way a forecast points when its change is too
+// weak to follow. Only days of the learning period are used: nothing after
+// its last day is seen.
 
 #include <atomic>
 #include <cstddef>
@@ -42,27 +43,40 @@ double borne_variations(std::span<const double> variations);
 // measure its skill: a quarter, at least 10 while that leaves 10 to learn.
 std::size_t fenetres_reservees(std::size_t fenetres);
 
-// The damping factor, from 0 to 1 in steps of 0.05, that gives the smallest
-// sum of absolute errors of the damped forecast changes against the real
-// ones (ties go to the smaller factor); 0 without any pair, and 0 when its
-// mean gain over "no change" is not above 1.645 standard errors of that mean
-// (a gain that chance would often give). The pairs are sums over `jours`
-// days, overlapping from one pair to the next: they count as n / jours.
-double amortissement_variations(std::span<const double> prevues, std::span<const double> reelles, int jours = 1);
+// What the held-out days say of the network's change for one day ahead.
+struct Amortissement {
+    // The factor applied to the network's change, from -1 to 1: below 0 the
+    // held-out days went the other way (the trend it learnt has turned).
+    double facteur = 0.0;
+    // The way a change too weak to follow still points: +1 the network's,
+    // -1 the other, the sign of the best factor even when its gain is not
+    // significant.
+    int sens = 1;
+};
+
+// The factor, from -1 to 1 in steps of 0.05, that gives the smallest sum of
+// absolute errors of the damped forecast changes against the real ones (of
+// equal errors the smaller factor wins, the negative one of two opposite);
+// its sign is `sens`. `facteur` is 0 without any pair, and 0 when the mean
+// gain over "no change" is not above 1.645 standard errors of that mean (a
+// gain that chance would often give). The pairs are sums over `jours` days,
+// overlapping from one pair to the next: they count as n / jours.
+Amortissement amortissement_variations(std::span<const double> prevues, std::span<const double> reelles,
+                                       int jours = 1);
 
 // The forecast closes of the days ahead: day h is `dernier` plus the sum of
-// the forecast changes of days 1..h damped by day h's factor, rounded to the
+// the forecast changes of days 1..h times day h's factor, rounded to the
 // cent. A day whose close would round to `dernier` while the changes do not
-// sum to 0 moves by one cent in their direction: damping shrinks the change,
-// it never turns a rise or a fall into "no change".
+// sum to 0 moves by one cent, their way times the day's `sens`: damping
+// shrinks the change, it never turns a rise or a fall into "no change".
 std::vector<double> cumule_variations(double dernier, std::span<const double> variations,
-                                      std::span<const double> amortissements);
+                                      std::span<const Amortissement> amortissements);
 
 // One forecast by changes.
 struct PrevisionVariations {
     std::vector<double> clotures;        // the closes of days 1..horizon
     std::vector<double> variations;      // the network's changes, before damping
-    std::vector<double> amortissements;  // the damping factor of each day ahead
+    std::vector<Amortissement> amortissements;  // one for each day ahead
     std::size_t fenetres_reservees = 0;
 };
 

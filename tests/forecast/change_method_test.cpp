@@ -58,16 +58,22 @@ TEST(ChangeMethod, ForecastChangesAddUpToCloses) {
         {"too small to show", 20, {0.004}, 1.0, {20.01}},
         {"from zero", 0, {-2}, 0.0, {-0.01}},
         {"no change", 7.5, {0, 0}, 1.0, {7.5, 7.5}},
+        {"turned", 100, {1, 2}, -0.5, {99.5, 98.5}},
     };
     for (const Cas& c : cas) {
-        const std::vector<double> amortissements(c.variations.size(), c.amortissement);
+        const std::vector<Amortissement> amortissements(c.variations.size(),
+                                                        Amortissement{c.amortissement, c.amortissement < 0 ? -1 : 1});
         const auto clotures = cumule_variations(c.dernier, c.variations, amortissements);
         ASSERT_EQ(clotures.size(), c.clotures.size()) << c.nom;
         for (std::size_t i = 0; i < clotures.size(); ++i) EXPECT_DOUBLE_EQ(clotures[i], c.clotures[i]) << c.nom << i;
     }
     // Each day ahead has its own damping of the sum so far.
-    EXPECT_EQ(cumule_variations(100, std::vector<double>{1, 2, 2}, std::vector<double>{1, 0.5, 0}),
+    EXPECT_EQ(cumule_variations(100, std::vector<double>{1, 2, 2},
+                                std::vector<Amortissement>{{1, 1}, {0.5, 1}, {0, 1}}),
               (std::vector<double>{101, 101.5, 100.01}));
+    // A change too weak to follow points the way the held-out days went.
+    EXPECT_EQ(cumule_variations(100, std::vector<double>{1, -3}, std::vector<Amortissement>{{0, -1}, {0, -1}}),
+              (std::vector<double>{99.99, 100.01}));
 }
 
 TEST(ChangeMethod, DampingFollowsTheSkillOnHeldOutDays) {
@@ -78,24 +84,41 @@ TEST(ChangeMethod, DampingFollowsTheSkillOnHeldOutDays) {
         opposees.push_back(-r);
         doubles.push_back(2 * r);
     }
-    EXPECT_DOUBLE_EQ(amortissement_variations(reelles, reelles), 1.0);
-    EXPECT_DOUBLE_EQ(amortissement_variations(doubles, reelles), 0.5);
-    EXPECT_DOUBLE_EQ(amortissement_variations(opposees, reelles), 0.0);
-    // Right half the time: following does not help, the smaller factor wins.
-    EXPECT_DOUBLE_EQ(amortissement_variations(std::vector<double>{1, -1, 1, -1}, std::vector<double>{1, 1, -1, -1}),
-                     0.0);
-    EXPECT_DOUBLE_EQ(amortissement_variations({}, {}), 0.0);
-    // Following helps on two days of three, but a gain that chance would
-    // often give is no skill.
-    const std::vector<double> trois = {1, 1, -0.2};
     const std::vector<double> uns = {1, 1, 1};
-    EXPECT_DOUBLE_EQ(amortissement_variations(uns, trois), 0.0);
-    // Thirty such days make it stand out; overlapping sums of 4 days count as 7.5.
+    const std::vector<double> trois = {1, 1, -0.2};
+    const std::vector<double> trois_opposes = {-1, -1, 0.2};
+    // Thirty such days make a gain stand out; overlapping sums of 4 days count as 7.5.
     std::vector<double> trente;
     for (int i = 0; i < 10; ++i) trente.insert(trente.end(), trois.begin(), trois.end());
     const std::vector<double> uns_trente(30, 1.0);
-    EXPECT_DOUBLE_EQ(amortissement_variations(uns_trente, trente), 1.0);
-    EXPECT_DOUBLE_EQ(amortissement_variations(uns_trente, trente, 4), 0.0);
+    struct Cas {
+        const char* nom;
+        std::vector<double> prevues;
+        std::vector<double> reelles;
+        int jours;
+        double facteur;
+        int sens;
+    };
+    const Cas cas[] = {
+        {"followed", reelles, reelles, 1, 1.0, 1},
+        {"twice too large", doubles, reelles, 1, 0.5, 1},
+        // The network's changes went the other way on every held-out day.
+        {"turned", opposees, reelles, 1, -1.0, -1},
+        // Right half the time: neither way helps, the smaller factor wins.
+        {"coin", {1, -1, 1, -1}, {1, 1, -1, -1}, 1, 0.0, 1},
+        {"no pair", {}, {}, 1, 0.0, 1},
+        // Following helps on two days of three, but a gain that chance would
+        // often give is no skill: only the way is kept.
+        {"chance", uns, trois, 1, 0.0, 1},
+        {"chance the other way", uns, trois_opposes, 1, 0.0, -1},
+        {"thirty days", uns_trente, trente, 1, 1.0, 1},
+        {"thirty days, overlapping sums", uns_trente, trente, 4, 0.0, 1},
+    };
+    for (const Cas& c : cas) {
+        const Amortissement a = amortissement_variations(c.prevues, c.reelles, c.jours);
+        EXPECT_DOUBLE_EQ(a.facteur, c.facteur) << c.nom;
+        EXPECT_EQ(a.sens, c.sens) << c.nom;
+    }
 
     // A quarter of the windows kept aside, never leaving fewer than 10 to learn.
     EXPECT_EQ(fenetres_reservees(10), 0u);
