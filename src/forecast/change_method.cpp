@@ -169,52 +169,96 @@ std::vector<double> cumule_variations(double dernier, std::span<const double> va
     return clotures;
 }
 
-std::optional<PrevisionVariations> prevoit_variations(Fiche_IA& fiche, std::span<const double> clotures, int horizon,
-                                                      const std::filesystem::path& chemin_variations,
-                                                      std::string& echec, bool& stoppe) {
-    stoppe = false;
-    const std::vector<double> variations = variations_de_clotures(clotures);
+namespace {
+
+// The changes of a period, written as the network's learning file, and how
+// its windows split between learnt and held out.
+struct FichierVariations {
+    std::vector<double> variations;
+    std::size_t entrees = 0;
+    std::size_t reservees = 0;
+    std::size_t apprises = 0;
+    // The bounding lines, then the windows learnt: the held-out changes are
+    // not even read.
+    std::int16_t lignes() const { return en_16_bits(kLignesBornes + entrees + apprises + 1); }
+};
+
+std::optional<FichierVariations> ecrit_variations(const Fiche_IA& fiche, std::span<const double> clotures,
+                                                  const std::filesystem::path& chemin_variations, std::string& echec) {
+    FichierVariations f;
+    f.variations = variations_de_clotures(clotures);
     const long k = base::valeur_entiere(fiche.txtNbrNeuronesEntree.texte());
     if (k < 1 || k > kNbNeuronesEntreeMax) {
         echec = "nombre d'entrées incorrect : " + fiche.txtNbrNeuronesEntree.texte();
         return std::nullopt;
     }
-    const auto entrees = static_cast<std::size_t>(k);
-    if (variations.size() < entrees + kFenetresMin + 1) {
+    f.entrees = static_cast<std::size_t>(k);
+    if (f.variations.size() < f.entrees + kFenetresMin + 1) {
         echec = "trop peu de jours pour apprendre les variations (" + std::to_string(clotures.size()) + ")";
         return std::nullopt;
     }
-    const std::size_t fenetres = variations.size() - entrees;
-    const std::size_t reservees = fenetres_reservees(fenetres);
-    const std::size_t apprises = fenetres - reservees;
+    const std::size_t fenetres = f.variations.size() - f.entrees;
+    f.reservees = fenetres_reservees(fenetres);
+    f.apprises = fenetres - f.reservees;
 
     // The network's range is set by two bounding lines first, -B and +B:
     // typical changes sit in the middle of it, as closes do in theirs, and the
     // training's fixed error goal stays within reach of changes that are
     // mostly noise.
-    const double borne = borne_variations(std::span<const double>(variations).first(entrees + apprises));
+    const double borne = borne_variations(std::span<const double>(f.variations).first(f.entrees + f.apprises));
     std::string texte = base::texte_nombre(-borne) + "\r\n" + base::texte_nombre(borne) + "\r\n";
-    for (const double v : variations) texte += base::texte_nombre(v) + "\r\n";
+    for (const double v : f.variations) texte += base::texte_nombre(v) + "\r\n";
     if (!base::remplace_fichier(chemin_variations, texte)) {
         echec = "impossible d'écrire le fichier " + chemin_variations.string();
         return std::nullopt;
     }
-    const auto fichiers = fiche.fichiers();
+    return f;
+}
+
+// The window's files with the changes' learning file in place of the
+// closes'; the weights stay the stock's.
+std::optional<FichiersAction> fichiers_sur_variations(const Fiche_IA& fiche,
+                                                      const std::filesystem::path& chemin_variations,
+                                                      std::string& echec) {
+    auto fichiers = fiche.fichiers();
     if (!fichiers) {
         echec = "code d'action refusé";
         return std::nullopt;
     }
+    fichiers->apprentissage = chemin_variations;
+    return fichiers;
+}
+
+}  // namespace
+
+bool prepare_reseau_variations(Fiche_IA& fiche, std::span<const double> clotures,
+                               const std::filesystem::path& chemin_variations, std::string& echec) {
+    const auto f = ecrit_variations(fiche, clotures, chemin_variations, echec);
+    if (!f) return false;
+    const auto sur_variations = fichiers_sur_variations(fiche, chemin_variations, echec);
+    if (!sur_variations) return false;
+    const FichiersRemis remis(fiche, fiche.fichiers());
+    fiche.travaille_sur(sur_variations);
+    return Configure_reseau(fiche, static_cast<std::int16_t>(f->entrees), f->lignes(), 1) &&
+           fiche.perceptron().bLireApprentissage(false);
+}
+
+std::optional<PrevisionVariations> prevoit_variations(Fiche_IA& fiche, std::span<const double> clotures, int horizon,
+                                                      const std::filesystem::path& chemin_variations,
+                                                      std::string& echec, bool& stoppe) {
+    stoppe = false;
+    const auto f = ecrit_variations(fiche, clotures, chemin_variations, echec);
+    if (!f) return std::nullopt;
+    const std::vector<double>& variations = f->variations;
+    const std::size_t reservees = f->reservees;
+    const auto fichiers = fiche.fichiers();
+    const auto sur_variations = fichiers_sur_variations(fiche, chemin_variations, echec);
+    if (!fichiers || !sur_variations) return std::nullopt;
     bool lance = false;
     {
-        // The network reads the changes; its weights are the stock's.
         const FichiersRemis remis(fiche, fichiers);
-        FichiersAction sur_variations = *fichiers;
-        sur_variations.apprentissage = chemin_variations;
         fiche.travaille_sur(sur_variations);
-        // The bounding lines, then the windows learnt: the held-out changes
-        // are not even read.
-        lance =
-            Apprentissage(fiche, static_cast<std::int16_t>(k), en_16_bits(kLignesBornes + entrees + apprises + 1), 1);
+        lance = Apprentissage(fiche, static_cast<std::int16_t>(f->entrees), f->lignes(), 1);
     }
     if (fiche.a_un_perceptron() && fiche.perceptron().bStop()) {
         stoppe = true;

@@ -61,8 +61,7 @@ struct Amortissement {
 // gain over "no change" is not above 1.645 standard errors of that mean (a
 // gain that chance would often give). The pairs are sums over `jours` days,
 // overlapping from one pair to the next: they count as n / jours.
-Amortissement amortissement_variations(std::span<const double> prevues, std::span<const double> reelles,
-                                       int jours = 1);
+Amortissement amortissement_variations(std::span<const double> prevues, std::span<const double> reelles, int jours = 1);
 
 // The forecast closes of the days ahead: day h is `dernier` plus the sum of
 // the forecast changes of days 1..h times day h's factor, rounded to the
@@ -74,11 +73,19 @@ std::vector<double> cumule_variations(double dernier, std::span<const double> va
 
 // One forecast by changes.
 struct PrevisionVariations {
-    std::vector<double> clotures;        // the closes of days 1..horizon
-    std::vector<double> variations;      // the network's changes, before damping
+    std::vector<double> clotures;               // the closes of days 1..horizon
+    std::vector<double> variations;             // the network's changes, before damping
     std::vector<Amortissement> amortissements;  // one for each day ahead
     std::size_t fenetres_reservees = 0;
 };
+
+// Sets the window's network up on the changes of `clotures` (their learning
+// file written at `chemin_variations`, its data read) for a training beside
+// other networks (engine::EntrainementGroupe), whose weights file
+// prevoit_variations then finds instead of training. False, with the reason
+// in `echec` when there is one, when it cannot be set up.
+bool prepare_reseau_variations(Fiche_IA& fiche, std::span<const double> clotures,
+                               const std::filesystem::path& chemin_variations, std::string& echec);
 
 // Trains the window's network on the changes of `clotures` (the learning
 // days, oldest first), or reuses the weights file of the window's files when

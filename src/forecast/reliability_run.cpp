@@ -156,12 +156,13 @@ public:
         fiche_->txtNbrNeuronesEntree.set_texte(r_.neurones_entree);
         fiche_->txtNbrNeuronesEntree_LostFocus();
         if (r_.methode == MethodePrevision::Variations) {
-            // The changes method trains and forecasts on its own; nothing is left for the steps.
-            const auto clotures =
+            // The changes method forecasts on its own once its one network is trained.
+            variations_ =
                 std::span<const double>(h.clotures).subspan(jour + 1 - essai_.jours_appris, essai_.jours_appris);
-            lance_essai_variations(*fiche_, clotures, r_.horizon, dossier_.chemin() / "ia", arret_, messages_.dernier,
-                                   essai_);
-            return false;
+            pret_ = true;
+            std::string echec;
+            return prepare_reseau_variations(*fiche_, *variations_, chemin_variations(), echec) &&
+                   engine::EntrainementGroupe::Accepte(fiche_->perceptron());
         }
         k_ = static_cast<std::int16_t>(
             std::clamp<long>(base::valeur_entiere(fiche_->txtNbrNeuronesEntree.texte()), 0, 32767));
@@ -179,6 +180,13 @@ public:
         if (!pret_) return;
         if (issue == engine::IssueGroupe::Interrompu || arret_.load()) {
             essai_.echec = "interrompu";
+            return;
+        }
+        if (variations_) {
+            // Trained: the weights file is found. Otherwise (not taken, or
+            // failed) it trains alone and says why, as it would have.
+            lance_essai_variations(*fiche_, *variations_, r_.horizon, dossier_.chemin() / "ia", arret_,
+                                   messages_.dernier, essai_);
             return;
         }
         if (issue == engine::IssueGroupe::Echec) {
@@ -216,9 +224,12 @@ private:
     PompeEssai pompe_;
     std::optional<FichiersAction> fichiers_;
     std::unique_ptr<Fiche_IA> fiche_;
+    std::filesystem::path chemin_variations() const { return dossier_.chemin() / "ia" / "variations.dat"; }
+
     std::int16_t k_ = 0;
     std::int16_t n_ = 0;
-    bool pret_ = false;  // the window is set up
+    std::optional<std::span<const double>> variations_;  // the closes learnt, by the changes method
+    bool pret_ = false;                                  // the window is set up
 };
 
 std::string refus(const ReglagesFiabilite& r) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "forecast/method_setting.h"
 #include "forecast/parameter_file.h"
 #include "forecast/reliability_run.h"
+#include "support/temp_folder.h"
 
 namespace kestrane::forecast {
 namespace {
@@ -68,9 +71,9 @@ TEST(ChangeMethod, ForecastChangesAddUpToCloses) {
         for (std::size_t i = 0; i < clotures.size(); ++i) EXPECT_DOUBLE_EQ(clotures[i], c.clotures[i]) << c.nom << i;
     }
     // Each day ahead has its own damping of the sum so far.
-    EXPECT_EQ(cumule_variations(100, std::vector<double>{1, 2, 2},
-                                std::vector<Amortissement>{{1, 1}, {0.5, 1}, {0, 1}}),
-              (std::vector<double>{101, 101.5, 100.01}));
+    EXPECT_EQ(
+        cumule_variations(100, std::vector<double>{1, 2, 2}, std::vector<Amortissement>{{1, 1}, {0.5, 1}, {0, 1}}),
+        (std::vector<double>{101, 101.5, 100.01}));
     // A change too weak to follow points the way the held-out days went.
     EXPECT_EQ(cumule_variations(100, std::vector<double>{1, -3}, std::vector<Amortissement>{{0, -1}, {0, -1}}),
               (std::vector<double>{99.99, 100.01}));
@@ -171,17 +174,9 @@ TEST_F(ChangeMethodStock, ReliabilityOfASteadyRiseIsExact) {
     // Every change is 0.5: the network learns it, the held-out days show it
     // right, and the closes ahead are within a cent a day at every horizon.
     for (int horizon : {1, 5}) {
-        ReglagesFiabilite r;
-        r.dossier_application = app();
-        r.code = code_;
-        r.debut_amj = 20010101;
-        r.fin_amj = 20011231;
-        r.taux_resultat_min = "0";
-        r.horizon = horizon;
+        ReglagesFiabilite r = reglages_fiabilite(horizon);
         r.methode = MethodePrevision::Variations;
         r.essais = 3;
-        r.iterations = 100;
-        r.travailleurs = 1;
         const ResultatFiabilite resultat = lance_fiabilite(r);
         ASSERT_EQ(resultat.issue, IssueFiabilite::Reussie) << resultat.message;
         for (const EssaiFiabilite& e : resultat.essais) {
@@ -198,6 +193,66 @@ TEST_F(ChangeMethodStock, ReliabilityOfASteadyRiseIsExact) {
     // The test never writes the stock's files.
     EXPECT_FALSE(std::filesystem::exists(ia(".mth")));
     EXPECT_FALSE(std::filesystem::exists(ia(".dat")));
+}
+
+TEST_F(ChangeMethodStock, TestDaysTrainedSideBySideGiveTheSameFiguresWhateverTheirNeighbours) {
+    // A close that wanders: each test day's network learns something of its own.
+    const auto jours = jours_ouvres(20010102, 160);
+    std::vector<quotes::Cotation> c;
+    std::uint32_t alea = 12345;
+    double cloture = 50.0;
+    for (std::size_t i = 0; i < jours.size(); ++i) {
+        alea = alea * 1103515245U + 12345U;
+        // Small moves and now and then a large one, as closes have.
+        const double pas = (static_cast<double>((alea >> 16) % 201) - 100.0) / 100.0;
+        cloture = std::round((cloture + (i % 20 == 7 ? 6.0 * pas : pas)) * 100.0) / 100.0;
+        c.push_back(cotation(jours[i], cloture));
+    }
+    ecrit_cotations(c);
+    ReglagesFiabilite r = reglages_fiabilite(5);
+    r.methode = MethodePrevision::Variations;
+    // Six days in the lanes of one worker, then three in those of each of
+    // two: other neighbours in the lanes.
+    r.essais = 6;
+    const ResultatFiabilite un = lance_fiabilite(r);
+    r.travailleurs = 2;
+    const ResultatFiabilite deux = lance_fiabilite(r);
+    ASSERT_EQ(un.issue, IssueFiabilite::Reussie) << un.message;
+    EXPECT_EQ(csv_fiabilite(un.essais), csv_fiabilite(deux.essais));
+    std::set<double> previsions;
+    for (const EssaiFiabilite& e : un.essais) previsions.insert(e.prevision - e.dernier);
+    EXPECT_GT(previsions.size(), 1u) << "every day forecast the same change: the test shows nothing";
+
+    // Each day as its own forecast by changes would make it, trained alone
+    // from the closes learnt up to that day, with the day's seed.
+    std::vector<double> clotures;
+    for (const auto& q : c) clotures.push_back(q.dernierCours);
+    for (const EssaiFiabilite& e : un.essais) {
+        const kestrane::testing::TempFolder dossier;
+        std::filesystem::create_directories(dossier.path() / "ia");
+        ContexteFiche contexte;
+        contexte.dossier_application = dossier.path();
+        contexte.lNbIterations = r.iterations;
+        contexte.graine_aleatoire = static_cast<std::uint64_t>(e.date);
+        Fiche_IA seule(contexte);
+        seule.txtCodeSicovam.set_texte(code_);
+        seule.txtTauxresultatMin.set_texte("0");
+        seule.txtNbrNeuronesEntree_LostFocus();
+        const auto appris = std::span<const double>(clotures).first(e.jours_appris);
+        ASSERT_DOUBLE_EQ(appris.back(), e.dernier);
+        std::string echec;
+        bool stoppe = false;
+        const auto p = prevoit_variations(seule, appris, r.horizon, dossier.path() / "ia" / "v.dat", echec, stoppe);
+        ASSERT_TRUE(p) << echec;
+        EXPECT_EQ(p->clotures, e.previsions_jours) << e.date;
+    }
+
+    // A goal never reached fails each day alike, however it was trained.
+    r.taux_resultat_min = "100";
+    r.tolerance = "0";
+    const ResultatFiabilite echec = lance_fiabilite(r);
+    EXPECT_EQ(echec.issue, IssueFiabilite::Incomplete);
+    for (const EssaiFiabilite& e : echec.essais) EXPECT_EQ(e.echec, "La phase d'apprentissage a échoué") << e.date;
 }
 
 TEST_F(ChangeMethodStock, TheSettingIsKeptAndAnOldStockReadsAsLevels) {

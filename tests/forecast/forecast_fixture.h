@@ -15,6 +15,7 @@
 #include "forecast/text_lines.h"
 #include "base/atomic_write.h"
 #include "forecast/fiche_ia.h"
+#include "forecast/reliability_run.h"
 #include "quotes/quote_row.h"
 #include "quotes/quote_writer.h"
 #include "quotes/schema.h"
@@ -89,6 +90,22 @@ protected:
             fiche_->txtDate2.set_texte(fin);
         }
         return *fiche_;
+    }
+
+    // A reliability test of this folder's stock learnt over 2001, with short
+    // trainings that any result rate passes.
+    forecast::ReglagesFiabilite reglages_fiabilite(int horizon = 1, unsigned travailleurs = 1) const {
+        forecast::ReglagesFiabilite r;
+        r.dossier_application = app();
+        r.code = code_;
+        r.debut_amj = 20010101;
+        r.fin_amj = 20011231;
+        r.taux_resultat_min = "0";
+        r.horizon = horizon;
+        r.essais = 4;
+        r.iterations = 100;
+        r.travailleurs = travailleurs;
+        return r;
     }
 
     std::vector<std::string> lignes(const std::string& extension) const { return forecast::lit_lignes(ia(extension)); }

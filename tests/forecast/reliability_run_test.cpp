@@ -134,17 +134,7 @@ protected:
     }
 
     ReglagesFiabilite reglages(int horizon = 1, unsigned travailleurs = 1) const {
-        ReglagesFiabilite r;
-        r.dossier_application = app();
-        r.code = code_;
-        r.debut_amj = 20010101;
-        r.fin_amj = 20011231;
-        r.taux_resultat_min = "0";
-        r.horizon = horizon;
-        r.essais = 4;
-        r.iterations = 100;
-        r.travailleurs = travailleurs;
-        return r;
+        return reglages_fiabilite(horizon, travailleurs);
     }
 };
 
