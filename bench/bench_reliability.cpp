@@ -116,6 +116,8 @@ void BM_FiabiliteAnneeCAC40(benchmark::State& state) {
     r.fin_amj = 20991231;
     r.essais = 250;
     r.travailleurs = static_cast<unsigned>(state.range(0));
+    // Second argument: 0 the levels, 1 the changes.
+    r.methode = state.range(1) == 0 ? forecast::MethodePrevision::Niveaux : forecast::MethodePrevision::Variations;
     for (auto _ : state) {
         const auto debut = std::chrono::steady_clock::now();
         const auto resultat = forecast::lance_fiabilite(r);
@@ -126,8 +128,15 @@ void BM_FiabiliteAnneeCAC40(benchmark::State& state) {
     }
     state.counters["workers"] = static_cast<double>(state.range(0));
 }
-// One run lasts seconds: a single one per measure.
-BENCHMARK(BM_FiabiliteAnneeCAC40)->Arg(2)->Arg(1)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
+// One run lasts seconds: a single one per measure. Arguments: workers, method.
+BENCHMARK(BM_FiabiliteAnneeCAC40)
+    ->Args({2, 0})
+    ->Args({1, 0})
+    ->Args({2, 1})
+    ->Args({1, 1})
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 
