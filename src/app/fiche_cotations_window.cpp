@@ -1,5 +1,6 @@
 #include "app/fiche_cotations_window.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPrintDialog>
@@ -200,6 +201,16 @@ bool FicheCotationsWindow::imprime(QPrinter& imprimante) {
         return false;
     }
     return true;
+}
+
+void FicheCotationsWindow::closeEvent(QCloseEvent* event) {
+    bool ferme = true;
+    commande([this, &ferme] { ferme = modele_.demande_fermeture(); });
+    if (!ferme) {
+        event->ignore();
+        return;
+    }
+    VelmoraWindow::closeEvent(event);
 }
 
 template <class Commande>

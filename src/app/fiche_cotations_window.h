@@ -35,6 +35,9 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
+    // "Bouton_quitter" and the system's close: the model may keep the window
+    // open, to save values typed and not saved.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Widgets: tests find them by object name.

@@ -428,7 +428,8 @@ void TrainingRun::PrevoirMoyenTerme() {
     for (std::int32_t i = 0; i < lNbLignesAPredire_; ++i) {
         const std::int32_t j = lNbLignesAppr_ + i;
         if (j + lLargeurFenetre_ >= nb_lignes) break;
-        etat_.lIteration = i;
+        // i counts forecast lines, not training passes: lIteration keeps the
+        // training's count, which the progress caption divides by lNbIterations.
         const bool affichee = bLigneAffichee(i + 1);
         TLigneApprentissage& ligne = Ligne(j);
         std::int16_t succes = 0;

@@ -177,22 +177,28 @@ bool Fiche_Cotations::saisie_en_cours() {
     return false;
 }
 
+bool Fiche_Cotations::propose_enregistrement() {
+    if (!saisie_en_cours()) return true;
+    if (!messages_.demande_confirmation(std::string(question_saisie_1), std::string(question_saisie_2))) return true;
+    return Bouton_Enregistrer_Click();
+}
+
 void Fiche_Cotations::DBGrid1_choisit(int ligne) {
     if (ligne < 0 || ligne >= static_cast<int>(grille_.size()) || ligne == ligne_courante_) return;
     if (saisie_en_cours()) {
-        if (messages_.demande_confirmation(std::string(question_saisie_1), std::string(question_saisie_2))) {
-            // The save reloads the grid, which may gain a row: the day chosen
-            // is found again by its date.
-            const std::string date = grille_[static_cast<std::size_t>(ligne)].DateJMA;
-            if (!Bouton_Enregistrer_Click()) return;
-            const auto trouve = std::find_if(grille_.begin(), grille_.end(),
-                                             [&](const Cotation& jour) { return jour.DateJMA == date; });
-            if (trouve == grille_.end()) return;
-            ligne = static_cast<int>(trouve - grille_.begin());
-        }
+        // A save reloads the grid, which may gain a row: the day chosen is
+        // found again by its date.
+        const std::string date = grille_[static_cast<std::size_t>(ligne)].DateJMA;
+        if (!propose_enregistrement()) return;
+        const auto trouve =
+            std::find_if(grille_.begin(), grille_.end(), [&](const Cotation& jour) { return jour.DateJMA == date; });
+        if (trouve == grille_.end()) return;
+        ligne = static_cast<int>(trouve - grille_.begin());
     }
     choisit_ligne(ligne);
 }
+
+bool Fiche_Cotations::demande_fermeture() { return propose_enregistrement(); }
 
 std::array<std::string, 7> Fiche_Cotations::textes_ligne(const Cotation& jour) {
     return {jour.DateJMA,

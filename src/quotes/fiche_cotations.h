@@ -68,6 +68,11 @@ public:
     // True when a value box holds something else than what the window last
     // put there (a row's values, or the boxes emptied).
     bool saisie_en_cours();
+    // The window is asked to close: values typed and not saved bring the same
+    // question as picking another row. True when it may close: nothing typed,
+    // "Non" (the values are dropped), or "Oui" and the save went through; a
+    // save that fails has said why and the window stays with the values.
+    bool demande_fermeture();
 
     // "Nouveau": empties open, high, low, close and volume.
     void Bouton_Nouveau_Click();
@@ -109,6 +114,9 @@ private:
     // another run holds it.
     std::optional<VerrouAction> prend_verrou(const std::string& code);
     bool verifie_selections();
+    // Values typed and not saved: asks whether to save them, and saves on
+    // "Oui". False only when that save failed.
+    bool propose_enregistrement();
 
     std::filesystem::path dossier_;
     ui::MessageService& messages_;
@@ -126,7 +134,8 @@ inline constexpr std::string_view message_selection_1 = "Impossible, vous devez"
 inline constexpr std::string_view message_selection_2 = "sélectionner ";
 inline constexpr std::string_view message_suppression_1 = "Impossible de supprimer la fiche";
 inline constexpr std::string_view message_suppression_2 = "Vous devez en sélectionner une";
-// Asked when another row is picked while typed values are not saved.
+// Asked when another row is picked, or the window closed, while typed values
+// are not saved.
 inline constexpr std::string_view question_saisie_1 = "Voulez vous enregistrer";
 inline constexpr std::string_view question_saisie_2 = "les valeurs saisies ?";
 

@@ -36,6 +36,14 @@ protected:
         combo->hidePopup();
     }
 
+    // The market "Nasdaq" and its stock "Microsoft" (13000), picked as a user does.
+    static void choisit_microsoft(FicheCotationsWindow& f) {
+        deroule(testing::enfant<RefillingComboBox>(&f, "txtMarche"));
+        testing::choisit(testing::enfant<RefillingComboBox>(&f, "txtMarche"), QStringLiteral("Nasdaq"));
+        deroule(testing::enfant<RefillingComboBox>(&f, "txtNomAction"));
+        testing::choisit(testing::enfant<RefillingComboBox>(&f, "txtNomAction"), QStringLiteral("Microsoft"));
+    }
+
     testing::RecordingMessageService messages;
 };
 
@@ -139,10 +147,7 @@ TEST_F(FicheCotationsWindowTest, SaveThenDeleteADayWithTheirMessages) {
 // typed value is lost; "Oui" saves it.
 TEST_F(FicheCotationsWindowTest, ClickingAnotherRowAsksToSaveTheTypedValue) {
     auto f = ouvre();
-    deroule(testing::enfant<RefillingComboBox>(f, "txtMarche"));
-    testing::choisit(testing::enfant<RefillingComboBox>(f, "txtMarche"), QStringLiteral("Nasdaq"));
-    deroule(testing::enfant<RefillingComboBox>(f, "txtNomAction"));
-    testing::choisit(testing::enfant<RefillingComboBox>(f, "txtNomAction"), QStringLiteral("Microsoft"));
+    choisit_microsoft(*f);
     auto* grille = testing::enfant<QTableWidget>(f, "DBGrid1");
     const int courante = grille->currentRow();
     ASSERT_GT(courante, 0);
@@ -160,6 +165,37 @@ TEST_F(FicheCotationsWindowTest, ClickingAnotherRowAsksToSaveTheTypedValue) {
     ASSERT_TRUE(jour.ok());
     ASSERT_EQ(jour->size(), 1u);
     EXPECT_DOUBLE_EQ(jour->front().dernierCours, 77.5);
+}
+
+// Leaving with a typed value asks too: a save that fails keeps the window
+// open with the value, "Non" then closes it and stores nothing.
+TEST_F(FicheCotationsWindowTest, QuittingWithATypedValueAsksAndStaysOpenWhenTheSaveFails) {
+    auto f = ouvre();
+    choisit_microsoft(*f);
+    const auto avant = quotes::lit_cotations_periode(dossier, "13000", 20010927, 20010927);
+    ASSERT_TRUE(avant.ok());
+    ASSERT_EQ(avant->size(), 1u);
+    auto* cloture = testing::enfant<QLineEdit>(f, "txtdernierCours");
+    cloture->selectAll();
+    QTest::keyClicks(cloture, "7..5");
+    auto* quitter = testing::enfant<ImageButton>(f, "Bouton_quitter");
+
+    messages.answers = {true};
+    QTest::mouseClick(quitter, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].first, "Voulez vous enregistrer");
+    EXPECT_EQ(messages.shown[1].first, "Erreur, de format");
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(cloture->text(), QStringLiteral("7..5"));
+
+    messages.answers = {false};
+    QTest::mouseClick(quitter, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(messages.shown.size(), 3u);
+    EXPECT_FALSE(f->isVisible());
+    const auto apres = quotes::lit_cotations_periode(dossier, "13000", 20010927, 20010927);
+    ASSERT_TRUE(apres.ok());
+    ASSERT_EQ(apres->size(), 1u);
+    EXPECT_DOUBLE_EQ(apres->front().dernierCours, avant->front().dernierCours);
 }
 
 // "Imprimer" opens the print dialog; the grid prints, here into a PDF file.
@@ -184,10 +220,7 @@ TEST_F(FicheCotationsWindowTest, PrintOpensTheDialogAndPrintsTheGrid) {
     QTest::mouseClick(imprimer, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(dialogue, QStringLiteral("QPrintDialog"));
 
-    deroule(testing::enfant<RefillingComboBox>(f, "txtMarche"));
-    testing::choisit(testing::enfant<RefillingComboBox>(f, "txtMarche"), QStringLiteral("Nasdaq"));
-    deroule(testing::enfant<RefillingComboBox>(f, "txtNomAction"));
-    testing::choisit(testing::enfant<RefillingComboBox>(f, "txtNomAction"), QStringLiteral("Microsoft"));
+    choisit_microsoft(*f);
     const auto pdf = dossier / "cotations.pdf";
     QPrinter imprimante(QPrinter::HighResolution);
     imprimante.setOutputFormat(QPrinter::PdfFormat);

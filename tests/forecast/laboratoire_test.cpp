@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -151,6 +152,59 @@ TEST_F(LaboratoireTest, PauseHoldsTheRunUntilPressedAgain) {
     EXPECT_FALSE(labo->en_pause());
     EXPECT_FALSE(contient(liste.lines, "Interruption de l'utilisateur"));
     EXPECT_EQ(liste.lines[liste.lines.size() - 2], "Fin.");
+}
+
+// The attempt number and the percentage of a progress caption
+// ("1 / 5  Avancement : 45%  Résultat : ...").
+struct Avancement {
+    int tentative = -1;
+    int pourcent = -1;
+};
+
+Avancement lit_avancement(const std::string& legende) {
+    Avancement a;
+    const auto entier = [&](std::size_t debut, int& valeur) {
+        const char* fin = legende.data() + legende.size();
+        return debut < legende.size() && std::from_chars(legende.data() + debut, fin, valeur).ec == std::errc{};
+    };
+    const std::string marque = "  Avancement : ";
+    const std::size_t p = legende.find(marque);
+    if (!entier(0, a.tentative) || p == std::string::npos || !entier(p + marque.size(), a.pourcent)) return {};
+    return a;
+}
+
+// Sunspot forecasts 75 lines after its training. Those lines are no training
+// iterations: the caption counts the training's passes only, within 0..100%,
+// never going back within an attempt, and a complete training ends at 100%.
+// A run on the saved weights trains nothing and stays at 0%.
+TEST_F(LaboratoireTest, TheProgressCaptionCountsTrainingPassesOnly) {
+    // 20 iterations, fewer than the forecast lines; 0: the demonstration's own 500.
+    for (const std::int32_t iterations : {20, 0}) {
+        SCOPED_TRACE(iterations);
+        for (const bool init : {true, false}) {
+            SCOPED_TRACE(init);
+            labo->set_CheckReinitialiser(init);
+            labo->ListDemo_Click("Sunspot");
+            if (iterations > 0) raccourcir(iterations);
+            avancement.captions.clear();
+            labo->ReseauxNeuronnes_Click();
+
+            ASSERT_TRUE(contient(liste.lines, "Test de prévision à moyen terme"));
+            ASSERT_FALSE(contient(liste.lines, " -> L'erreur ne diminue plus, fin de cette tentative"));
+            ASSERT_FALSE(avancement.captions.empty());
+            Avancement precedent;
+            for (const std::string& legende : avancement.captions) {
+                const Avancement a = lit_avancement(legende);
+                ASSERT_GE(a.pourcent, 0) << legende;
+                EXPECT_LE(a.pourcent, 100) << legende;
+                if (a.tentative == precedent.tentative) {
+                    EXPECT_GE(a.pourcent, precedent.pourcent) << legende;
+                }
+                precedent = a;
+            }
+            EXPECT_EQ(precedent.pourcent, init ? 100 : 0) << avancement.captions.back();
+        }
+    }
 }
 
 TEST_F(LaboratoireTest, TheSearchRunsOnItsOwnNetworksAndReachesItsObjective) {

@@ -330,6 +330,64 @@ TEST_F(FicheCotationsTest, PickingAnotherRowAsksWhetherToSaveTheTypedValues) {
     }
 }
 
+// Closing with typed values asks the same question: "Non" closes and drops
+// them, "Oui" saves then closes; a save refused by its checks or by the store
+// says why and keeps the window open with the values.
+TEST_F(FicheCotationsTest, ClosingWithTypedValuesAsksWhetherToSaveThem) {
+    struct Cas {
+        const char* ouverture;  // "": nothing typed
+        bool reponse;
+        bool ferme;
+        double stockee;       // open stored for 05/03/2003 afterwards
+        const char* message;  // shown after the question ("": none; "boîte": the store's error box)
+    };
+    const Cas cas[] = {
+        {"", true, true, 10.0, ""},
+        {"11,5", false, true, 10.0, ""},
+        {"1a", true, false, 10.0, "Erreur, de format"},
+        {"1-2", true, false, 10.0, "boîte"},
+        {"11,5", true, true, 11.5, "Enregistrement effectué"},  // last: it changes the day
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ouverture);
+        choisit("Vallée");
+        messages.boxes.clear();
+        ASSERT_DOUBLE_EQ(jours("12007")[2].PremierCours, 10.0);
+        const bool saisie = *c.ouverture != '\0';
+        if (saisie) fiche.txtPremierCours = c.ouverture;
+        messages.answers = {c.reponse};
+
+        EXPECT_EQ(fiche.demande_fermeture(), c.ferme);
+        if (!saisie) {
+            EXPECT_TRUE(messages.shown.empty());
+        } else {
+            ASSERT_GE(messages.shown.size(), 1u);
+            EXPECT_TRUE(messages.shown[0].question);
+            EXPECT_EQ(messages.shown[0].first, "Voulez vous enregistrer");
+            EXPECT_EQ(messages.shown[0].second, "les valeurs saisies ?");
+        }
+        const std::string message = c.message;
+        if (message == "boîte") {
+            EXPECT_EQ(messages.shown.size(), 1u);
+            ASSERT_EQ(messages.boxes.size(), 1u);
+            EXPECT_EQ(messages.boxes[0].title, "Fonction : Enregistre_fiche");
+        } else if (message.empty()) {
+            EXPECT_LE(messages.shown.size(), 1u);
+            EXPECT_TRUE(messages.boxes.empty());
+        } else {
+            ASSERT_EQ(messages.shown.size(), 2u);
+            EXPECT_EQ(messages.shown[1].first, message);
+        }
+        // A window that stays open still shows what was typed.
+        if (!c.ferme) {
+            EXPECT_EQ(fiche.txtPremierCours, c.ouverture);
+        }
+        const auto lus = jours("12007");
+        ASSERT_EQ(lus.size(), 4u);
+        EXPECT_DOUBLE_EQ(lus[2].PremierCours, c.stockee);
+    }
+}
+
 // A new day typed after "Nouveau" under a new date is saved before the move,
 // and the row picked is found again in the grown grid.
 TEST_F(FicheCotationsTest, ANewDayTypedIsSavedBeforeMovingToTheRowPicked) {

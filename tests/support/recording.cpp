@@ -15,6 +15,7 @@ void RecordingReportList::remove_last_line() {
 void RecordingProgressLabel::set_caption(const std::string& text) {
     text_ = text;
     ++updates;
+    captions.push_back(text);
 }
 
 void RecordingCanvas::set_user_scale(double left, double top, double right, double bottom) {

@@ -32,6 +32,8 @@ public:
     void set_caption(const std::string& text) override;
     std::string caption() const override { return text_; }
     int updates = 0;
+    // Every caption set, in order.
+    std::vector<std::string> captions;
 
 private:
     std::string text_;
