@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/app_path.h"
@@ -35,6 +36,9 @@ using forecast::ControleFiche;
 namespace {
 
 using Actions = std::vector<std::pair<std::string, std::string>>;
+
+// The forecasts grid's design width, in twips.
+constexpr double kLargeurGrid1 = 5200;
 
 QLabel* etiquette(QWidget* parent, const QString& texte, bool gras = false) {
     auto* label = new QLabel(texte, parent);
@@ -330,7 +334,7 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->verticalHeader()->hide();
     Grid1->verticalHeader()->setDefaultSectionSize(20);
-    placer(Grid1, 150, 150, 5200, 3500);
+    placer(Grid1, 150, 150, kLargeurGrid1, 3500);
     placer(etiquette(PanneauB, QStringLiteral("Prévisions à n jours"), true), 5600, 150, 3200, 300);
     const QString libelles[] = {QStringLiteral("Sur 1 jour :"), QStringLiteral("Sur 5 jours :"),
                                 QStringLiteral("Sur 15 jours :"), QStringLiteral("Sur 30 jours :")};
@@ -363,6 +367,7 @@ FicheIAWindow::FicheIAWindow(const ReglagesFenetres& reglages, ui::MessageServic
     // The range, under the trends: from the kept test, or in its place the
     // sentence that says there is none and how to get one.
     FourchetteTitre = etiquette(PanneauB, QStringLiteral("Fourchette à 80 %"), true);
+    FourchetteTitre->setObjectName(QStringLiteral("FourchetteTitre"));
     placer(FourchetteTitre, 5600, 4080, 3200, 300);
     FourchettePrevision.resize(4);
     for (int h = 0; h < 4; ++h) {
@@ -546,6 +551,7 @@ void FicheIAWindow::montre_fourchette() {
         }
         elargit_au_contenu(Grid1);
     }
+    ajuste_largeur_grille();
     for (std::size_t h = 0; h < FourchettePrevision.size(); ++h) {
         const auto& bornes = vue.resume[h];
         FourchettePrevision[h]->setText(bornes[0].empty() ? QStringLiteral("Aucune")
@@ -560,6 +566,17 @@ void FicheIAWindow::montre_fourchette() {
     Fourchette->setVisible(!vue.disponible());
     FourchetteTitre->setToolTip(phrase);
     for (QLabel* l : FourchettePrevision) l->setToolTip(phrase);
+}
+
+void FicheIAWindow::ajuste_largeur_grille() {
+    // The range's two columns need a little more than the grid's design
+    // width: it grows into the gap before the boxes on its right, never over them.
+    const double ex = reglages().EchelleX == 0 ? 1.0 : reglages().EchelleX;
+    const int conception = twips_en_pixels(kLargeurGrid1 * ex, par_pixel());
+    int besoin = 2 * Grid1->frameWidth() + Grid1->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < Grid1->columnCount(); ++c) besoin += Grid1->columnWidth(c);
+    const int limite = FourchetteTitre->geometry().left() - twips_en_pixels(60 * ex, par_pixel()) - Grid1->x();
+    Grid1->resize(std::clamp(besoin, conception, std::max(conception, limite)), Grid1->height());
 }
 
 void FicheIAWindow::montre_horizon() {

@@ -170,6 +170,7 @@ private:
     void montre_grille_previsions();
     // The range's columns of Grid1 and its box, from the kept test result.
     void montre_fourchette();
+    void ajuste_largeur_grille();
     void montre_horizon();
     void edite(QLineEdit* boite, forecast::Controle& controle);
 

@@ -2,6 +2,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <algorithm>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -614,6 +615,9 @@ TEST_F(FicheIATest, TheRangeAppearsBesideTheForecastsAndOnTheChartOnceTheTestIsK
         EXPECT_GE(haute, prevision * 0.95) << r;
     }
     EXPECT_TRUE(grille->item(6, 5) == nullptr || grille->item(6, 5)->text().isEmpty());
+    // Every column is seen whole, and the grid stays clear of the boxes on its right.
+    EXPECT_EQ(grille->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LT(grille->geometry().right(), testing::enfant<QLabel>(f, "FourchetteTitre")->geometry().left());
     EXPECT_TRUE(testing::enfant<QLabel>(f, "Fourchette(1)")->text().contains(QStringLiteral(" à ")));
     EXPECT_EQ(testing::enfant<QLabel>(f, "Fourchette(2)")->text(), QStringLiteral("Aucune"));
     EXPECT_TRUE(
