@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "base/ascii_case.h"
+
 namespace kestrane::quotes {
 
 namespace {
@@ -51,18 +53,27 @@ bool enregistre(sqlite3* base, const char* nom, UColAttributeValue force) {
     return true;
 }
 
-// One collator for the comparisons outside the store; comparing does not
-// change it, so threads may share it.
+using Collateur = std::unique_ptr<UCollator, void (*)(UCollator*)>;
+
+Collateur ouvre_collateur(UColAttributeValue force) {
+    UErrorCode statut = U_ZERO_ERROR;
+    UCollator* c = ucol_open("fr_FR", &statut);
+    if (U_FAILURE(statut)) c = nullptr;
+    if (c != nullptr) ucol_setStrength(c, force);
+    return Collateur(c, [](UCollator* p) {
+        if (p != nullptr) ucol_close(p);
+    });
+}
+
+// The collators for the comparisons outside the store; comparing does not
+// change them, so threads may share them.
 const UCollator* collateur_listes() {
-    static const std::unique_ptr<UCollator, void (*)(UCollator*)> collateur = [] {
-        UErrorCode statut = U_ZERO_ERROR;
-        UCollator* c = ucol_open("fr_FR", &statut);
-        if (U_FAILURE(statut)) c = nullptr;
-        if (c != nullptr) ucol_setStrength(c, UCOL_PRIMARY);
-        return std::unique_ptr<UCollator, void (*)(UCollator*)>(c, [](UCollator* p) {
-            if (p != nullptr) ucol_close(p);
-        });
-    }();
+    static const Collateur collateur = ouvre_collateur(UCOL_PRIMARY);
+    return collateur.get();
+}
+
+const UCollator* collateur_noms() {
+    static const Collateur collateur = ouvre_collateur(UCOL_SECONDARY);
     return collateur.get();
 }
 
@@ -73,6 +84,14 @@ int compare_en_francais(std::string_view a, std::string_view b) {
     const int n2 = static_cast<int>(b.size());
     const int r = compare_francais(const_cast<UCollator*>(collateur_listes()), n1, a.data(), n2, b.data());
     return r != 0 ? r : compare_octets(n1, a.data(), n2, b.data());
+}
+
+bool meme_nom(std::string_view a, std::string_view b) {
+    const UCollator* collateur = collateur_noms();
+    // Without the collator's data, case is still folded where it can be.
+    if (collateur == nullptr) return base::egal_sans_casse(a, b);
+    return compare_francais(const_cast<UCollator*>(collateur), static_cast<int>(a.size()), a.data(),
+                            static_cast<int>(b.size()), b.data()) == 0;
 }
 
 bool enregistre_collation_francaise(sqlite3* base) {

@@ -25,4 +25,8 @@ bool enregistre_collation_francaise(sqlite3* base);
 // the order is total: < 0, 0 or > 0.
 int compare_en_francais(std::string_view a, std::string_view b);
 
+// Whether two UTF-8 texts are one name as a search by name finds it (the
+// second collation): "SOCIÉTÉ" and "Société" are, "Societe" is another.
+bool meme_nom(std::string_view a, std::string_view b);
+
 }  // namespace kestrane::quotes

@@ -9,6 +9,7 @@
 #include "base/text_trim.h"
 #include "quotes/app_paths.h"
 #include "base/ascii_case.h"
+#include "quotes/french_collation.h"
 #include "quotes/database.h"
 #include "quotes/file_probe.h"
 #include "quotes/readers.h"
@@ -31,8 +32,8 @@ struct Listage {
 };
 
 // What "\gestn\dblistac.cgd" lists of the code and of the name; nullopt when
-// the list cannot be read. Names compare trimmed and without regard to case:
-// the pickers find a stock by its name.
+// the list cannot be read. Names compare trimmed, case folded and accents
+// kept, as the pickers find a stock by its name.
 std::optional<Listage> listage(const fs::path& dossier_application, std::string_view code, std::string_view nom) {
     const auto base =
         quotes::BaseCgd::ouvre(quotes::chemin_base_reference(dossier_application, quotes::TypeBase::ListesActions),
@@ -47,7 +48,7 @@ std::optional<Listage> listage(const fs::path& dossier_application, std::string_
             l.code_liste = true;
         }
         const std::string nom_liste = table->champ("NomAction").texte();
-        if (!nom_cherche.empty() && base::egal_sans_casse(base::sans_blancs(nom_liste), nom_cherche)) l.nom_pris = true;
+        if (!nom_cherche.empty() && quotes::meme_nom(base::sans_blancs(nom_liste), nom_cherche)) l.nom_pris = true;
     }
     return l;
 }

@@ -262,6 +262,15 @@ TEST(CsvImportDestination, TemplatesAndNamesTakenAreRefused) {
         EXPECT_NE(bilan.message_2.find(c.raison), std::string::npos) << bilan.message_2;
     }
     EXPECT_TRUE(app.cotations("coursA").empty());
+    // A name is taken as the pickers find it: case folded, accents kept.
+    ASSERT_TRUE(importe(app, {ModeImport::NouvelleAction, "13500", "Société Générale", "PM"}, kDeuxJours).ok);
+    const BilanImport majuscules =
+        importe(app, {ModeImport::NouvelleAction, "13501", "SOCIÉTÉ GÉNÉRALE", "PM"}, kDeuxJours);
+    EXPECT_FALSE(majuscules.ok);
+    EXPECT_NE(majuscules.message_2.find("une action nommée « SOCIÉTÉ GÉNÉRALE » existe déjà"), std::string::npos)
+        << majuscules.message_2;
+    EXPECT_TRUE(app.cotations("13501").empty());
+    EXPECT_TRUE(importe(app, {ModeImport::NouvelleAction, "13502", "Societe Generale", "PM"}, kDeuxJours).ok);
     // The writer refuses a template whatever the caller checked.
     const auto direct =
         NouvelleBaseCotations::prepare(app.path(), "CoursA", DepartBase::Actuelle, app.cotations("12007"));
