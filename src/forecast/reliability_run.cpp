@@ -160,6 +160,7 @@ public:
             variations_ =
                 std::span<const double>(h.clotures).subspan(jour + 1 - essai_.jours_appris, essai_.jours_appris);
             pret_ = true;
+            // A day not set up trains alone in `termine`, which then gives the reason.
             std::string echec;
             return prepare_reseau_variations(*fiche_, *variations_, chemin_variations(), echec) &&
                    engine::EntrainementGroupe::Accepte(fiche_->perceptron());
@@ -216,6 +217,8 @@ public:
     }
 
 private:
+    std::filesystem::path chemin_variations() const { return dossier_.chemin() / "ia" / "variations.dat"; }
+
     const ReglagesFiabilite& r_;
     const DossierTravail& dossier_;
     const std::atomic<bool>& arret_;
@@ -224,8 +227,6 @@ private:
     PompeEssai pompe_;
     std::optional<FichiersAction> fichiers_;
     std::unique_ptr<Fiche_IA> fiche_;
-    std::filesystem::path chemin_variations() const { return dossier_.chemin() / "ia" / "variations.dat"; }
-
     std::int16_t k_ = 0;
     std::int16_t n_ = 0;
     std::optional<std::span<const double>> variations_;  // the closes learnt, by the changes method
