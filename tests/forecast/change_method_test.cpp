@@ -136,10 +136,7 @@ protected:
 
     // A close that rises by 0.5 every day.
     ChangeMethodStock() {
-        std::vector<quotes::Cotation> c;
-        const auto jours = jours_ouvres(20010102, kJours);
-        for (std::size_t i = 0; i < kJours; ++i) c.push_back(cotation(jours[i], 40.0 + 0.5 * static_cast<double>(i)));
-        ecrit_cotations(c);
+        ecrit_clotures(kJours, [](std::size_t i) { return 40.0 + 0.5 * static_cast<double>(i); });
     }
 
     Fiche_IA& fenetre(const std::string& horizon) {
@@ -197,18 +194,17 @@ TEST_F(ChangeMethodStock, ReliabilityOfASteadyRiseIsExact) {
 
 TEST_F(ChangeMethodStock, TestDaysTrainedSideBySideGiveTheSameFiguresWhateverTheirNeighbours) {
     // A close that wanders: each test day's network learns something of its own.
-    const auto jours = jours_ouvres(20010102, 160);
-    std::vector<quotes::Cotation> c;
     std::uint32_t alea = 12345;
     double cloture = 50.0;
-    for (std::size_t i = 0; i < jours.size(); ++i) {
+    std::vector<double> clotures;
+    ecrit_clotures(160, [&](std::size_t i) {
         alea = alea * 1103515245U + 12345U;
         // Small moves and now and then a large one, as closes have.
         const double pas = (static_cast<double>((alea >> 16) % 201) - 100.0) / 100.0;
         cloture = std::round((cloture + (i % 20 == 7 ? 6.0 * pas : pas)) * 100.0) / 100.0;
-        c.push_back(cotation(jours[i], cloture));
-    }
-    ecrit_cotations(c);
+        clotures.push_back(cloture);
+        return cloture;
+    });
     ReglagesFiabilite r = reglages_fiabilite(5);
     r.methode = MethodePrevision::Variations;
     // Six days in the lanes of one worker, then three in those of each of
@@ -225,8 +221,6 @@ TEST_F(ChangeMethodStock, TestDaysTrainedSideBySideGiveTheSameFiguresWhateverThe
 
     // Each day as its own forecast by changes would make it, trained alone
     // from the closes learnt up to that day, with the day's seed.
-    std::vector<double> clotures;
-    for (const auto& q : c) clotures.push_back(q.dernierCours);
     for (const EssaiFiabilite& e : un.essais) {
         const kestrane::testing::TempFolder dossier;
         std::filesystem::create_directories(dossier.path() / "ia");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,14 @@ protected:
         }
         const auto statut = quotes::ecrit_cotations(fichier, cotations);
         ASSERT_TRUE(statut.ok()) << statut.erreur().texte;
+    }
+
+    // `n` trading days from Tuesday 2 January 2001, day i closing at cloture(i).
+    void ecrit_clotures(std::size_t n, const std::function<double(std::size_t)>& cloture) {
+        std::vector<quotes::Cotation> c;
+        const auto jours = jours_ouvres(20010102, n);
+        for (std::size_t i = 0; i < n; ++i) c.push_back(testing::cotation(jours[i], cloture(i)));
+        ecrit_cotations(c);
     }
 
     // A window on this folder, its stock chosen and its period set.

@@ -48,12 +48,7 @@ protected:
 
     ForecastRun() {
         // A gentle wave: easy to learn in a few iterations.
-        std::vector<quotes::Cotation> c;
-        const auto jours = jours_ouvres(20010102, kJours);
-        for (std::size_t i = 0; i < kJours; ++i) {
-            c.push_back(cotation(jours[i], 50.0 + 5.0 * std::sin(static_cast<double>(i) / 8.0)));
-        }
-        ecrit_cotations(c);
+        ecrit_clotures(kJours, [](std::size_t i) { return 50.0 + 5.0 * std::sin(static_cast<double>(i) / 8.0); });
     }
 
     Fiche_IA& fenetre(const std::string& horizon) {

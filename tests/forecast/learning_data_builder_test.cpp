@@ -18,10 +18,7 @@ class Builder : public ForecastFixture {
 protected:
     // n trading days from Tuesday 2 January 2001, closes 10, 11, 12...
     void jours_simples(std::size_t n) {
-        std::vector<quotes::Cotation> c;
-        const auto jours = jours_ouvres(20010102, n);
-        for (std::size_t i = 0; i < n; ++i) c.push_back(cotation(jours[i], 10.0 + static_cast<double>(i)));
-        ecrit_cotations(c);
+        ecrit_clotures(n, [](std::size_t i) { return 10.0 + static_cast<double>(i); });
     }
 };
 

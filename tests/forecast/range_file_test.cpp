@@ -73,12 +73,8 @@ TEST(RangeFileText, DamagedOrForeignTextsAreRefusedWhole) {
 class RangeFile : public ForecastFixture {
 protected:
     ReglagesFiabilite reglages() {
-        ReglagesFiabilite r;
-        r.dossier_application = app();
-        r.code = code_;
+        ReglagesFiabilite r = reglages_fiabilite(5);
         r.debut_amj = 20010102;
-        r.fin_amj = 20011231;
-        r.horizon = 5;
         return r;
     }
     FourchetteGardee gardee_pour(const ReglagesFiabilite& r) {

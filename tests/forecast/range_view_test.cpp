@@ -20,12 +20,9 @@ protected:
     }
     // A test of the stored period kept with a range for days 1 and 2.
     void garde(MethodePrevision methode = MethodePrevision::Niveaux) {
-        ReglagesFiabilite r;
-        r.dossier_application = app();
-        r.code = code_;
+        ReglagesFiabilite r = reglages_fiabilite(5);
         r.debut_amj = 20041229;
         r.fin_amj = 20041231;
-        r.horizon = 5;
         r.methode = methode;
         FourchetteGardee g;
         g.cle = *cle_fourchette(r);

@@ -43,11 +43,7 @@ public:
 class ReliabilityPanel : public testing::ForecastFixture {
 protected:
     ReliabilityPanel() {
-        std::vector<quotes::Cotation> c;
-        const auto jours = jours_ouvres(20010102, 70);
-        for (std::size_t i = 0; i < jours.size(); ++i)
-            c.push_back(cotation(jours[i], 50.0 + 5.0 * std::sin(static_cast<double>(i) / 8.0)));
-        ecrit_cotations(c);
+        ecrit_clotures(70, [](std::size_t i) { return 50.0 + 5.0 * std::sin(static_cast<double>(i) / 8.0); });
     }
     void regle(Fiche_IA& f) {
         f.txtTauxresultatMin.set_texte("0");

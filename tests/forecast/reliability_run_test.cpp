@@ -126,11 +126,7 @@ protected:
     // A close that rises by 0.5 every day: the naive forecast errs by exactly
     // 0.5 per day of horizon.
     ReliabilityRun() {
-        std::vector<quotes::Cotation> c;
-        const auto jours = jours_ouvres(20010102, 90);
-        for (std::size_t i = 0; i < jours.size(); ++i)
-            c.push_back(cotation(jours[i], 40.0 + 0.5 * static_cast<double>(i)));
-        ecrit_cotations(c);
+        ecrit_clotures(90, [](std::size_t i) { return 40.0 + 0.5 * static_cast<double>(i); });
     }
 
     ReglagesFiabilite reglages(int horizon = 1, unsigned travailleurs = 1) const {
