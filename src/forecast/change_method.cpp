@@ -215,18 +215,22 @@ std::optional<FichierVariations> ecrit_variations(const Fiche_IA& fiche, std::sp
     return f;
 }
 
-// The window's files with the changes' learning file in place of the
-// closes'; the weights stay the stock's.
-std::optional<FichiersAction> fichiers_sur_variations(const Fiche_IA& fiche,
-                                                      const std::filesystem::path& chemin_variations,
-                                                      std::string& echec) {
-    auto fichiers = fiche.fichiers();
+// Runs `action` with the window working on the changes' learning file in
+// place of the closes' (the weights stay the stock's), then gives the window
+// its files back. False, with the reason, when the stock's files have no name.
+template <class Action>
+bool sur_variations(Fiche_IA& fiche, const std::filesystem::path& chemin_variations, std::string& echec,
+                    Action&& action) {
+    const auto fichiers = fiche.fichiers();
     if (!fichiers) {
         echec = "code d'action refusé";
-        return std::nullopt;
+        return false;
     }
-    fichiers->apprentissage = chemin_variations;
-    return fichiers;
+    FichiersAction sur = *fichiers;
+    sur.apprentissage = chemin_variations;
+    const FichiersRemis remis(fiche, fichiers);
+    fiche.travaille_sur(sur);
+    return action();
 }
 
 }  // namespace
@@ -235,12 +239,10 @@ bool prepare_reseau_variations(Fiche_IA& fiche, std::span<const double> clotures
                                const std::filesystem::path& chemin_variations, std::string& echec) {
     const auto f = ecrit_variations(fiche, clotures, chemin_variations, echec);
     if (!f) return false;
-    const auto sur_variations = fichiers_sur_variations(fiche, chemin_variations, echec);
-    if (!sur_variations) return false;
-    const FichiersRemis remis(fiche, fiche.fichiers());
-    fiche.travaille_sur(sur_variations);
-    return Configure_reseau(fiche, static_cast<std::int16_t>(f->entrees), f->lignes(), 1) &&
-           fiche.perceptron().bLireApprentissage(false);
+    return sur_variations(fiche, chemin_variations, echec, [&] {
+        return Configure_reseau(fiche, static_cast<std::int16_t>(f->entrees), f->lignes(), 1) &&
+               fiche.perceptron().bLireApprentissage(false);
+    });
 }
 
 std::optional<PrevisionVariations> prevoit_variations(Fiche_IA& fiche, std::span<const double> clotures, int horizon,
@@ -251,15 +253,13 @@ std::optional<PrevisionVariations> prevoit_variations(Fiche_IA& fiche, std::span
     if (!f) return std::nullopt;
     const std::vector<double>& variations = f->variations;
     const std::size_t reservees = f->reservees;
-    const auto fichiers = fiche.fichiers();
-    const auto sur_variations = fichiers_sur_variations(fiche, chemin_variations, echec);
-    if (!fichiers || !sur_variations) return std::nullopt;
     bool lance = false;
-    {
-        const FichiersRemis remis(fiche, fichiers);
-        fiche.travaille_sur(sur_variations);
+    const bool nommes = sur_variations(fiche, chemin_variations, echec, [&] {
         lance = Apprentissage(fiche, static_cast<std::int16_t>(f->entrees), f->lignes(), 1);
-    }
+        return true;
+    });
+    if (!nommes) return std::nullopt;
+    const auto fichiers = fiche.fichiers();
     if (fiche.a_un_perceptron() && fiche.perceptron().bStop()) {
         stoppe = true;
         echec = "interrompu";
@@ -269,7 +269,7 @@ std::optional<PrevisionVariations> prevoit_variations(Fiche_IA& fiche, std::span
         echec = "le réseau n'a pas pu être dimensionné";
         return std::nullopt;
     }
-    if (!quotes::Fichier_present(fichiers->poids)) {
+    if (!fichiers || !quotes::Fichier_present(fichiers->poids)) {
         echec = "La phase d'apprentissage a échoué";
         return std::nullopt;
     }
